@@ -1,0 +1,15 @@
+#pragma once
+// Trimming of Unicode white space in UTF-8 text.
+
+#include <string_view>
+
+namespace orvane::model {
+
+/// The text without leading Unicode white space.
+std::string_view trim_start(std::string_view text);
+/// The text without trailing Unicode white space.
+std::string_view trim_end(std::string_view text);
+/// The text without white space at either end.
+inline std::string_view trim(std::string_view text) { return trim_end(trim_start(text)); }
+
+}  // namespace orvane::model
