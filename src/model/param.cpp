@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core/fatal.h"
-#include "model/unicode_space.h"
+#include "model/unicode_text.h"
 
 namespace orvane::model {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/unicode_space.h"
+#include "model/unicode_text.h"
 
 #include <utf8proc.h>
 
@@ -39,6 +39,15 @@ void each_code_point(std::string_view text, F f) {
 }
 
 }  // namespace
+
+bool valid_utf8(std::string_view text) {
+  bool valid = true;
+  each_code_point(text, [&](utf8proc_int32_t cp, size_t, size_t) {
+    valid = cp >= 0;
+    return valid;
+  });
+  return valid;
+}
 
 std::string_view trim_start(std::string_view text) {
   size_t start = 0;

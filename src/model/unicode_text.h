@@ -1,10 +1,12 @@
 #pragma once
-// Trimming of Unicode white space in UTF-8 text.
+// Small Unicode checks on UTF-8 text.
 
 #include <string_view>
 
 namespace orvane::model {
 
+/// True when the bytes are well-formed UTF-8.
+bool valid_utf8(std::string_view text);
 /// The text without leading Unicode white space.
 std::string_view trim_start(std::string_view text);
 /// The text without trailing Unicode white space.

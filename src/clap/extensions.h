@@ -1,0 +1,20 @@
+#pragma once
+// The extension tables the shell offers; get_extension hands out exactly these.
+
+#include "clap/abi/ext/audio_ports.h"
+#include "clap/abi/ext/latency.h"
+#include "clap/abi/ext/note_ports.h"
+#include "clap/abi/ext/params.h"
+
+namespace orvane::clap {
+
+/// "clap.params": the parameter table, values, text conversion and flush.
+const abi::clap_plugin_params* params_extension() noexcept;
+/// "clap.audio-ports": one stereo main port each way.
+const abi::clap_plugin_audio_ports* audio_ports_extension() noexcept;
+/// "clap.note-ports": none.
+const abi::clap_plugin_note_ports* note_ports_extension() noexcept;
+/// "clap.latency": always zero.
+const abi::clap_plugin_latency* latency_extension() noexcept;
+
+}  // namespace orvane::clap

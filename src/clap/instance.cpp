@@ -1,0 +1,189 @@
+#include "clap/instance.h"
+
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#include "bridge/native.h"
+#include "clap/extensions.h"
+#include "clap/report.h"
+
+namespace orvane::clap {
+namespace {
+
+constexpr size_t RING_CAPACITY = 1024;
+constexpr const char* INVALID_TABLE = "invalid parameter table (details on stderr)";
+
+bool same_id(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
+
+}  // namespace
+
+void MainThread::pump() noexcept {
+  ui->poll_host(this, [](void* self, uint32_t index, float value) {
+    auto& main = *static_cast<MainThread*>(self);
+    if (index < main.values.size()) main.values[index] = value;
+  });
+}
+
+Clap::Clap(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc, const abi::clap_host* host)
+    : plugin_{desc,     this,           &init,    &destroy, &activate,      &deactivate,
+              &start_processing, &stop_processing, &reset, &process, &get_extension, &on_main_thread},
+      product_(product),
+      host_(host) {}
+
+const abi::clap_plugin* Clap::create(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc,
+                                     const abi::clap_host* host) noexcept {
+  try {
+    return &(new Clap(product, desc, host))->plugin_;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+Clap* Clap::from(const abi::clap_plugin* plugin) noexcept {
+  return plugin == nullptr ? nullptr : static_cast<Clap*>(plugin->plugin_data);
+}
+
+void Clap::report_pending() noexcept {
+  if (shared_ == nullptr) return;
+  if (const char* text = shared_->pending_error.exchange(nullptr, std::memory_order_acquire)) {
+    report_error(host_, text);
+  }
+}
+
+std::expected<void, std::string> Clap::build() noexcept {
+  try {
+    // Step 1: the id table; a broken table is a product defect, detailed on stderr.
+    auto ids = ParamIds::build(table());
+    if (!ids) {
+      report_detail(product_.id(), ids.error());
+      return std::unexpected(INVALID_TABLE);
+    }
+    auto shared = std::make_unique<Shared>();
+    shared->params = std::move(*ids);
+
+    // Step 2: the bridge at the defaults, its audio end inside the link.
+    std::vector<float> defaults;
+    for (const auto& spec : table()) defaults.push_back(spec.default_value);
+    auto [ui, engine_end] = bridge::bridge_with_frame(defaults, RING_CAPACITY, 0);
+    auto main = std::make_unique<MainThread>();
+    main->host = host_;
+    main->shared = shared.get();
+    main->ui = std::make_unique<bridge::UiLink>(std::move(ui));
+    main->values = std::move(defaults);
+    main->link.emplace(std::move(engine_end));
+
+    shared_ = std::move(shared);
+    main_ = std::move(main);
+    return {};
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string("could not initialise: ") + e.what());
+  }
+}
+
+bool Clap::init(const abi::clap_plugin* plugin) noexcept {
+  Clap* self = from(plugin);
+  if (self == nullptr) return false;
+  if (self->main_ != nullptr) {
+    report_warning(self->host_, "clap_plugin.init called twice");
+    return false;
+  }
+  if (auto built = self->build(); !built) {
+    report_error(self->host_, built.error());
+    return false;
+  }
+  return true;
+}
+
+void Clap::destroy(const abi::clap_plugin* plugin) noexcept {
+  Clap* self = from(plugin);
+  if (self == nullptr) return;
+  // The processor first: it refers to Shared.
+  self->processor_.reset();
+  self->main_.reset();
+  self->shared_.reset();
+  delete self;
+}
+
+std::expected<void, std::string> Clap::start(double sample_rate) noexcept {
+  if (main_ == nullptr) return std::unexpected("clap_plugin.activate called before init");
+  if (!main_->link) return std::unexpected("activated twice");
+  if (!(sample_rate > 0.0) || !std::isfinite(sample_rate)) return std::unexpected("invalid sample rate");
+  try {
+    auto engine = product_.make_engine(static_cast<float>(sample_rate));
+    Link& link = *main_->link;
+    // A new engine starts from the editor's loaded set, or the values last published.
+    for (uint32_t i = 0; i < table().size(); ++i) engine->set_param(i, link.end().seed(i));
+    engine->reset();
+    processor_ = std::make_unique<Processor>(std::move(engine), std::move(link), *shared_, table());
+    main_->link.reset();
+    return {};
+  } catch (const std::exception& e) {
+    return std::unexpected(std::string("could not activate: ") + e.what());
+  }
+}
+
+bool Clap::activate(const abi::clap_plugin* plugin, double sample_rate, uint32_t, uint32_t) noexcept {
+  Clap* self = from(plugin);
+  if (self == nullptr) return false;
+  if (auto started = self->start(sample_rate); !started) {
+    report_error(self->host_, started.error());
+    return false;
+  }
+  return true;
+}
+
+void Clap::deactivate(const abi::clap_plugin* plugin) noexcept {
+  Clap* self = from(plugin);
+  if (self == nullptr) return;
+  if (self->processor_ == nullptr) {
+    report_warning(self->host_, "clap_plugin.deactivate called while not activated");
+    return;
+  }
+  self->main_->link.emplace(std::move(*self->processor_).take_link());
+  self->processor_.reset();
+  self->report_pending();
+}
+
+bool Clap::start_processing(const abi::clap_plugin* plugin) noexcept {
+  Clap* self = from(plugin);
+  if (self == nullptr || self->processor_ == nullptr) return false;
+  self->shared_->processing.store(1, std::memory_order_relaxed);
+  return true;
+}
+
+void Clap::stop_processing(const abi::clap_plugin* plugin) noexcept {
+  Clap* self = from(plugin);
+  if (self == nullptr || self->shared_ == nullptr) return;
+  self->shared_->processing.store(0, std::memory_order_relaxed);
+}
+
+void Clap::reset(const abi::clap_plugin* plugin) noexcept {
+  Clap* self = from(plugin);
+  if (self != nullptr && self->processor_ != nullptr) self->processor_->reset();
+}
+
+abi::clap_process_status Clap::process(const abi::clap_plugin* plugin, const abi::clap_process* process) noexcept {
+  Clap* self = from(plugin);
+  if (self == nullptr || process == nullptr || self->processor_ == nullptr) return abi::CLAP_PROCESS_ERROR;
+  const auto status = self->processor_->process(*process);
+  if (status == abi::CLAP_PROCESS_ERROR && self->host_->request_callback != nullptr) {
+    self->host_->request_callback(self->host_);  // so on_main_thread can report the text
+  }
+  return status;
+}
+
+const void* Clap::get_extension(const abi::clap_plugin* plugin, const char* id) noexcept {
+  if (plugin == nullptr || id == nullptr) return nullptr;
+  if (same_id(id, abi::CLAP_EXT_PARAMS)) return params_extension();
+  if (same_id(id, abi::CLAP_EXT_AUDIO_PORTS)) return audio_ports_extension();
+  if (same_id(id, abi::CLAP_EXT_NOTE_PORTS)) return note_ports_extension();
+  if (same_id(id, abi::CLAP_EXT_LATENCY)) return latency_extension();
+  return nullptr;
+}
+
+void Clap::on_main_thread(const abi::clap_plugin* plugin) noexcept {
+  if (Clap* self = from(plugin)) self->report_pending();
+}
+
+}  // namespace orvane::clap

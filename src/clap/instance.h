@@ -1,0 +1,88 @@
+#pragma once
+// One plug-in instance behind a clap_plugin table: `Shared` (any thread), `MainThread`
+// (host main thread only) and, while activated, the audio-thread `Processor`. Every C
+// callback is a static noexcept function that finds the instance through plugin_data and
+// refuses calls that arrive out of order.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "bridge/link.h"
+#include "clap/abi/host.h"
+#include "clap/abi/plugin.h"
+#include "clap/link.h"
+#include "clap/plugin_definition.h"
+#include "clap/processor.h"
+#include "clap/shared.h"
+
+namespace orvane::clap {
+
+/// The host main thread's part of an instance.
+struct MainThread {
+  const abi::clap_host* host = nullptr;
+  Shared* shared = nullptr;
+  /// The editor's end of the engine bridge.
+  std::unique_ptr<bridge::UiLink> ui;
+  /// The current value of every parameter as the main thread knows it: the editor's last
+  /// edit, or the host value the audio side last published.
+  std::vector<float> values;
+  /// Present while the instance is not activated.
+  std::optional<Link> link;
+  double scale = 1.0;
+  float zoom = 1.0f;
+
+  /// Takes host values published by the audio side into `values`.
+  void pump() noexcept;
+};
+
+/// The generic adapter implementing every CLAP callback over a product.
+class Clap {
+ public:
+  /// A new instance for `host`; nothing of the product is built until init.
+  static const abi::clap_plugin* create(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc,
+                                        const abi::clap_host* host) noexcept;
+
+  /// The instance behind a plug-in table handed back by the host; null for a null table.
+  static Clap* from(const abi::clap_plugin* plugin) noexcept;
+
+  const OrvanePlugin& product() const { return product_; }
+  const abi::clap_host* host() const { return host_; }
+  std::span<const model::ParamSpec> table() const { return product_.ui().params; }
+  /// Null before init.
+  Shared* shared() { return shared_.get(); }
+  /// Null before init.
+  MainThread* main() { return main_.get(); }
+  /// Null unless activated.
+  Processor* processor() { return processor_.get(); }
+
+  /// Reports an error the audio thread left behind, from the main thread.
+  void report_pending() noexcept;
+
+ private:
+  Clap(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc, const abi::clap_host* host);
+
+  static bool init(const abi::clap_plugin* plugin) noexcept;
+  static void destroy(const abi::clap_plugin* plugin) noexcept;
+  static bool activate(const abi::clap_plugin* plugin, double sample_rate, uint32_t min_frames,
+                       uint32_t max_frames) noexcept;
+  static void deactivate(const abi::clap_plugin* plugin) noexcept;
+  static bool start_processing(const abi::clap_plugin* plugin) noexcept;
+  static void stop_processing(const abi::clap_plugin* plugin) noexcept;
+  static void reset(const abi::clap_plugin* plugin) noexcept;
+  static abi::clap_process_status process(const abi::clap_plugin* plugin, const abi::clap_process* process) noexcept;
+  static const void* get_extension(const abi::clap_plugin* plugin, const char* id) noexcept;
+  static void on_main_thread(const abi::clap_plugin* plugin) noexcept;
+
+  std::expected<void, std::string> build() noexcept;
+  std::expected<void, std::string> start(double sample_rate) noexcept;
+
+  abi::clap_plugin plugin_;
+  const OrvanePlugin& product_;
+  const abi::clap_host* host_;
+  std::unique_ptr<Shared> shared_;
+  std::unique_ptr<MainThread> main_;
+  std::unique_ptr<Processor> processor_;
+};
+
+}  // namespace orvane::clap

@@ -1,0 +1,37 @@
+#pragma once
+// What a product hands the generic CLAP shell: its identity, its parameter table, its
+// engine and (later) its editor definition. The shell implements every CLAP callback
+// over this; a product only fills in its data.
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "bridge/engine.h"
+#include "model/param.h"
+
+namespace orvane::clap {
+
+/// The static record a product's editor and preset files are built from.
+struct PluginUi {
+  std::string_view vendor;
+  std::string_view name;
+  std::string_view version;
+  std::span<const model::ParamSpec> params;
+};
+
+/// A product plugged into the CLAP shell.
+class OrvanePlugin {
+ public:
+  virtual ~OrvanePlugin() = default;
+  /// Reverse-domain plug-in id, stored by hosts.
+  virtual std::string_view id() const = 0;
+  /// CLAP feature words, in the order the host should see them.
+  virtual std::span<const std::string_view> features() const = 0;
+  /// Vendor, name, version and parameter table.
+  virtual const PluginUi& ui() const = 0;
+  /// A fresh engine for one activation at the given sample rate.
+  virtual std::unique_ptr<bridge::Engine> make_engine(float sample_rate) const = 0;
+};
+
+}  // namespace orvane::clap

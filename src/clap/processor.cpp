@@ -1,0 +1,167 @@
+#include "clap/processor.h"
+
+#include <xmmintrin.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace orvane::clap {
+namespace {
+
+// Flush-to-zero and denormals-are-zero for one call; the host's register is restored on
+// every exit, because the host's own code may depend on IEEE denormals.
+class DenormalGuard {
+ public:
+  DenormalGuard() noexcept : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | FTZ | DAZ); }
+  ~DenormalGuard() { _mm_setcsr(saved_); }
+  DenormalGuard(const DenormalGuard&) = delete;
+  DenormalGuard& operator=(const DenormalGuard&) = delete;
+
+ private:
+  static constexpr unsigned FTZ = 0x8000;
+  static constexpr unsigned DAZ = 0x0040;
+  unsigned saved_;
+};
+
+constexpr const char* EXPECTED_F32 = "expected f32 audio";
+constexpr const char* MISSING_BUFFERS = "audio port has channels but no buffers";
+
+// What a port offers: its 32-bit channels, or the reason it cannot be used.
+const char* check_port(const abi::clap_audio_buffer& port) noexcept {
+  if (port.channel_count == 0 || port.data32 != nullptr) return nullptr;
+  return port.data64 != nullptr ? EXPECTED_F32 : MISSING_BUFFERS;
+}
+
+// The first in-events index whose time differs from `from`'s, or `size`.
+uint32_t group_end(const abi::clap_input_events* in, uint32_t from, uint32_t size) noexcept {
+  const uint32_t time = in->get(in, from)->time;
+  uint32_t i = from + 1;
+  while (i < size) {
+    const abi::clap_event_header* e = in->get(in, i);
+    if (e == nullptr || e->time != time) break;
+    ++i;
+  }
+  return i;
+}
+
+uint32_t event_count(const abi::clap_input_events* in) noexcept {
+  return (in == nullptr || in->size == nullptr || in->get == nullptr) ? 0 : in->size(in);
+}
+
+}  // namespace
+
+std::optional<std::pair<uint32_t, float>> param_value(const Shared& shared, std::span<const model::ParamSpec> table,
+                                                      const abi::clap_event_header* event) noexcept {
+  if (event == nullptr || event->space_id != abi::CLAP_CORE_EVENT_SPACE_ID ||
+      event->type != abi::CLAP_EVENT_PARAM_VALUE || event->size < sizeof(abi::clap_event_param_value)) {
+    return std::nullopt;
+  }
+  const auto* value = reinterpret_cast<const abi::clap_event_param_value*>(event);
+  if (value->param_id == abi::CLAP_INVALID_ID) return std::nullopt;
+  const auto index = shared.params.index(value->param_id);
+  if (!index || *index >= table.size()) return std::nullopt;
+  return std::pair{*index, table[*index].clamp(static_cast<float>(value->value))};
+}
+
+Processor::Processor(std::unique_ptr<bridge::Engine> engine, Link link, Shared& shared,
+                     std::span<const model::ParamSpec> table) noexcept
+    : engine_(std::move(engine)), link_(std::move(link)), shared_(shared), table_(table) {}
+
+void Processor::apply(uint32_t index, float value) noexcept {
+  engine_->set_param(index, value);
+  link_.end().publish_host(index, value);
+}
+
+void Processor::apply_all(const abi::clap_input_events* in) noexcept {
+  const uint32_t size = event_count(in);
+  for (uint32_t i = 0; i < size; ++i) {
+    if (const auto decoded = param_value(shared_, table_, in->get(in, i))) apply(decoded->first, decoded->second);
+  }
+}
+
+void Processor::flush(const abi::clap_input_events* in, const abi::clap_output_events* out) noexcept {
+  DenormalGuard guard;
+  link_.ui_to_host(table_, out, engine_.get());
+  apply_all(in);
+}
+
+abi::clap_process_status Processor::fail(const char* text) noexcept {
+  // Logging may allocate or lock; the main thread reports the text for us.
+  shared_.pending_error.store(text, std::memory_order_release);
+  return abi::CLAP_PROCESS_ERROR;
+}
+
+void Processor::run_engine(float* const* channels, uint32_t n, uint32_t start, uint32_t end) noexcept {
+  if (end <= start) return;
+  float* slices[2] = {nullptr, nullptr};
+  for (uint32_t c = 0; c < n; ++c) slices[c] = channels[c] + start;
+  engine_->process(slices, n, end - start);
+}
+
+abi::clap_process_status Processor::process(const abi::clap_process& p) noexcept {
+  // Step 1: denormals flushed for the whole call.
+  DenormalGuard guard;
+
+  // Step 2: the editor's edits reach the engine and the host before any audio.
+  link_.ui_to_host(table_, p.out_events, engine_.get());
+
+  // Step 3: an events-only call.
+  if (p.audio_inputs_count == 0 && p.audio_outputs_count == 0) {
+    apply_all(p.in_events);
+    return abi::CLAP_PROCESS_CONTINUE;
+  }
+
+  // Step 4: buffer checks on the main ports.
+  const abi::clap_audio_buffer* input = (p.audio_inputs_count > 0 && p.audio_inputs) ? &p.audio_inputs[0] : nullptr;
+  abi::clap_audio_buffer* output = (p.audio_outputs_count > 0 && p.audio_outputs) ? &p.audio_outputs[0] : nullptr;
+  for (const abi::clap_audio_buffer* port : {input, static_cast<const abi::clap_audio_buffer*>(output)}) {
+    if (port == nullptr) continue;
+    if (const char* problem = check_port(*port)) return fail(problem);
+  }
+
+  // Step 5: up to two output channels, filled from the input (or silence) unless in place.
+  const uint32_t frames = p.frames_count;
+  float* channels[2] = {nullptr, nullptr};
+  uint32_t n = 0;
+  if (output != nullptr) {
+    for (uint32_t i = 0; i < output->channel_count && n < 2; ++i) {
+      float* out = output->data32[i];
+      if (out == nullptr) continue;
+      const float* in = (input != nullptr && i < input->channel_count) ? input->data32[i] : nullptr;
+      if (in == nullptr) {
+        std::fill_n(out, frames, 0.0f);
+      } else if (in != out) {
+        std::memmove(out, in, sizeof(float) * frames);
+      }
+      channels[n++] = out;
+    }
+  }
+
+  // Step 6: sample-accurate automation: each group of same-time events applies, then the
+  // audio up to the next group runs. Events at or past the block end still apply.
+  const uint32_t size = event_count(p.in_events);
+  uint32_t cursor = 0;
+  for (uint32_t i = 0; i < size;) {
+    const abi::clap_event_header* first = p.in_events->get(p.in_events, i);
+    if (first == nullptr) {
+      ++i;
+      continue;
+    }
+    const uint32_t time = std::min(first->time, frames);
+    run_engine(channels, n, cursor, time);
+    cursor = std::max(cursor, time);
+    const uint32_t end = group_end(p.in_events, i, size);
+    for (; i < end; ++i) {
+      if (const auto decoded = param_value(shared_, table_, p.in_events->get(p.in_events, i))) {
+        apply(decoded->first, decoded->second);
+      }
+    }
+  }
+  run_engine(channels, n, cursor, frames);
+
+  // Step 7: telemetry describes the processed output.
+  link_.end().telemetry().write_block(channels, n, frames, engine_.get());
+  return abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET;
+}
+
+}  // namespace orvane::clap

@@ -1,0 +1,52 @@
+#pragma once
+// The audio-thread half of a plug-in instance, alive between activate and deactivate.
+// It forwards the editor's edits, applies host automation sample-accurately, runs the
+// engine in place and feeds telemetry, without allocating, locking or logging.
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "bridge/engine.h"
+#include "clap/abi/events.h"
+#include "clap/abi/process.h"
+#include "clap/link.h"
+#include "clap/shared.h"
+#include "model/param.h"
+
+namespace orvane::clap {
+
+/// A host parameter-value event decoded to (table index, clamped plain value); nothing for
+/// any other event, a foreign event space, or an id outside the table.
+std::optional<std::pair<uint32_t, float>> param_value(const Shared& shared, std::span<const model::ParamSpec> table,
+                                                      const abi::clap_event_header* event) noexcept;
+
+/// The processor of one activation.
+class Processor {
+ public:
+  Processor(std::unique_ptr<bridge::Engine> engine, Link link, Shared& shared,
+            std::span<const model::ParamSpec> table) noexcept;
+
+  /// Answers clap_plugin.process.
+  abi::clap_process_status process(const abi::clap_process& process) noexcept;
+  /// The active parameter flush: editor edits out, host values in, no audio.
+  void flush(const abi::clap_input_events* in, const abi::clap_output_events* out) noexcept;
+  /// Clears the engine's signal history.
+  void reset() noexcept { engine_->reset(); }
+  /// Gives the link back to the main thread at deactivation.
+  Link take_link() && { return std::move(link_); }
+
+ private:
+  void apply(uint32_t index, float value) noexcept;
+  void apply_all(const abi::clap_input_events* in) noexcept;
+  void run_engine(float* const* channels, uint32_t n, uint32_t start, uint32_t end) noexcept;
+  abi::clap_process_status fail(const char* text) noexcept;
+
+  std::unique_ptr<bridge::Engine> engine_;
+  Link link_;
+  Shared& shared_;
+  std::span<const model::ParamSpec> table_;
+};
+
+}  // namespace orvane::clap

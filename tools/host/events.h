@@ -1,0 +1,45 @@
+#pragma once
+// Event lists for process and flush: an input list the host fills before the call and an
+// output queue the plug-in pushes into. Storage is reserved up front, so pushing during a
+// process call never allocates on the audio thread.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "clap/abi/events.h"
+
+namespace orvane::host {
+
+/// A list of CLAP events, usable as either direction's C table.
+class EventList {
+ public:
+  /// A list with room for `capacity_bytes` of events.
+  explicit EventList(size_t capacity_bytes = 64 * 1024);
+  EventList(const EventList&) = delete;
+  EventList& operator=(const EventList&) = delete;
+
+  /// Appends a copy of `event` (header.size bytes); false when it does not fit.
+  bool push(const clap::abi::clap_event_header& event) noexcept;
+  /// Appends a parameter-value event for `id` at `time`.
+  void push_value(uint32_t time, uint32_t id, double value, uint16_t space = clap::abi::CLAP_CORE_EVENT_SPACE_ID);
+  /// Removes every event, keeping the storage.
+  void clear() noexcept;
+
+  /// Number of events.
+  uint32_t size() const noexcept { return static_cast<uint32_t>(offsets_.size()); }
+  /// Event `i`, or null past the end.
+  const clap::abi::clap_event_header* get(uint32_t i) const noexcept;
+
+  const clap::abi::clap_input_events* input() const { return &input_; }
+  const clap::abi::clap_output_events* output() const { return &output_; }
+
+ private:
+  std::vector<std::max_align_t> bytes_;
+  size_t used_ = 0;
+  std::vector<size_t> offsets_;
+  clap::abi::clap_input_events input_;
+  clap::abi::clap_output_events output_;
+};
+
+}  // namespace orvane::host

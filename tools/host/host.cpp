@@ -1,0 +1,106 @@
+#include "host/host.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "clap/abi/ext/gui.h"
+#include "clap/abi/ext/log.h"
+#include "clap/abi/ext/params.h"
+#include "clap/abi/ext/state.h"
+#include "clap/abi/ext/thread_check.h"
+#include "clap/abi/ext/timer_support.h"
+#include "host/alloc_counter.h"
+
+namespace orvane::host {
+
+namespace abi = clap::abi;
+
+namespace {
+
+void log_message(const abi::clap_host* host, abi::clap_log_severity severity, const char* msg) noexcept;
+
+const abi::clap_host_log LOG{&log_message};
+const abi::clap_host_thread_check THREAD_CHECK{
+    [](const abi::clap_host* h) noexcept { return static_cast<const Host*>(h->host_data)->is_main_thread(); },
+    [](const abi::clap_host*) noexcept { return on_audio_thread(); },
+};
+const abi::clap_host_params PARAMS{
+    [](const abi::clap_host* h, uint32_t flags) noexcept { static_cast<Host*>(h->host_data)->rescans.push_back(flags); },
+    [](const abi::clap_host*, abi::clap_id, uint32_t) noexcept {},
+    [](const abi::clap_host* h) noexcept { ++static_cast<Host*>(h->host_data)->flush_requests; },
+};
+const abi::clap_host_gui GUI{
+    [](const abi::clap_host*) noexcept {},
+    [](const abi::clap_host* h, uint32_t w, uint32_t hh) noexcept {
+      static_cast<Host*>(h->host_data)->resize_requests.emplace_back(w, hh);
+      return true;
+    },
+    [](const abi::clap_host*) noexcept { return true; },
+    [](const abi::clap_host*) noexcept { return true; },
+    [](const abi::clap_host*, bool) noexcept {},
+};
+const abi::clap_host_state STATE{
+    [](const abi::clap_host* h) noexcept { ++static_cast<Host*>(h->host_data)->dirty_marks; },
+};
+
+}  // namespace
+
+// Timer registration needs the host's private counter, so it lives in the class scope.
+struct TimerTable {
+  static bool register_timer(const abi::clap_host* h, uint32_t period_ms, abi::clap_id* id) noexcept {
+    if (id == nullptr) return false;
+    auto& host = *static_cast<Host*>(h->host_data);
+    *id = host.next_timer_++;
+    host.timers[*id] = period_ms;
+    return true;
+  }
+  static bool unregister_timer(const abi::clap_host* h, abi::clap_id id) noexcept {
+    return static_cast<Host*>(h->host_data)->timers.erase(id) == 1;
+  }
+};
+
+namespace {
+const abi::clap_host_timer_support TIMER_SUPPORT{&TimerTable::register_timer, &TimerTable::unregister_timer};
+
+void log_message(const abi::clap_host* h, abi::clap_log_severity severity, const char* msg) noexcept {
+  auto& host = *static_cast<Host*>(h->host_data);
+  host.record_log(severity, msg ? msg : "");
+}
+}  // namespace
+
+Host::Host() : main_id_(std::this_thread::get_id()) {
+  table_.clap_version = abi::CLAP_VERSION;
+  table_.host_data = this;
+  table_.name = "orvane-host";
+  table_.vendor = "Quenby Labs";
+  table_.url = "";
+  table_.version = "0.3.1";
+  table_.get_extension = &get_extension;
+  table_.request_restart = [](const abi::clap_host*) noexcept {};
+  table_.request_process = [](const abi::clap_host*) noexcept {};
+  table_.request_callback = [](const abi::clap_host* h) noexcept { ++static_cast<Host*>(h->host_data)->callback_requests; };
+}
+
+void Host::record_log(int32_t severity, std::string_view text) {
+  std::lock_guard lock(log_mutex_);
+  log_.push_back({severity, std::string(text)});
+  if (echo_log_) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+}
+
+std::vector<Host::LogLine> Host::log_lines() const {
+  std::lock_guard lock(log_mutex_);
+  return log_;
+}
+
+const void* Host::get_extension(const abi::clap_host* host, const char* id) noexcept {
+  if (host == nullptr || id == nullptr) return nullptr;
+  if (std::strcmp(id, abi::CLAP_EXT_LOG) == 0) return &LOG;
+  if (std::strcmp(id, abi::CLAP_EXT_THREAD_CHECK) == 0) return &THREAD_CHECK;
+  if (std::strcmp(id, abi::CLAP_EXT_PARAMS) == 0) return &PARAMS;
+  if (std::strcmp(id, abi::CLAP_EXT_TIMER_SUPPORT) == 0) return &TIMER_SUPPORT;
+  if (std::strcmp(id, abi::CLAP_EXT_GUI) == 0) return &GUI;
+  if (std::strcmp(id, abi::CLAP_EXT_STATE) == 0) return &STATE;
+  return nullptr;
+}
+
+}  // namespace orvane::host

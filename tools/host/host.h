@@ -1,0 +1,68 @@
+#pragma once
+// The host side of CLAP as orvane-host offers it: log, thread-check, params, timer-support,
+// gui and state. Everything a plug-in asks of the host is recorded so tests can check it.
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "clap/abi/host.h"
+
+namespace orvane::host {
+
+/// One host, shared by the instances it creates.
+class Host {
+ public:
+  /// A host whose main thread is the calling thread.
+  Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  /// The C table to hand to create_plugin.
+  const clap::abi::clap_host* clap() const { return &table_; }
+
+  /// One message the plug-in logged.
+  struct LogLine {
+    int32_t severity;
+    std::string text;
+  };
+  /// Messages logged so far (any thread).
+  std::vector<LogLine> log_lines() const;
+  /// Also print logged messages on stderr, as a command-line host does.
+  void set_echo_log(bool echo) { echo_log_ = echo; }
+
+  /// Flags of every params rescan requested, in order.
+  std::vector<uint32_t> rescans;
+  /// How often the plug-in asked for a parameter flush.
+  int flush_requests = 0;
+  /// How often the plug-in asked for on_main_thread.
+  int callback_requests = 0;
+  /// Sizes of every request_resize, in order.
+  std::vector<std::pair<uint32_t, uint32_t>> resize_requests;
+  /// How often the plug-in marked its state dirty.
+  int dirty_marks = 0;
+  /// Registered timers: id to period in milliseconds.
+  std::map<uint32_t, uint32_t> timers;
+
+  /// Records one logged message (the log extension calls this from any thread).
+  void record_log(int32_t severity, std::string_view text);
+  /// True on the thread that created the host.
+  bool is_main_thread() const { return std::this_thread::get_id() == main_id_; }
+
+ private:
+  friend struct TimerTable;
+  static const void* get_extension(const clap::abi::clap_host* host, const char* id) noexcept;
+
+  clap::abi::clap_host table_{};
+  std::thread::id main_id_;
+  mutable std::mutex log_mutex_;
+  std::vector<LogLine> log_;
+  bool echo_log_ = false;
+  uint32_t next_timer_ = 1;
+};
+
+}  // namespace orvane::host
