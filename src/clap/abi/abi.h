@@ -1,0 +1,22 @@
+#pragma once
+// Everything of the CLAP C ABI that Ostrel and orvane-host use, in one include.
+
+#include "clap/abi/audio_buffer.h"
+#include "clap/abi/entry.h"
+#include "clap/abi/events.h"
+#include "clap/abi/factory.h"
+#include "clap/abi/host.h"
+#include "clap/abi/id.h"
+#include "clap/abi/plugin.h"
+#include "clap/abi/process.h"
+#include "clap/abi/stream.h"
+#include "clap/abi/version.h"
+#include "clap/abi/ext/audio_ports.h"
+#include "clap/abi/ext/gui.h"
+#include "clap/abi/ext/latency.h"
+#include "clap/abi/ext/log.h"
+#include "clap/abi/ext/note_ports.h"
+#include "clap/abi/ext/params.h"
+#include "clap/abi/ext/state.h"
+#include "clap/abi/ext/thread_check.h"
+#include "clap/abi/ext/timer_support.h"
