@@ -1,0 +1,246 @@
+// The audio path through the real module: buffers, sample-accurate automation, the
+// parameter flush and the realtime rule, checked against the engine driven directly.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "host/alloc_counter.h"
+#include "host/audio_block.h"
+#include "ostrel/engine.h"
+#include "ostrel/params.h"
+#include "plugin_fixture.h"
+
+namespace ostrel_test {
+namespace {
+
+using orvane::host::AudioBlock;
+
+constexpr double RATE = 48000.0;
+
+// The engine as the plug-in sets it up at activation: defaults, then reset.
+ostrel::OstrelEngine reference_engine(float rate = static_cast<float>(RATE)) {
+  ostrel::OstrelEngine engine(rate);
+  for (uint32_t i = 0; i < ostrel::PARAMS.size(); ++i) engine.set_param(i, ostrel::PARAMS[i].default_value);
+  engine.reset();
+  return engine;
+}
+
+void fill_sine(float* out, uint32_t frames, float amplitude, float step, uint32_t phase = 0) {
+  for (uint32_t i = 0; i < frames; ++i) out[i] = amplitude * std::sin(step * static_cast<float>(phase + i));
+}
+
+class ProcessTest : public PluginTest {
+ protected:
+  void SetUp() override {
+    PluginTest::SetUp();
+    ASSERT_TRUE(instance->activate(RATE, 1, 16384));
+  }
+  double value_of(abi::clap_id id) {
+    double v = -1;
+    EXPECT_TRUE(params().get_value(plugin(), id, &v));
+    return v;
+  }
+};
+
+TEST_F(ProcessTest, ConstantHalfSettlesOnSevenFifteenths) {
+  AudioBlock block(2, 2, 256);
+  for (int b = 0; b < 20; ++b) {
+    std::fill_n(block.in(0), 256, 0.5f);
+    std::fill_n(block.in(1), 256, 0.5f);
+    ASSERT_EQ(instance->process(block.process(256)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+  }
+  EXPECT_NEAR(block.out(0)[255], 7.0f / 15.0f, 1e-6f);
+  EXPECT_NEAR(block.out(1)[255], 7.0f / 15.0f, 1e-6f);
+}
+
+TEST_F(ProcessTest, AutomationLandsOnItsSample) {
+  // Two Mix changes inside one block, against the engine split at the same frames.
+  AudioBlock block(2, 2, 64);
+  ostrel::OstrelEngine engine = reference_engine();
+  std::vector<float> left(64), right(64);
+  for (int b = 0; b < 4; ++b) {
+    fill_sine(block.in(0), 64, 0.8f, 0.05f, 64 * b);
+    fill_sine(block.in(1), 64, 0.6f, 0.03f, 64 * b);
+    std::copy_n(block.in(0), 64, left.data());
+    std::copy_n(block.in(1), 64, right.data());
+    block.in_events.clear();
+    if (b == 2) {
+      block.in_events.push_value(10, 7, 20.0);
+      block.in_events.push_value(50, 7, 60.0);
+    }
+    ASSERT_EQ(instance->process(block.process(64)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+    float* ch[2] = {left.data(), right.data()};
+    auto run = [&](uint32_t from, uint32_t to) {
+      float* slice[2] = {ch[0] + from, ch[1] + from};
+      engine.process(slice, 2, to - from);
+    };
+    if (b == 2) {
+      run(0, 10);
+      engine.set_param(ostrel::MIX, 20.0f);
+      run(10, 50);
+      engine.set_param(ostrel::MIX, 60.0f);
+      run(50, 64);
+    } else {
+      run(0, 64);
+    }
+    for (uint32_t i = 0; i < 64; ++i) {
+      ASSERT_EQ(block.out(0)[i], left[i]) << "block " << b << " frame " << i;
+      ASSERT_EQ(block.out(1)[i], right[i]) << "block " << b << " frame " << i;
+    }
+  }
+  EXPECT_EQ(value_of(7), 60.0);
+}
+
+TEST_F(ProcessTest, HostValuesAreClampedAndPublishedEvenPastTheBlock) {
+  AudioBlock block(2, 2, 64);
+  block.in_events.push_value(3, 8, 1.7);     // Stereo: rounds to 2
+  block.in_events.push_value(5, 1, 250.0);   // Gain: clamps to 20
+  block.in_events.push_value(200, 5, 30.0);  // past the block end: still applied
+  block.in_events.push_value(7, 99, 1.0);    // unknown id: ignored
+  block.in_events.push_value(8, 4, 9.0, 1);  // foreign event space: ignored
+  ASSERT_EQ(instance->process(block.process(64)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+  EXPECT_EQ(value_of(8), 2.0);
+  EXPECT_EQ(value_of(1), 20.0);
+  EXPECT_EQ(value_of(5), 30.0);
+  EXPECT_EQ(value_of(4), 4.0);
+  EXPECT_EQ(block.out_events.size(), 0u) << "host values are not echoed";
+}
+
+TEST_F(ProcessTest, ZeroFramesAndEventOnlyCallsStillApplyEvents) {
+  AudioBlock block(2, 2, 64);
+  block.in_events.push_value(0, 7, 25.0);
+  ASSERT_EQ(instance->process(block.process(0)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+  EXPECT_EQ(value_of(7), 25.0);
+
+  AudioBlock events_only(0, 0, 1);
+  events_only.in_events.push_value(0, 7, 35.0);
+  EXPECT_EQ(instance->process(events_only.process(16)), abi::CLAP_PROCESS_CONTINUE);
+  EXPECT_EQ(value_of(7), 35.0);
+}
+
+TEST_F(ProcessTest, ChannelLayouts) {
+  struct Layout {
+    const char* name;
+    uint32_t ins, outs;
+    bool in_place;
+  };
+  for (const Layout layout : {Layout{"mono", 1, 1, false}, Layout{"in place", 2, 2, true},
+                              Layout{"one in, two out", 1, 2, false}, Layout{"stereo", 2, 2, false}}) {
+    SCOPED_TRACE(layout.name);
+    instance->deactivate();
+    ASSERT_TRUE(instance->activate(RATE, 1, 16384));
+    AudioBlock block(layout.ins, layout.outs, 128);
+    if (layout.in_place) block.make_in_place();
+    ostrel::OstrelEngine engine = reference_engine();
+    std::vector<std::vector<float>> expected(layout.outs, std::vector<float>(128, 0.0f));
+    for (int b = 0; b < 3; ++b) {
+      for (uint32_t c = 0; c < layout.ins; ++c) fill_sine(block.in(c), 128, 0.7f, 0.02f * (c + 1), 128 * b);
+      for (uint32_t c = 0; c < layout.outs; ++c) {
+        if (c < layout.ins) std::copy_n(block.in(c), 128, expected[c].data());
+        else std::fill_n(expected[c].data(), 128, 0.0f);  // missing input: silence
+      }
+      float* ch[2] = {expected[0].data(), layout.outs > 1 ? expected[1].data() : nullptr};
+      engine.process(ch, layout.outs, 128);
+      ASSERT_EQ(instance->process(block.process(128)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+      const float* const* out_ptrs = block.process(128).audio_outputs->data32;
+      for (uint32_t c = 0; c < layout.outs; ++c) {
+        for (uint32_t i = 0; i < 128; ++i) ASSERT_EQ(out_ptrs[c][i], expected[c][i]) << "channel " << c << " frame " << i;
+      }
+    }
+  }
+}
+
+TEST_F(ProcessTest, SixtyFourBitOnlyBuffersAreRefused) {
+  std::vector<double> samples(64, 0.25);
+  double* chans[2] = {samples.data(), samples.data()};
+  abi::clap_audio_buffer port{.data32 = nullptr, .data64 = chans, .channel_count = 2, .latency = 0, .constant_mask = 0};
+  AudioBlock block(0, 0, 1);
+  abi::clap_process p = block.process(64);
+  p.audio_inputs = &port;
+  p.audio_inputs_count = 1;
+  p.audio_outputs = &port;
+  p.audio_outputs_count = 1;
+  EXPECT_EQ(instance->process(p), abi::CLAP_PROCESS_ERROR);
+  EXPECT_EQ(samples[0], 0.25) << "nothing written";
+  EXPECT_GE(host.callback_requests, 1);
+  plugin()->on_main_thread(plugin());
+  const auto lines = host.log_lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back().text, "expected f32 audio");
+}
+
+TEST_F(ProcessTest, FlushAppliesLikeProcess) {
+  // The same events through the active flush and through process leave the same values.
+  const auto* p = &params();
+  AudioBlock block(2, 2, 64);
+  block.in_events.push_value(0, 3, 0.4);
+  block.in_events.push_value(0, 8, 0.0);
+  block.in_events.push_value(0, 9, 900.0);
+  instance->on_audio([&] { p->flush(plugin(), block.in_events.input(), block.out_events.output()); });
+  std::vector<double> flushed;
+  for (abi::clap_id id = 1; id <= 10; ++id) flushed.push_back(value_of(id));
+
+  instance->deactivate();
+  instance.reset();
+  auto created = orvane::host::PluginInstance::create(*file, host);
+  ASSERT_TRUE(created);
+  instance.emplace(std::move(*created));
+  ASSERT_TRUE(instance->activate(RATE, 1, 16384));
+  ASSERT_EQ(instance->process(block.process(64)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+  for (abi::clap_id id = 1; id <= 10; ++id) EXPECT_EQ(value_of(id), flushed[id - 1]) << "id " << id;
+  EXPECT_EQ(value_of(9), 900.0);
+}
+
+TEST_F(PluginTest, InactiveFlushSeedsTheNextActivation) {
+  orvane::host::EventList in, out;
+  in.push_value(0, 5, 30.0);  // Smoothing
+  params().flush(plugin(), in.input(), out.output());
+  double v = 0;
+  ASSERT_TRUE(params().get_value(plugin(), 5, &v));
+  EXPECT_EQ(v, 30.0);
+
+  ASSERT_TRUE(instance->activate(RATE, 1, 16384));
+  ostrel::OstrelEngine engine(static_cast<float>(RATE));
+  for (uint32_t i = 0; i < ostrel::PARAMS.size(); ++i) engine.set_param(i, ostrel::PARAMS[i].default_value);
+  engine.set_param(ostrel::SMOOTHING, 30.0f);
+  engine.reset();
+  AudioBlock block(2, 2, 256);
+  fill_sine(block.in(0), 256, 0.9f, 0.01f);
+  fill_sine(block.in(1), 256, 0.9f, 0.01f);
+  std::vector<float> l(block.in(0), block.in(0) + 256), r(block.in(1), block.in(1) + 256);
+  float* ch[2] = {l.data(), r.data()};
+  engine.process(ch, 2, 256);
+  ASSERT_EQ(instance->process(block.process(256)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+  for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(block.out(0)[i], l[i]) << i;
+}
+
+TEST_F(ProcessTest, AudioThreadNeverAllocates) {
+  AudioBlock block(2, 2, 512);
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const auto* p = &params();
+  const uint64_t before = orvane::host::audio_allocations() + orvane::host::audio_frees();
+  for (int b = 0; b < 3000; ++b) {
+    const uint32_t frames = 1 + static_cast<uint32_t>(unit(rng) * 511);
+    fill_sine(block.in(0), frames, 0.9f, 0.013f, static_cast<uint32_t>(b) * 512);
+    fill_sine(block.in(1), frames, 0.5f, 0.021f, static_cast<uint32_t>(b) * 512);
+    block.in_events.clear();
+    for (uint32_t t = 0; t < frames; t += 37) {
+      const uint32_t index = static_cast<uint32_t>(unit(rng) * 10) % 10;
+      const auto& spec = ostrel::PARAMS[index];
+      block.in_events.push_value(t, spec.id, spec.min + (spec.max - spec.min) * unit(rng));
+    }
+    ASSERT_NE(instance->process(block.process(frames)), abi::CLAP_PROCESS_ERROR);
+    if (b % 100 == 0) {
+      instance->on_audio([&] { p->flush(plugin(), block.in_events.input(), block.out_events.output()); });
+      instance->reset();
+    }
+  }
+  EXPECT_EQ(orvane::host::audio_allocations() + orvane::host::audio_frees(), before);
+}
+
+}  // namespace
+}  // namespace ostrel_test
