@@ -1,0 +1,31 @@
+#pragma once
+// What a widget needs to draw one control, computed before each render: the value part
+// comes from the control's binding, the interaction flags from the editor view.
+//
+// This record belongs with the compositor; it sits here until the compositor lands and
+// keeps the core namespace so that moving the file changes only its include path.
+
+#include <cstdint>
+
+namespace orvane::core {
+
+/// The display state of one control.
+struct ControlState {
+  /// Normalised value 0..1.
+  float value = 0.0f;
+  /// Where value arcs start: 0.5 for bipolar parameters, else 0.
+  float origin = 0.0f;
+  /// Discrete positions: 2 for toggles, the option count for selectors, 0 when continuous.
+  uint16_t steps = 0;
+  bool hovered = false;
+  bool pressed = false;
+  bool focused = false;
+  /// A tab whose page is the one shown.
+  bool selected = false;
+  /// Inactive: drawn faded, still taking input.
+  bool dimmed = false;
+
+  friend constexpr bool operator==(const ControlState&, const ControlState&) = default;
+};
+
+}  // namespace orvane::core

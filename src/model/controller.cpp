@@ -1,0 +1,87 @@
+#include "model/controller.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/fatal.h"
+
+namespace orvane::model {
+
+std::string svg_id(const core::Control& control) {
+  if (control.kind.tag == core::ControlKind::Tag::Radio) {
+    return fmt::format("radio.{}.{}", control.kind.group, control.kind.index);
+  }
+  return fmt::format("{}.{}", control.kind.name(), control.name);
+}
+
+Controller::Controller(std::vector<std::unique_ptr<Binding>> bindings)
+    : bindings_(std::move(bindings)) {
+  for (const auto& binding : bindings_) {
+    if (!binding) {
+      fatal("a Controller binding is null; give every control a binding (Unbound for display-only ones)");
+    }
+  }
+}
+
+size_t Controller::checked(core::ControlId control) const {
+  if (control >= bindings_.size()) {
+    fatal(fmt::format("control id {} has no binding; the controller holds {} (one per control)",
+                      control, bindings_.size()));
+  }
+  return control;
+}
+
+void Controller::attach(const core::Layout& layout, std::span<const ParamSpec> table) {
+  if (layout.controls.size() != bindings_.size()) {
+    fatal("one binding per control is required");
+  }
+  for (const core::Control& control : layout.controls) {
+    Binding& binding = *bindings_[checked(control.id)];
+    for (const uint32_t index : binding.params()) {
+      if (const auto spec = spec_of(table, index); !spec) {
+        fatal(fmt::format("control \"{}\" {}", svg_id(control), spec.error()));
+      }
+    }
+    if (const auto fits = binding.attach(control, table); !fits) {
+      fatal(fmt::format("control \"{}\" {}", svg_id(control), fits.error()));
+    }
+  }
+}
+
+void Controller::handle_control(Model& model, core::ControlId control,
+                                const core::ControlEvent& event) {
+  Binding& target = *bindings_[checked(control)];
+  Edit edit = model.edit(EditOrigin::Editor);
+  target.on_event(event, edit);
+}
+
+void Controller::handle_host(Model& model, const HostEvent& event) {
+  Edit edit = model.edit(EditOrigin::Host);
+  if (const auto* one = std::get_if<HostValue>(&event)) {
+    edit.set(one->index, one->value);
+    return;
+  }
+  const auto& set = std::get<HostSet>(event);
+  const std::span<const ParamSpec> table = model.params();
+  // Step 1: every parameter starts from its default; valid pairs replace it, later ones win.
+  std::vector<float> values(table.size());
+  for (size_t i = 0; i < table.size(); ++i) {
+    values[i] = table[i].default_value;
+  }
+  for (const HostValue& pair : set.pairs) {
+    if (pair.index < table.size() && std::isfinite(pair.value)) {
+      values[pair.index] = pair.value;
+    }
+  }
+  // Step 2: apply in table order.
+  for (uint32_t i = 0; i < values.size(); ++i) {
+    edit.set(i, values[i]);
+  }
+  // Step 3: the host replaced the project, so earlier history no longer applies to it.
+  model.history().clear();
+  // Step 4: a gesture in progress must not later record a change from a replaced value.
+  model.restart_gestures();
+}
+
+}  // namespace orvane::model

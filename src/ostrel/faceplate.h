@@ -1,0 +1,90 @@
+#pragma once
+// Ostrel's faceplate: a 1290 x 150 panel with six sprite knobs, the Auto Gain button,
+// three lever switches and the window in which the crushing curve is drawn. Positions are
+// the 1x artwork's pixels; the captions and scales are printed in the artwork itself.
+
+#include <array>
+
+#include "core/control.h"
+#include "core/layout.h"
+#include "model/skin.h"
+
+namespace ostrel::faceplate {
+
+using orvane::core::Asset;
+using orvane::core::Control;
+using orvane::core::ControlKind;
+using orvane::core::Skin;
+
+namespace skins {
+
+/// A sprite layer of `side` logical units square; its images are compiled in with the artwork.
+constexpr Asset layer(float side) { return Asset{Asset::Kind::Embedded, {}, {side, side}}; }
+
+/// Knob: layer 0 the pointer stroke (drawn rotated), layers 1..6 the knurled body's lighting phases.
+inline constexpr std::array<Asset, 7> KNOB_LAYERS{layer(64), layer(64), layer(64), layer(64),
+                                                  layer(64), layer(64), layer(64)};
+/// Button: unlit key, then the key with its lit bar.
+inline constexpr std::array<Asset, 2> BUTTON_LAYERS{layer(30), layer(30)};
+/// Two-position lever: down, up.
+inline constexpr std::array<Asset, 2> TOGGLE2_LAYERS{layer(46), layer(46)};
+/// Three-position lever: down, middle, up; the ends reuse the two-position images.
+inline constexpr std::array<Asset, 3> TOGGLE3_LAYERS{layer(46), layer(46), layer(46)};
+
+/// The knob sprite; its body frames repeat every 15 degrees.
+inline constexpr Skin KNOB{"knob", KNOB_LAYERS, 270.0f, 15.0f};
+/// The Auto Gain key.
+inline constexpr Skin BUTTON{"button", BUTTON_LAYERS, 270.0f, 0.0f};
+/// A two-position lever switch.
+inline constexpr Skin TOGGLE2{"toggle2", TOGGLE2_LAYERS, 270.0f, 0.0f};
+/// A three-position lever switch.
+inline constexpr Skin TOGGLE3{"toggle3", TOGGLE3_LAYERS, 270.0f, 0.0f};
+
+}  // namespace skins
+
+/// Control ids, for code that addresses one control by name.
+enum ControlIndex : uint16_t {
+  GAIN, DECAY, GAMMA, BIT_DEPTH, SMOOTHING, MIX, AUTO_GAIN, DETECT, CRUSH_MODE, STEREO, DISPLAY,
+};
+
+namespace detail {
+constexpr Control control(ControlIndex id, std::string_view name, ControlKind::Tag kind,
+                          float x, float y, float w, float h, const Skin* skin) {
+  return Control{{x, y, w, h}, name, skin, ControlKind::of(kind), id, {}};
+}
+using Tag = ControlKind::Tag;
+}  // namespace detail
+
+/// The eleven controls in layout order; a control's id is its position.
+inline constexpr std::array<Control, 11> CONTROLS{{
+    detail::control(GAIN, "gain", detail::Tag::Knob, 218, 60, 64, 64, &skins::KNOB),
+    detail::control(DECAY, "decay", detail::Tag::Knob, 410, 60, 64, 64, &skins::KNOB),
+    detail::control(GAMMA, "gamma", detail::Tag::Knob, 520, 60, 64, 64, &skins::KNOB),
+    detail::control(BIT_DEPTH, "bit_depth", detail::Tag::Knob, 618, 60, 64, 64, &skins::KNOB),
+    detail::control(SMOOTHING, "smoothing", detail::Tag::Knob, 716, 60, 64, 64, &skins::KNOB),
+    detail::control(MIX, "mix", detail::Tag::Knob, 1160, 60, 64, 64, &skins::KNOB),
+    detail::control(AUTO_GAIN, "auto_gain", detail::Tag::Button, 297, 77, 30, 30, &skins::BUTTON),
+    detail::control(DETECT, "detect", detail::Tag::Toggle, 349, 69, 46, 46, &skins::TOGGLE2),
+    detail::control(CRUSH_MODE, "crush_mode", detail::Tag::Toggle, 1023, 69, 46, 46, &skins::TOGGLE2),
+    detail::control(STEREO, "stereo", detail::Tag::Toggle, 1085, 69, 46, 46, &skins::TOGGLE3),
+    detail::control(DISPLAY, "display", detail::Tag::Canvas, 833, 45, 150, 74, nullptr),
+}};
+
+/// The faceplate surface: the controls above, no page groups.
+inline constexpr orvane::core::Layout LAYOUT{CONTROLS, {}, {1290.0f, 150.0f}};
+
+static_assert(LAYOUT.ids_match_positions(), "a control's id is its position in CONTROLS");
+static_assert([] {
+  for (const Control& c : CONTROLS) {
+    if (c.rect.x < 0 || c.rect.y < 0 || c.rect.x + c.rect.w > LAYOUT.size.w ||
+        c.rect.y + c.rect.h > LAYOUT.size.h) {
+      return false;
+    }
+    if (c.skin != nullptr && (c.skin->layers[0].size.w != c.rect.w || c.skin->layers[0].size.h != c.rect.h)) {
+      return false;
+    }
+  }
+  return true;
+}(), "every control lies on the faceplate and its skin matches its size");
+
+}  // namespace ostrel::faceplate

@@ -1,0 +1,103 @@
+#include "ostrel/bindings.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/gesture.h"
+#include "model/controller.h"
+#include "ostrel/faceplate.h"
+#include "ostrel/params.h"
+
+namespace ostrel {
+namespace {
+
+using orvane::core::ControlId;
+using orvane::core::ControlState;
+using orvane::core::RawKind;
+using orvane::model::Controller;
+using orvane::model::HostValue;
+using orvane::model::Model;
+namespace fp = faceplate;
+
+// The product's editor input path without a window.
+struct Editor {
+  Model model{PARAMS};
+  Controller controller{bindings()};
+  orvane::core::GestureRecognizer recognizer;
+  orvane::core::ControlEvents events;
+  double now = 0.0;
+
+  Editor() { controller.attach(fp::LAYOUT, PARAMS); }
+
+  void feed(RawKind kind) {
+    now += 30.0;
+    events.clear();
+    recognizer.handle(fp::LAYOUT, {std::move(kind), now}, events);
+    for (const auto& [id, event] : events) controller.handle_control(model, id, event);
+  }
+  void click(float x, float y) {
+    feed(RawKind::Down{{}, {x, y}, orvane::core::Button::left()});
+    feed(RawKind::Up{{}, {x, y}, orvane::core::Button::left()});
+    now += 1000.0;
+  }
+  ControlState display(ControlId id) const { return controller.binding(id).display(model); }
+};
+
+TEST(OstrelBindings, NameTheirParametersInControlOrder) {
+  const Editor editor;
+  const std::vector<std::vector<uint32_t>> expected = {
+      {GAIN, AUTO_GAIN}, {DECAY, AUTO_GAIN}, {GAMMA}, {BIT_DEPTH}, {SMOOTHING}, {MIX},
+      {AUTO_GAIN},       {DETECT, AUTO_GAIN}, {CRUSH_MODE}, {STEREO}, {}};
+  ASSERT_EQ(editor.controller.size(), fp::CONTROLS.size());
+  for (ControlId id = 0; id < expected.size(); ++id) {
+    const auto named = editor.controller.binding(id).params();
+    EXPECT_EQ(std::vector<uint32_t>(named.begin(), named.end()), expected[id]) << fp::CONTROLS[id].name;
+  }
+}
+
+TEST(OstrelBindings, AutoGainSwapsWhichControlsAreDimmed) {
+  Editor editor;
+  auto dimmed = [&] {
+    std::vector<ControlId> out;
+    for (ControlId id = 0; id < fp::CONTROLS.size(); ++id) {
+      if (editor.display(id).dimmed) out.push_back(id);
+    }
+    return out;
+  };
+  EXPECT_EQ(dimmed(), (std::vector<ControlId>{fp::DECAY, fp::DETECT}));
+  editor.click(312, 92);  // the Auto Gain button
+  EXPECT_EQ(editor.model.value(AUTO_GAIN), 1.0f);
+  EXPECT_EQ(dimmed(), (std::vector<ControlId>{fp::GAIN}));
+  EXPECT_TRUE(auto_on(editor.model));
+  EXPECT_FALSE(auto_off(editor.model));
+}
+
+TEST(OstrelBindings, StereoLeverStepsThroughItsThreePositions) {
+  Editor editor;
+  EXPECT_EQ(editor.display(fp::STEREO), (ControlState{.value = 1.0f, .steps = 3}));
+  const float values[] = {0.5f, 0.0f, 0.0f};
+  for (float value : values) {
+    editor.feed(RawKind::Wheel{{}, {1108, 92}, {0, -1}});
+    EXPECT_EQ(editor.display(fp::STEREO).value, value);
+  }
+  editor.click(1108, 71);  // near the top of the lever: Linked
+  EXPECT_EQ(editor.model.value(STEREO), 2.0f);
+}
+
+TEST(OstrelBindings, KnobsSweepTheirRangeOverTwoHundredUnits) {
+  Editor editor;
+  Controller::handle_host(editor.model, HostValue{MIX, 100.0f});
+  editor.feed(RawKind::Down{{}, {1192, 92}, orvane::core::Button::left()});
+  editor.feed(RawKind::Move{{}, {1192, 192}});
+  EXPECT_FLOAT_EQ(editor.model.value(MIX), 50.0f);
+  editor.feed(RawKind::Move{{}, {1192, 292}});
+  EXPECT_EQ(editor.model.value(MIX), 0.0f);
+  editor.feed(RawKind::Up{{}, {1192, 292}, orvane::core::Button::left()});
+  // Gamma is bipolar: its arc starts from the middle.
+  EXPECT_EQ(editor.display(fp::GAMMA).origin, 0.5f);
+  EXPECT_EQ(editor.display(fp::MIX).origin, 0.0f);
+}
+
+}  // namespace
+}  // namespace ostrel
