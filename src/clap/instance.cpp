@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "bridge/native.h"
+#include "clap/abi/ext/params.h"
 #include "clap/extensions.h"
 #include "clap/report.h"
 
@@ -18,11 +19,12 @@ bool same_id(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 }  // namespace
 
-void MainThread::pump() noexcept {
-  ui->poll_host(this, [](void* self, uint32_t index, float value) {
-    auto& main = *static_cast<MainThread*>(self);
-    if (index < main.values.size()) main.values[index] = value;
-  });
+void MainThread::request_flush_if_wanted() noexcept {
+  auto state = editor.try_borrow_mut();
+  if (!state || !(*state)->take_flush_wanted()) return;
+  if (shared->processing.load(std::memory_order_relaxed) != 0) return;  // process picks the edits up
+  const auto* params = static_cast<const abi::clap_host_params*>(host->get_extension(host, abi::CLAP_EXT_PARAMS));
+  if (params != nullptr && params->request_flush != nullptr) params->request_flush(host);
 }
 
 Clap::Clap(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc, const abi::clap_host* host)
@@ -66,12 +68,12 @@ std::expected<void, std::string> Clap::build() noexcept {
     std::vector<float> defaults;
     for (const auto& spec : table()) defaults.push_back(spec.default_value);
     auto [ui, engine_end] = bridge::bridge_with_frame(defaults, RING_CAPACITY, 0);
-    auto main = std::make_unique<MainThread>();
-    main->host = host_;
-    main->shared = shared.get();
-    main->ui = std::make_unique<bridge::UiLink>(std::move(ui));
-    main->values = std::move(defaults);
-    main->link.emplace(std::move(engine_end));
+
+    // Step 3: the product's editor state over the editor end.
+    auto editor = product_.ui().state(std::make_unique<bridge::UiLink>(std::move(ui)));
+
+    // Steps 5-7: the state in its cell, the audio end in the link.
+    auto main = std::make_unique<MainThread>(host_, *shared, std::move(editor), Link(std::move(engine_end)));
 
     shared_ = std::move(shared);
     main_ = std::move(main);
@@ -179,6 +181,7 @@ const void* Clap::get_extension(const abi::clap_plugin* plugin, const char* id) 
   if (same_id(id, abi::CLAP_EXT_AUDIO_PORTS)) return audio_ports_extension();
   if (same_id(id, abi::CLAP_EXT_NOTE_PORTS)) return note_ports_extension();
   if (same_id(id, abi::CLAP_EXT_LATENCY)) return latency_extension();
+  if (same_id(id, abi::CLAP_EXT_TIMER_SUPPORT)) return timer_extension();
   return nullptr;
 }
 

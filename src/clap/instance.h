@@ -10,30 +10,42 @@
 
 #include "bridge/link.h"
 #include "clap/abi/host.h"
+#include "clap/abi/ext/timer_support.h"
 #include "clap/abi/plugin.h"
 #include "clap/link.h"
 #include "clap/plugin_definition.h"
 #include "clap/processor.h"
 #include "clap/shared.h"
+#include "core/ref_cell.h"
+#include "editor/editor_state.h"
 
 namespace orvane::clap {
 
+/// The host timer this instance registered.
+struct HostTimer {
+  const abi::clap_host_timer_support* table;
+  abi::clap_id id;
+};
+
 /// The host main thread's part of an instance.
 struct MainThread {
-  const abi::clap_host* host = nullptr;
-  Shared* shared = nullptr;
-  /// The editor's end of the engine bridge.
-  std::unique_ptr<bridge::UiLink> ui;
-  /// The current value of every parameter as the main thread knows it: the editor's last
-  /// edit, or the host value the audio side last published.
-  std::vector<float> values;
+  MainThread(const abi::clap_host* host, Shared& shared, std::unique_ptr<editor::EditorState> editor, Link link)
+      : host(host), shared(&shared), editor(std::move(editor)), link(std::move(link)) {}
+
+  const abi::clap_host* host;
+  Shared* shared;
+  /// Every main-thread entry point borrows it for one call and skips its work when a
+  /// re-entrant call finds it already borrowed.
+  RefCell<editor::EditorState> editor;
   /// Present while the instance is not activated.
   std::optional<Link> link;
+  std::optional<HostTimer> timer;
   double scale = 1.0;
   float zoom = 1.0f;
 
-  /// Takes host values published by the audio side into `values`.
-  void pump() noexcept;
+  /// When the editor posted edits and the host is not processing, asks the host for a
+  /// parameter flush so the edits still reach it. Skipped while the editor is in use.
+  void request_flush_if_wanted() noexcept;
 };
 
 /// The generic adapter implementing every CLAP callback over a product.

@@ -52,9 +52,11 @@ bool get_info(const abi::clap_plugin* plugin, uint32_t index, abi::clap_param_in
 bool get_value(const abi::clap_plugin* plugin, abi::clap_id id, double* out) noexcept {
   const auto found = find(plugin, id);
   if (!found || out == nullptr) return false;
-  MainThread& main = *found->clap->main();
-  main.pump();
-  *out = main.values[found->index];
+  // A call from inside an editor operation must not read a half-updated model.
+  auto editor = found->clap->main()->editor.try_borrow_mut();
+  if (!editor) return false;
+  (*editor)->pump();
+  *out = (*editor)->model().value(found->index);
   return true;
 }
 
@@ -100,7 +102,7 @@ void flush(const abi::clap_plugin* plugin, const abi::clap_input_events* in, con
     const auto decoded = param_value(*clap->shared(), clap->table(), in->get(in, i));
     if (decoded && main.link) main.link->end().publish_host(decoded->first, decoded->second);
   }
-  main.pump();
+  if (auto editor = main.editor.try_borrow_mut()) (*editor)->pump();
 }
 
 constexpr abi::clap_plugin_params PARAMS_EXTENSION{&count, &get_info, &get_value, &value_to_text, &text_to_value,

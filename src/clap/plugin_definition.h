@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "bridge/engine.h"
+#include "bridge/link.h"
+#include "editor/editor_state.h"
 #include "model/param.h"
 
 namespace orvane::clap {
@@ -18,6 +20,8 @@ struct PluginUi {
   std::string_view name;
   std::string_view version;
   std::span<const model::ParamSpec> params;
+  /// Builds the editor state over the editor end of the engine bridge.
+  std::unique_ptr<editor::EditorState> (*state)(std::unique_ptr<bridge::EngineLink> engine);
 };
 
 /// A product plugged into the CLAP shell.

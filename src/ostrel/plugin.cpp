@@ -2,6 +2,7 @@
 
 #include "ostrel/engine.h"
 #include "ostrel/params.h"
+#include "ostrel/state.h"
 
 namespace ostrel {
 namespace {
@@ -13,6 +14,7 @@ constexpr orvane::clap::PluginUi UI{
     .name = "Ostrel",
     .version = "0.3.1",
     .params = PARAMS,
+    .state = state,
 };
 
 }  // namespace

@@ -1,0 +1,202 @@
+#include "editor/editor_state.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+
+#include "core/fatal.h"
+
+namespace orvane::editor {
+
+using bridge::EngineMessage;
+using model::EditOrigin;
+using model::LogKind;
+
+namespace {
+
+constexpr std::string_view PAGE_PREFIX = "page.";
+constexpr std::string_view FACTORY_PREFIX = "factory:";
+constexpr std::string_view USER_PREFIX = "user:";
+
+// A page number as saved: decimal digits with an optional leading "+", at most 65535.
+std::optional<uint16_t> parse_page(std::string_view text) {
+  if (text.starts_with('+')) text.remove_prefix(1);
+  if (text.empty()) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value > UINT16_MAX) return std::nullopt;
+  return static_cast<uint16_t>(value);
+}
+
+}  // namespace
+
+EditorState::EditorState(const core::Layout& layout, std::span<const model::ParamSpec> table,
+                         std::vector<std::unique_ptr<model::Binding>> bindings,
+                         std::unique_ptr<bridge::EngineLink> engine)
+    : layout_(layout), model_(table), controller_(std::move(bindings)), engine_(std::move(engine)) {
+  // Steps 1-3: bindings checked against their controls and the table (defects abort).
+  controller_.attach(layout_, table);
+
+  // Step 4: which controls show each parameter.
+  param_controls_.resize(table.size());
+  for (const core::Control& control : layout_.controls) {
+    for (uint32_t p : controller_.binding(control.id).params()) param_controls_[p].push_back(control.id);
+  }
+
+  // Step 5: every page group starts on its first page, and the audio side hears so.
+  for (size_t j = 0; j < layout_.page_groups.size(); ++j) {
+    if (j > UINT16_MAX) fatal("page groups fit u16");
+    engine_->send(EngineMessage::page(static_cast<uint16_t>(j), 0));
+  }
+  shown_pages_.assign(layout_.page_groups.size(), 0);
+
+  // Step 6: both cursors start at the log's end.
+  engine_cursor_ = model_.log().end();
+  view_cursor_ = model_.log().end();
+}
+
+void EditorState::compact_log() {
+  const uint64_t cursors[] = {engine_cursor_, view_cursor_};
+  model_.log().compact(cursors);
+}
+
+void EditorState::flush_engine() {
+  // Host entries are never echoed: the host already gave them to the audio side.
+  bool posted_value = false;
+  for (const model::LogEntry& entry : model_.log().read(engine_cursor_)) {
+    if (entry.origin == EditOrigin::Host) continue;
+    switch (entry.kind) {
+      case LogKind::Value:
+        engine_->send(EngineMessage::value(entry.index, entry.value));
+        posted_value = true;
+        break;
+      case LogKind::Begin:
+        engine_->send(EngineMessage::begin(entry.index));
+        break;
+      case LogKind::End:
+        engine_->send(EngineMessage::end(entry.index));
+        break;
+    }
+    flush_wanted_ = true;
+  }
+  if (posted_value && !preset.loading && !preset.modified) preset.modified = true;
+  compact_log();
+}
+
+size_t EditorState::pump() {
+  std::vector<model::HostValue> changes;
+  engine_->poll_host(&changes, [](void* context, uint32_t index, float value) {
+    static_cast<std::vector<model::HostValue>*>(context)->push_back({index, value});
+  });
+  for (const auto& change : changes) model::Controller::handle_host(model_, change);
+  flush_engine();
+  return changes.size();
+}
+
+void EditorState::handle_host(const model::HostEvent& event) {
+  model::Controller::handle_host(model_, event);
+  flush_engine();
+  if (std::holds_alternative<model::HostSet>(event)) {
+    engine_->load(model_.values());
+    flush_wanted_ = true;
+  }
+}
+
+void EditorState::handle_control(core::ControlId control, const core::ControlEvent& event) {
+  controller_.handle_control(model_, control, event);
+  flush_engine();
+}
+
+bool EditorState::undo() {
+  const bool done = model_.undo();
+  flush_engine();
+  return done;
+}
+
+bool EditorState::redo() {
+  const bool done = model_.redo();
+  flush_engine();
+  return done;
+}
+
+std::optional<std::string> EditorState::describe(core::ControlId control) const {
+  const model::Binding& binding = controller_.binding(control);
+  if (auto own = binding.describe(model_)) return own;
+  if (layout_.controls[control].kind.tag == core::ControlKind::Tag::Preset) return preset.comment;
+  const auto params = binding.params();
+  if (params.empty()) return std::nullopt;
+  const model::ParamSpec& spec = model_.spec(params[0]);
+  return fmt::format("{}  {}", spec.name, spec.format(model_.value(params[0])));
+}
+
+std::vector<UiEntry> EditorState::ui_state() const {
+  std::vector<UiEntry> entries;
+  for (size_t i = 0; i < shown_pages_.size(); ++i) {
+    entries.emplace_back(fmt::format("{}{}", PAGE_PREFIX, layout_.page_groups[i].name), std::to_string(shown_pages_[i]));
+  }
+  if (preset.name) entries.emplace_back("preset.name", *preset.name);
+  if (preset.comment) entries.emplace_back("preset.comment", *preset.comment);
+  if (preset.place) {
+    if (const auto* user = std::get_if<UserPlace>(&*preset.place)) {
+      entries.emplace_back("preset.place", fmt::format("{}{}", USER_PREFIX, user->folder.value_or("")));
+    } else {
+      entries.emplace_back("preset.place",
+                           fmt::format("{}{}", FACTORY_PREFIX, std::get<FactoryPlace>(*preset.place).category));
+    }
+  }
+  if (preset.modified) entries.emplace_back("preset.modified", "1");
+  return entries;
+}
+
+void EditorState::restore_ui_state(std::span<const UiEntry> entries) {
+  preset.comment.reset();
+  preset.name.reset();
+  preset.place.reset();
+  preset.modified = false;
+  for (const auto& [key, value] : entries) {
+    if (key == "preset.name") {
+      preset.name = value;
+    } else if (key == "preset.comment") {
+      preset.comment = value;
+    } else if (key == "preset.place") {
+      preset.place = resolve_place(value);
+    } else if (key == "preset.modified") {
+      preset.modified = value == "1";
+    } else if (key.starts_with(PAGE_PREFIX)) {
+      const auto group = layout_.page_group(std::string_view(key).substr(PAGE_PREFIX.size()));
+      const auto page = parse_page(value);
+      if (group && page && *page < layout_.page_groups[*group].pages.size()) show_page(*group, *page);
+    }
+  }
+}
+
+std::optional<PresetPlace> EditorState::resolve_place(std::string_view value) const {
+  if (value.starts_with(FACTORY_PREFIX)) {
+    // A factory place only stands when this editor still has that category.
+    const std::string_view category = value.substr(FACTORY_PREFIX.size());
+    if (!preset.has_factory_category(category)) return std::nullopt;
+    return FactoryPlace{std::string(category)};
+  }
+  if (value.starts_with(USER_PREFIX)) {
+    const std::string_view folder = value.substr(USER_PREFIX.size());
+    if (folder.empty()) return UserPlace{};
+    return UserPlace{std::string(folder)};
+  }
+  return std::nullopt;
+}
+
+void EditorState::show_page(uint16_t group, uint16_t page) {
+  if (group >= layout_.page_groups.size() || page >= layout_.page_groups[group].pages.size()) {
+    fatal(fmt::format("page group {} has no page {}",
+                      group < layout_.page_groups.size() ? layout_.page_groups[group].name : std::string_view("?"), page));
+  }
+  if (shown_pages_[group] == page) return;
+  shown_pages_[group] = page;
+  pages_changed_ = true;
+  engine_->send(EngineMessage::page(group, page));
+}
+
+}  // namespace orvane::editor

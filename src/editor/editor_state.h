@@ -1,0 +1,94 @@
+#pragma once
+// The editor's model side, one per plug-in instance whether or not a window is open. It
+// owns the parameter model with its undo history, one binding per control, the editor end
+// of the engine bridge and the current-preset record. It is the only place where editor
+// edits are forwarded to the audio side and where host changes enter the model.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "bridge/link.h"
+#include "core/layout.h"
+#include "editor/preset_session.h"
+#include "model/controller.h"
+#include "model/model.h"
+#include "model/param.h"
+
+namespace orvane::editor {
+
+/// One key/value pair of the editor's saved UI state.
+using UiEntry = std::pair<std::string, std::string>;
+
+/// The editor state of one plug-in instance.
+class EditorState {
+ public:
+  /// Checks the bindings against the layout and table (a mismatch stops the program) and
+  /// posts the first page of every page group to the engine.
+  EditorState(const core::Layout& layout, std::span<const model::ParamSpec> table,
+              std::vector<std::unique_ptr<model::Binding>> bindings, std::unique_ptr<bridge::EngineLink> engine);
+
+  /// Takes the host's changed values into the model; returns how many there were.
+  size_t pump();
+  /// Applies a host change; a complete set also replaces the engine's values.
+  void handle_host(const model::HostEvent& event);
+  /// Posts the editor's new log entries to the engine.
+  void flush_engine();
+  /// Steps back one undo group; false when there is none or a gesture is open.
+  bool undo();
+  /// Steps forward one undo group; false when there is none or a gesture is open.
+  bool redo();
+  /// The tooltip text of a control.
+  std::optional<std::string> describe(core::ControlId control) const;
+  /// The UI state saved with the plug-in: shown pages and the preset record.
+  std::vector<UiEntry> ui_state() const;
+  /// Restores what `ui_state` saved; malformed pairs are ignored one by one.
+  void restore_ui_state(std::span<const UiEntry> entries);
+  /// Shows page `page` of page group `group`.
+  void show_page(uint16_t group, uint16_t page);
+
+  /// Routes a control event through its binding into the model, then to the engine.
+  void handle_control(core::ControlId control, const core::ControlEvent& event);
+  /// Takes `flush_wanted`: true when something was posted since it was last taken.
+  bool take_flush_wanted() { return std::exchange(flush_wanted_, false); }
+  /// Takes `pages_changed`.
+  bool take_pages_changed() { return std::exchange(pages_changed_, false); }
+
+  model::Model& model() { return model_; }
+  const model::Model& model() const { return model_; }
+  const model::Controller& controller() const { return controller_; }
+  const core::Layout& layout() const { return layout_; }
+  /// The controls whose binding reads parameter `index`, in layout order.
+  std::span<const core::ControlId> param_controls(uint32_t index) const { return param_controls_.at(index); }
+  std::span<const uint16_t> shown_pages() const { return shown_pages_; }
+  bridge::EngineLink& engine() { return *engine_; }
+  /// The log position up to which the view has refreshed its controls.
+  uint64_t& view_cursor() { return view_cursor_; }
+
+  PresetSession preset;
+  /// Latest editor clock time in milliseconds.
+  double now = 0.0;
+  /// Last pointer position over the editor, in logical units.
+  std::optional<std::pair<float, float>> pointer;
+
+ private:
+  void compact_log();
+  std::optional<PresetPlace> resolve_place(std::string_view value) const;
+
+  const core::Layout& layout_;
+  model::Model model_;
+  model::Controller controller_;
+  std::vector<std::vector<core::ControlId>> param_controls_;
+  std::vector<uint16_t> shown_pages_;
+  std::unique_ptr<bridge::EngineLink> engine_;
+  uint64_t engine_cursor_ = 0;
+  uint64_t view_cursor_ = 0;
+  bool flush_wanted_ = false;
+  bool pages_changed_ = false;
+};
+
+}  // namespace orvane::editor

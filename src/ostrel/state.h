@@ -1,0 +1,15 @@
+#pragma once
+// Ostrel's editor definition: binds the faceplate's eleven controls to the ten
+// parameters and builds the editor state over the engine link.
+
+#include <memory>
+
+#include "bridge/link.h"
+#include "editor/editor_state.h"
+
+namespace ostrel {
+
+/// The product's editor state over `engine`, the editor end of the engine bridge.
+std::unique_ptr<orvane::editor::EditorState> state(std::unique_ptr<orvane::bridge::EngineLink> engine);
+
+}  // namespace ostrel

@@ -1,0 +1,127 @@
+// Editor edits and host automation crossing between the editor state and the audio side.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "host/alloc_counter.h"
+#include "host/audio_block.h"
+#include "in_process_fixture.h"
+#include "ostrel/params.h"
+
+namespace ostrel_test {
+namespace {
+
+using orvane::host::AudioBlock;
+
+struct OutEvent {
+  uint16_t type;
+  uint32_t id;
+  double value;
+};
+
+std::vector<OutEvent> out_events(const orvane::host::EventList& list) {
+  std::vector<OutEvent> events;
+  for (uint32_t i = 0; i < list.size(); ++i) {
+    const auto* e = list.get(i);
+    if (e->type == abi::CLAP_EVENT_PARAM_VALUE) {
+      const auto* v = reinterpret_cast<const abi::clap_event_param_value*>(e);
+      events.push_back({e->type, v->param_id, v->value});
+    } else {
+      events.push_back({e->type, reinterpret_cast<const abi::clap_event_param_gesture*>(e)->param_id, 0.0});
+    }
+  }
+  return events;
+}
+
+TEST_F(InProcessTest, EditorEditReachesTheHostOnTheNextProcess) {
+  activate();
+  start_processing();
+  editor_gesture(ostrel::MIX, 40.0f);
+  EXPECT_TRUE(editor().preset.modified);
+  on_timer();
+  EXPECT_EQ(host.flush_requests, 0) << "the host is processing: process picks the edit up";
+
+  AudioBlock block(2, 2, 64);
+  audio.run([&] { plugin->process(plugin, &block.process(64)); });
+  const auto events = out_events(block.out_events);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].type, abi::CLAP_EVENT_PARAM_GESTURE_BEGIN);
+  EXPECT_EQ(events[1].type, abi::CLAP_EVENT_PARAM_VALUE);
+  EXPECT_EQ(events[1].id, 7u) << "the host sees the id, not the index";
+  EXPECT_EQ(events[1].value, 40.0);
+  EXPECT_EQ(events[2].type, abi::CLAP_EVENT_PARAM_GESTURE_END);
+  EXPECT_TRUE(events[0].id == 7u && events[2].id == 7u);
+}
+
+TEST_F(InProcessTest, EditorEditAsksForAFlushWhenTheHostIsNotProcessing) {
+  editor_gesture(ostrel::GAIN, 6.0f);
+  on_timer();
+  EXPECT_EQ(host.flush_requests, 1);
+  on_timer();
+  EXPECT_EQ(host.flush_requests, 1) << "one request per batch of edits";
+
+  orvane::host::EventList in, out;
+  ext<abi::clap_plugin_params>(abi::CLAP_EXT_PARAMS).flush(plugin, in.input(), out.output());
+  const auto events = out_events(out);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[1].id, 1u);
+  EXPECT_EQ(events[1].value, 6.0);
+}
+
+TEST_F(InProcessTest, HostAutomationReachesTheModelWithoutEcho) {
+  activate();
+  start_processing();
+  AudioBlock block(2, 2, 64);
+  block.in_events.push_value(5, 4, 8.0);  // Bit Depth
+  audio.run([&] { plugin->process(plugin, &block.process(64)); });
+  EXPECT_EQ(editor().model().value(ostrel::BIT_DEPTH), 4.0f) << "not yet pumped";
+  on_timer();
+  EXPECT_EQ(editor().model().value(ostrel::BIT_DEPTH), 8.0f);
+  EXPECT_FALSE(editor().preset.modified);
+  EXPECT_FALSE(editor().take_flush_wanted());
+  block.in_events.clear();
+  audio.run([&] { plugin->process(plugin, &block.process(64)); });
+  EXPECT_EQ(block.out_events.size(), 0u) << "host values are never echoed";
+}
+
+TEST_F(InProcessTest, GetValueRefusesWhileTheEditorIsBorrowed) {
+  const auto& params = ext<abi::clap_plugin_params>(abi::CLAP_EXT_PARAMS);
+  double value = 0;
+  {
+    auto held = main().editor.borrow_mut();  // as during an editor operation that calls the host
+    EXPECT_FALSE(params.get_value(plugin, 1, &value));
+  }
+  EXPECT_TRUE(params.get_value(plugin, 1, &value));
+}
+
+TEST_F(InProcessTest, AudioThreadNeverAllocatesWithEditorTraffic) {
+  activate();
+  start_processing();
+  AudioBlock block(2, 2, 256);
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  const auto& params = ext<abi::clap_plugin_params>(abi::CLAP_EXT_PARAMS);
+  const uint64_t before = orvane::host::audio_allocations() + orvane::host::audio_frees();
+  for (int b = 0; b < 2000; ++b) {
+    // Editor gestures, some overflowing the ring so the link resynchronises.
+    const int gestures = b % 250 == 0 ? 600 : 2;
+    for (int g = 0; g < gestures; ++g) {
+      const auto index = static_cast<uint32_t>(unit(rng) * 10) % 10;
+      const auto& spec = ostrel::PARAMS[index];
+      editor_gesture(index, spec.min + (spec.max - spec.min) * unit(rng));
+    }
+    block.in_events.clear();
+    block.in_events.push_value(17, 9, 1.0 + 4000.0 * unit(rng));
+    for (uint32_t i = 0; i < 256; ++i) block.in(0)[i] = block.in(1)[i] = std::sin(0.01f * static_cast<float>(i + 256 * b));
+    audio.run([&] {
+      if (plugin->process(plugin, &block.process(256)) == abi::CLAP_PROCESS_ERROR) ADD_FAILURE();
+      if (b % 7 == 0) params.flush(plugin, block.in_events.input(), block.out_events.output());
+    });
+    on_timer();
+  }
+  EXPECT_EQ(orvane::host::audio_allocations() + orvane::host::audio_frees(), before);
+}
+
+}  // namespace
+}  // namespace ostrel_test
