@@ -1,0 +1,13 @@
+#include "editor/preset_path.h"
+
+namespace orvane {
+
+std::string PresetPath::to_string() const {
+  if (!folder) return name;
+  std::string text;
+  text.reserve(folder->size() + 1 + name.size());
+  text.append(*folder).append("/").append(name);
+  return text;
+}
+
+}  // namespace orvane

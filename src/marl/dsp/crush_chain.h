@@ -1,0 +1,135 @@
+#pragma once
+// The stateful crusher for one or two channels: smoothed controls updated on a 32-sample
+// control tick, per-sample gain and mix ramps, the level detectors behind auto gain, the
+// three stereo modes and the dry/wet mix. It runs on the audio thread: nothing here
+// allocates, locks or waits.
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "marl/dsp/crush.h"
+#include "marl/dsp/crush_kernel.h"
+
+namespace marl::dsp {
+
+/// Samples between two control ticks.
+inline constexpr uint32_t CONTROL_BLOCK = 32;
+/// The smallest level the detectors normalise by, so silence is not blown up to full scale.
+inline constexpr float DETECT_FLOOR = 0.005f;
+
+/// How a stereo pair is crushed.
+enum class StereoMode : uint8_t { Mono = 0, Separate = 1, Linked = 2 };
+/// What the auto gain follows.
+enum class DetectMode : uint8_t { Peak = 0, Range = 1 };
+
+/// The centre and drive the range detector gives one sample.
+struct RangeDrive {
+  /// Midpoint of the tracked range; the sample is crushed about it.
+  float centre;
+  /// 1 / half the range.
+  float drive;
+};
+
+/// One channel's level detector: a peak envelope and a decaying high/low range.
+struct Detector {
+  /// One-pole coefficient of the rising envelope.
+  float attack = 0.0f;
+  /// Per-sample factor of the falling envelope.
+  float release = 0.0f;
+  /// Peak envelope.
+  float envelope = 0.0f;
+  /// Top of the tracked range.
+  float high = 0.0f;
+  /// Bottom of the tracked range.
+  float low = 0.0f;
+  /// How fast the range closes towards its middle; always equal to `release`.
+  float range_coefficient = 0.0f;
+
+  /// Follows magnitude `a` and returns the drive that normalises by the envelope.
+  float peak_drive(float a) noexcept;
+  /// Tracks sample `x` and returns the centre and drive of the new range.
+  RangeDrive range_drive(float x) noexcept;
+  /// Tracks a stereo frame with one shared range.
+  RangeDrive range_drive(float left, float right) noexcept;
+};
+
+/// The per-sample straight line of one control block: sample t (1..32) gets base + step · t.
+struct Ramp {
+  /// The value before the block.
+  float base = 1.0f;
+  /// Change per sample.
+  float step = 0.0f;
+
+  /// The value at block position t.
+  float at(uint32_t t) const noexcept { return base + step * static_cast<float>(t); }
+};
+
+/// A control that glides towards its target once per tick.
+struct Smoothed {
+  /// The value in use.
+  float current = 0.0f;
+  /// Where the control is heading.
+  float target = 0.0f;
+  /// Fraction of the remaining distance covered per tick.
+  float coefficient = 0.0f;
+
+  /// Moves `current` one tick towards `target`, snapping when close.
+  void update() noexcept;
+};
+
+/// The crusher's processor; the engine writes the targets and the plain fields directly.
+struct Chain {
+  /// Index 0 for the first (left or only) channel, 1 for the second.
+  std::array<Detector, 2> detectors{};
+  /// Drive ramp of the current control block.
+  Ramp gain_ramp{};
+  /// Wet share ramp of the current control block.
+  Ramp mix_ramp{};
+  /// Samples per second.
+  float sample_rate;
+  /// Linear drive.
+  Smoothed gain;
+  /// Base-10 logarithm of the curve exponent.
+  Smoothed gamma_knob;
+  /// Bit depth.
+  Smoothed bits;
+  /// Step smoothing 0..1.
+  Smoothed smoothing;
+  /// Wet share 0..1.
+  Smoothed mix;
+  /// Detector decay in seconds, as requested.
+  float decay = 0.115f;
+  /// The decay the release coefficients were computed for; NaN forces a recomputation.
+  float decay_applied = 0.115f;
+  /// The quantiser in use, rebuilt at every tick.
+  Prepared prepared{};
+  /// Stereo handling of a channel pair.
+  StereoMode stereo = StereoMode::Linked;
+  /// Drive from the detector instead of `gain`.
+  bool auto_gain = false;
+  /// Copied into `prepared` at each tick.
+  bool symmetric = false;
+  /// What the auto gain follows.
+  DetectMode detect = DetectMode::Range;
+  /// The vector quantiser this CPU runs.
+  CrushKernel kernel;
+
+  /// A chain in its initial state for `sample_rate`.
+  explicit Chain(float sample_rate, CrushKernel kernel = best_crush_kernel()) noexcept;
+
+  /// Jumps every control to its target and clears the detectors.
+  void reset() noexcept;
+  /// The control-rate update, due before every 32-sample block.
+  void tick() noexcept;
+  /// Processes one channel in place; sample i sits at block position `position` + i + 1.
+  void run_one(std::span<float> samples, uint32_t position) noexcept;
+  /// Processes a channel pair in place over the shorter of the two lengths.
+  void run_two(std::span<float> left, std::span<float> right, uint32_t position) noexcept;
+
+ private:
+  void run_one_block(float* x, uint32_t n, uint32_t position) noexcept;
+  void run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept;
+};
+
+}  // namespace marl::dsp

@@ -1,0 +1,361 @@
+#include "native/dir_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "model/unicode_text.h"
+
+namespace orvane::native {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The system's own wording plus the number, so a user's report names the exact error.
+std::string os_error(int code) {
+  return std::generic_category().message(code) + " (os error " + std::to_string(code) + ")";
+}
+
+std::unexpected<std::string> failure(const fs::path& path, int code) {
+  return std::unexpected(path.string() + ": " + os_error(code));
+}
+
+// Metadata of the entry itself: a final symbolic link is not followed.
+std::optional<struct stat> entry_stat(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+  return info;
+}
+
+// Metadata of what the path finally names: symbolic links are followed.
+std::optional<struct stat> target_stat(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return info;
+}
+
+bool is_preset_file(const fs::path& path) {
+  const auto info = target_stat(path);
+  return info && S_ISREG(info->st_mode);
+}
+
+bool is_real_directory(const fs::path& path) {
+  const auto info = entry_stat(path);
+  return info && S_ISDIR(info->st_mode);
+}
+
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool equals_ascii_ignoring_case(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+// True when `dir` is `root` or lies beneath it, whole component by component.
+bool beneath_or_at(const fs::path& dir, const fs::path& root) {
+  auto [root_end, _] = std::ranges::mismatch(root, dir);
+  return root_end == root.end();
+}
+
+std::optional<std::string> absolute_env(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr || value[0] != '/') return std::nullopt;
+  return std::string(value);
+}
+
+// A preset file's name, when the entry is one: "<stem>.preset" with a stem that is
+// UTF-8 and not hidden. The extension follows the last dot; a leading dot is no dot.
+std::optional<std::string> preset_name(const fs::directory_entry& entry) {
+  std::error_code ec;
+  if (!entry.is_regular_file(ec)) return std::nullopt;
+  const std::string file_name = entry.path().filename().string();
+  const size_t dot = file_name.rfind('.');
+  if (dot == std::string::npos || dot == 0) return std::nullopt;
+  if (std::string_view(file_name).substr(dot + 1) != "preset") return std::nullopt;
+  std::string stem = file_name.substr(0, dot);
+  if (stem.starts_with('.') || !model::valid_utf8(stem)) return std::nullopt;
+  return stem;
+}
+
+// An unreadable directory or entry simply lists nothing.
+std::vector<std::string> list_presets(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (auto name = preset_name(*it)) names.push_back(std::move(*name));
+  }
+  sort_names(names);
+  return names;
+}
+
+std::vector<std::string> list_folders(const fs::path& root) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    // A linked directory could lead anywhere, so only real directories are folders.
+    if (!it->is_directory(type_ec) || it->is_symlink(type_ec)) continue;
+    std::string name = it->path().filename().string();
+    if (model::valid_utf8(name) && valid_folder_name(name)) names.push_back(std::move(name));
+  }
+  sort_names(names);
+  return names;
+}
+
+// Writes all of `text` to a fresh file; the error number on failure. A link planted at
+// the temporary name is refused rather than followed out of the folder, and a file
+// left half-written is removed.
+std::optional<int> write_file(const fs::path& path, std::string_view text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                        0666);
+  if (fd < 0) return errno;
+  std::optional<int> error;
+  for (size_t done = 0; done < text.size() && !error;) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno != EINTR) error = errno;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  // The data must be on disk before the rename makes it the preset.
+  if (!error && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (error) ::unlink(path.c_str());
+  return error;
+}
+
+}  // namespace
+
+std::optional<fs::path> DirStore::default_for(std::string_view /*vendor*/,
+                                              std::string_view product) {
+  // A relative base would put presets wherever the host happens to run, so an empty or
+  // relative value counts as unset, for HOME as for XDG_DATA_HOME.
+  fs::path base;
+  if (auto data_home = absolute_env("XDG_DATA_HOME")) {
+    base = *data_home;
+  } else if (auto home = absolute_env("HOME")) {
+    base = fs::path(*home) / ".local/share";
+  } else {
+    return std::nullopt;
+  }
+  return base / product / "presets";
+}
+
+std::expected<fs::path, std::string> DirStore::root() const {
+  std::error_code ec;
+  fs::create_directories(root_, ec);
+  if (ec) return failure(root_, ec.value());
+  fs::path canonical = fs::canonical(root_, ec);
+  if (ec) return failure(root_, ec.value());
+  return canonical;
+}
+
+fs::path DirStore::directory(const std::optional<std::string>& folder) const {
+  return folder ? root_ / *folder : root_;
+}
+
+fs::path DirStore::file(const PresetPath& path) const {
+  return directory(path.folder) / (path.name + ".preset");
+}
+
+StoreResult DirStore::ensure_within(const fs::path& dir) const {
+  auto canonical_root = root();
+  if (!canonical_root) return std::unexpected(std::move(canonical_root.error()));
+  std::error_code ec;
+  const fs::path canonical = fs::canonical(dir, ec);
+  if (ec) return failure(dir, ec.value());
+  if (!beneath_or_at(canonical, *canonical_root)) {
+    return std::unexpected(dir.string() + " is outside the preset folder " +
+                           canonical_root->string());
+  }
+  return {};
+}
+
+std::expected<fs::path, std::string> DirStore::existing_folder(std::string_view name) const {
+  const fs::path candidate = root_ / name;
+  const auto info = entry_stat(candidate);
+  if (!info) return std::unexpected("no folder \"" + std::string(name) + "\"");
+  if (!S_ISDIR(info->st_mode)) {
+    return std::unexpected("\"" + std::string(name) + "\" is not a folder");
+  }
+  if (auto within = ensure_within(candidate); !within) return std::unexpected(within.error());
+  // Names such as "", "." or "Bass/.." reach the root itself, which holds every preset:
+  // deleting or renaming it as a folder would lose them all.
+  std::error_code root_ec;
+  std::error_code candidate_ec;
+  const auto canonical_root = fs::canonical(root_, root_ec);
+  const auto canonical = fs::canonical(candidate, candidate_ec);
+  if (root_ec) return failure(root_, root_ec.value());
+  if (candidate_ec) return failure(candidate, candidate_ec.value());
+  if (canonical == canonical_root) {
+    return std::unexpected("\"" + std::string(name) +
+                           "\" is the preset folder itself, not a folder in it");
+  }
+  return candidate;
+}
+
+StoreResult DirStore::relocate(const PresetPath& from, const PresetPath& to) {
+  // Step 1: nothing to do.
+  if (to == from) return {};
+  // Step 2: the source must be a preset.
+  const fs::path source = file(from);
+  const auto source_info = target_stat(source);
+  if (!source_info || !S_ISREG(source_info->st_mode)) {
+    return std::unexpected("no preset \"" + from.to_string() + "\"");
+  }
+  // Step 3: never replace another preset. A case-only rename may find its own source
+  // under the new name on a file system that ignores case; only then may it go on.
+  const fs::path target = file(to);
+  const bool case_only = from.folder == to.folder && equals_ascii_ignoring_case(from.name, to.name);
+  if (const auto target_info = target_stat(target)) {
+    if (!case_only || !same_file(*source_info, *target_info)) {
+      return std::unexpected("a preset called \"" + to.to_string() + "\" already exists");
+    }
+  }
+  // Step 4: a move goes only into a folder that is there.
+  if (to.folder) {
+    if (auto folder = existing_folder(*to.folder); !folder) {
+      return std::unexpected(std::move(folder.error()));
+    }
+  }
+  // Step 5.
+  if (auto within = ensure_within(directory(from.folder)); !within) return within;
+  if (auto within = ensure_within(directory(to.folder)); !within) return within;
+  // Step 6.
+  if (::rename(source.c_str(), target.c_str()) != 0) return failure(source, errno);
+  return {};
+}
+
+std::vector<Folder> DirStore::tree() const {
+  std::vector<Folder> folders;
+  folders.push_back(Folder{std::nullopt, list_presets(root_)});
+  for (std::string& name : list_folders(root_)) {
+    std::vector<std::string> presets = list_presets(root_ / name);
+    folders.push_back(Folder{std::move(name), std::move(presets)});
+  }
+  return folders;
+}
+
+std::optional<std::string> DirStore::read(const PresetPath& path) const {
+  const auto valid = valid_path(path);
+  if (!valid) return std::nullopt;
+  // What the tree does not list is not read either: a linked folder could lead anywhere.
+  if (valid->folder && !is_real_directory(directory(valid->folder))) return std::nullopt;
+  // Only regular files: a link to a device or a pipe would never finish reading.
+  const fs::path source = file(*valid);
+  if (!is_preset_file(source)) return std::nullopt;
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad() || !model::valid_utf8(text)) return std::nullopt;
+  return text;
+}
+
+StoreResult DirStore::write(const PresetPath& path, std::string_view text) {
+  // Step 1: from here on the trimmed names.
+  const auto valid = valid_path(path);
+  if (!valid) return std::unexpected(valid.error());
+  // Step 2.
+  if (auto canonical_root = root(); !canonical_root) {
+    return std::unexpected(std::move(canonical_root.error()));
+  }
+  // Step 3: a missing folder is made; anything already there is left to step 4.
+  const fs::path dir = directory(valid->folder);
+  if (valid->folder && !entry_stat(dir)) {
+    if (auto added = add_folder(*valid->folder); !added) return added;
+  }
+  // Step 4.
+  if (auto within = ensure_within(dir); !within) return within;
+  // Step 5: the whole text goes to a hidden file beside the target.
+  const fs::path temporary = dir / ("." + valid->name + ".preset.tmp");
+  if (auto error = write_file(temporary, text)) return failure(temporary, *error);
+  // Step 6: one rename makes it the preset; on failure the temporary file stays.
+  const fs::path target = file(*valid);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return failure(target, errno);
+  return {};
+}
+
+StoreResult DirStore::remove(const PresetPath& path) {
+  const auto valid = valid_path(path);
+  if (!valid) return std::unexpected(valid.error());
+  const fs::path target = file(*valid);
+  if (!is_preset_file(target)) {
+    return std::unexpected("no preset \"" + valid->to_string() + "\"");
+  }
+  if (auto within = ensure_within(directory(valid->folder)); !within) return within;
+  if (::unlink(target.c_str()) != 0) return failure(target, errno);
+  return {};
+}
+
+StoreResult DirStore::add_folder(std::string_view name) {
+  const auto valid = valid_folder_name(name);
+  if (!valid) return std::unexpected(valid.error());
+  if (auto canonical_root = root(); !canonical_root) {
+    return std::unexpected(std::move(canonical_root.error()));
+  }
+  const fs::path candidate = root_ / *valid;
+  if (entry_stat(candidate)) {
+    return std::unexpected("a folder called \"" + *valid + "\" already exists");
+  }
+  if (::mkdir(candidate.c_str(), 0777) != 0) return failure(candidate, errno);
+  return {};
+}
+
+StoreResult DirStore::rename_folder(std::string_view old_name, std::string_view new_name) {
+  // Step 1: from here on the trimmed new name.
+  const auto valid = valid_folder_name(new_name);
+  if (!valid) return std::unexpected(valid.error());
+  // Step 2: the old name is taken as found on disk, untrimmed.
+  const auto from = existing_folder(old_name);
+  if (!from) return std::unexpected(from.error());
+  // Step 3.
+  if (old_name == *valid) return {};
+  // Step 4: a case-only rename may meet its own directory on a file system that
+  // ignores case; any other directory there, even an empty one, is not replaced.
+  const fs::path to = root_ / *valid;
+  if (const auto target_info = entry_stat(to)) {
+    const auto source_info = entry_stat(*from);
+    const bool own = equals_ascii_ignoring_case(old_name, *valid) && source_info &&
+                     same_file(*source_info, *target_info);
+    if (!own) return std::unexpected("a folder called \"" + *valid + "\" already exists");
+  }
+  // Step 5.
+  if (::rename(from->c_str(), to.c_str()) != 0) return failure(*from, errno);
+  return {};
+}
+
+StoreResult DirStore::remove_folder(std::string_view name) {
+  const auto dir = existing_folder(name);
+  if (!dir) return std::unexpected(dir.error());
+  std::error_code ec;
+  fs::remove_all(*dir, ec);
+  if (ec) return failure(*dir, ec.value());
+  return {};
+}
+
+StoreResult DirStore::rename(const PresetPath& path, std::string_view new_name) {
+  const auto source = valid_path(path);
+  if (!source) return std::unexpected(source.error());
+  const auto target = valid_path(PresetPath(source->folder, std::string(new_name)));
+  if (!target) return std::unexpected(target.error());
+  return relocate(*source, *target);
+}
+
+StoreResult DirStore::move_to(const PresetPath& path, const std::optional<std::string>& folder) {
+  const auto source = valid_path(path);
+  if (!source) return std::unexpected(source.error());
+  const auto target = valid_path(PresetPath(folder, source->name));
+  if (!target) return std::unexpected(target.error());
+  return relocate(*source, *target);
+}
+
+}  // namespace orvane::native

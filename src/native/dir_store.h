@@ -1,0 +1,60 @@
+#pragma once
+// User presets as files: `<root>/<name>.preset` and `<root>/<folder>/<name>.preset`, so
+// the tree is read straight from directory listings and other programs' changes show at
+// once. Every name passes the store's name rules before it touches the file system,
+// every directory a change touches is proved to lie inside the canonical root, and a
+// preset is written whole to a hidden temporary file that then replaces the target in
+// one rename, so readers never see half a preset.
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "editor/preset_store.h"
+
+namespace orvane::native {
+
+/// The preset store over one directory of the local file system.
+class DirStore final : public PresetStore {
+ public:
+  /// A store at `root`, which need not exist yet: changing operations create it.
+  explicit DirStore(std::filesystem::path root) : root_(std::move(root)) {}
+
+  /// `<data home>/<product>/presets`, from XDG_DATA_HOME or HOME; nothing without either.
+  static std::optional<std::filesystem::path> default_for(std::string_view vendor,
+                                                          std::string_view product);
+
+  /// The root as configured.
+  const std::filesystem::path& configured_root() const { return root_; }
+  /// Creates the root when missing and returns its canonical form.
+  std::expected<std::filesystem::path, std::string> root() const;
+  /// The file that holds the preset at `path` (a validated path).
+  std::filesystem::path file(const PresetPath& path) const;
+  /// Succeeds when `dir` resolves to the canonical root or a directory beneath it.
+  StoreResult ensure_within(const std::filesystem::path& dir) const;
+  /// The directory of the folder `name`: a real directory, inside the root, not the root.
+  std::expected<std::filesystem::path, std::string> existing_folder(std::string_view name) const;
+  /// Moves the preset file at `from` to `to` (both validated), never over another preset.
+  StoreResult relocate(const PresetPath& from, const PresetPath& to);
+
+  std::vector<Folder> tree() const override;
+  std::optional<std::string> read(const PresetPath& path) const override;
+  StoreResult write(const PresetPath& path, std::string_view text) override;
+  StoreResult remove(const PresetPath& path) override;
+  StoreResult add_folder(std::string_view name) override;
+  StoreResult rename_folder(std::string_view old_name, std::string_view new_name) override;
+  StoreResult remove_folder(std::string_view name) override;
+  StoreResult rename(const PresetPath& path, std::string_view new_name) override;
+  StoreResult move_to(const PresetPath& path,
+                      const std::optional<std::string>& folder) override;
+
+ private:
+  std::filesystem::path directory(const std::optional<std::string>& folder) const;
+
+  std::filesystem::path root_;
+};
+
+}  // namespace orvane::native

@@ -1,0 +1,101 @@
+#include "ostrel/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "marl/dsp/denormal_guard.h"
+#include "ostrel/params.h"
+
+namespace ostrel {
+namespace {
+
+using marl::dsp::CONTROL_BLOCK;
+using marl::dsp::DetectMode;
+using marl::dsp::StereoMode;
+
+// Nearest integer, halves away from zero, saturating; NaN gives 0.
+int32_t round_saturating(float value) {
+  if (std::isnan(value)) return 0;
+  const float r = std::round(value);
+  if (r >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (r < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(r);
+}
+
+StereoMode stereo_mode(float value) {
+  switch (round_saturating(value)) {
+    case 0: return StereoMode::Mono;
+    case 1: return StereoMode::Separate;
+    default: return StereoMode::Linked;
+  }
+}
+
+}  // namespace
+
+OstrelEngine::OstrelEngine(float sample_rate, marl::dsp::CrushKernel kernel) noexcept
+    : chain_(sample_rate, kernel) {}
+
+void OstrelEngine::process(float* const* channels, uint32_t count, uint32_t frames) noexcept {
+  if (count == 0 || channels == nullptr) return;
+  const bool stereo = count >= 2;
+  if (channels[0] == nullptr || (stereo && channels[1] == nullptr)) return;
+  // The shell flushes denormals too, but a caller without it must not be slowed down.
+  const marl::dsp::DenormalGuard guard;
+
+  uint32_t done = 0;
+  while (done < frames) {
+    if (counter_ == CONTROL_BLOCK) {
+      chain_.tick();
+      counter_ = 0;
+    }
+    const uint32_t n = std::min(frames - done, CONTROL_BLOCK - counter_);
+    const std::span<float> first(channels[0] + done, n);
+    if (stereo) {
+      chain_.run_two(first, std::span<float>(channels[1] + done, n), counter_);
+    } else {
+      chain_.run_one(first, counter_);
+    }
+    counter_ += n;
+    done += n;
+  }
+}
+
+void OstrelEngine::set_param(uint32_t index, float value) noexcept {
+  // A NaN (a preset may carry one) would stay in a smoothed control for good, so the
+  // continuous controls keep their setting instead; the switches read NaN as off.
+  const bool nan = std::isnan(value);
+  switch (index) {
+    case GAIN:
+      if (!nan) chain_.gain.target = std::pow(10.0f, value / 20.0f);
+      break;
+    case AUTO_GAIN: chain_.auto_gain = value >= 0.5f; break;
+    case GAMMA:
+      if (!nan) chain_.gamma_knob.target = value;
+      break;
+    case BIT_DEPTH:
+      if (!nan) chain_.bits.target = value;
+      break;
+    case SMOOTHING:
+      if (!nan) chain_.smoothing.target = value * 0.01f;
+      break;
+    case CRUSH_MODE: chain_.symmetric = value >= 0.5f; break;
+    case MIX:
+      if (!nan) chain_.mix.target = value * 0.01f;
+      break;
+    case STEREO: chain_.stereo = stereo_mode(value); break;
+    case DECAY:
+      if (!nan) chain_.decay = value * 0.001f;
+      break;
+    case DETECT: chain_.detect = value >= 0.5f ? DetectMode::Range : DetectMode::Peak; break;
+    default: break;
+  }
+}
+
+void OstrelEngine::reset() noexcept {
+  chain_.reset();
+  counter_ = CONTROL_BLOCK;
+}
+
+}  // namespace ostrel

@@ -1,0 +1,276 @@
+#include "marl/dsp/crush_chain.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "marl/crush_reference.h"
+
+namespace marl::dsp {
+namespace {
+
+constexpr float RATE = 48000.0f;
+
+// Runs a chain the way the engine does: a tick before every 32 frames.
+void render(Chain& chain, std::vector<float>& left, std::vector<float>* right) {
+  for (size_t at = 0; at < left.size(); at += CONTROL_BLOCK) {
+    chain.tick();
+    const size_t n = std::min<size_t>(CONTROL_BLOCK, left.size() - at);
+    if (right) {
+      chain.run_two({left.data() + at, n}, {right->data() + at, n}, 0);
+    } else {
+      chain.run_one({left.data() + at, n}, 0);
+    }
+  }
+}
+
+std::vector<float> noise(size_t n, uint32_t seed, float level = 0.8f) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> u(-level, level);
+  std::vector<float> out(n);
+  for (float& v : out) v = u(rng);
+  return out;
+}
+
+TEST(Chain, ConstructionDerivesTheTimeConstants) {
+  const Chain c(RATE);
+  EXPECT_FLOAT_EQ(c.detectors[0].attack, std::exp(-1.0f / 24.0f));
+  EXPECT_FLOAT_EQ(c.detectors[1].release, std::pow(0.1f, 1.0f / (0.115f * RATE)));
+  EXPECT_EQ(c.detectors[0].range_coefficient, c.detectors[0].release);
+  // 10 ms at 1500 ticks per second is 15 ticks.
+  EXPECT_FLOAT_EQ(c.gain.coefficient, 1.0f - std::exp(-1.0f / 15.0f));
+  EXPECT_EQ(c.mix.coefficient, c.gain.coefficient);
+  EXPECT_EQ(c.bits.current, 4.0f);
+  EXPECT_EQ(c.stereo, StereoMode::Linked);
+  EXPECT_EQ(c.detect, DetectMode::Range);
+}
+
+TEST(Chain, FirstTickAfterResetLandsOnTheTargets) {
+  Chain c(RATE);
+  c.gain.target = 2.0f;
+  c.mix.target = 0.25f;
+  c.decay = 0.5f;
+  c.detectors[0].envelope = c.detectors[1].high = c.detectors[1].low = 0.7f;
+  c.reset();
+  EXPECT_EQ(c.detectors[0].envelope, 0.0f);
+  EXPECT_EQ(c.detectors[1].high, 0.0f);
+  EXPECT_EQ(c.detectors[1].low, 0.0f);
+
+  c.tick();
+  EXPECT_EQ(c.gain_ramp.base, 2.0f);
+  EXPECT_EQ(c.gain_ramp.step, 0.0f);
+  EXPECT_EQ(c.mix_ramp.base, 0.25f);
+  EXPECT_EQ(c.mix_ramp.step, 0.0f);
+  EXPECT_FLOAT_EQ(c.detectors[1].release, std::pow(0.1f, 1.0f / (0.5f * RATE)));
+  EXPECT_EQ(c.detectors[1].range_coefficient, c.detectors[1].release);
+  EXPECT_EQ(c.decay_applied, 0.5f);
+}
+
+TEST(Chain, ControlsGlideAndSnap) {
+  Chain c(RATE);
+  c.gain.target = 3.0f;
+  c.tick();
+  const float coefficient = c.gain.coefficient;
+  EXPECT_EQ(c.gain_ramp.base, 1.0f);
+  EXPECT_FLOAT_EQ(c.gain_ramp.at(32), 1.0f + 2.0f * coefficient);
+  EXPECT_FLOAT_EQ(c.gain_ramp.at(16), 1.0f + coefficient);
+  // The glide ends: it snaps within 1e-6, or stalls a few ulps short where the remaining
+  // step rounds away; either way the ramp stops moving.
+  for (int i = 0; i < 1000; ++i) c.tick();
+  EXPECT_NEAR(c.gain.current, 3.0f, 4e-6f);
+  EXPECT_EQ(c.gain_ramp.step, 0.0f);
+  c.gain.target = 1.0f;
+  for (int i = 0; i < 1000; ++i) c.tick();
+  EXPECT_EQ(c.gain.current, 1.0f);
+}
+
+TEST(Chain, TickDerivesTheQuantiser) {
+  struct Row {
+    const char* name;
+    float gamma_knob, bits, smoothing;
+    bool symmetric;
+    Prepared expected;
+  };
+  const Row rows[] = {
+      {"defaults", 0.0f, 4.0f, 0.0f, false, Prepared{}},
+      {"gamma 2", std::log10(2.0f), 4.0f, 0.0f, false, Prepared(CrushSettings{.gamma = 2.0f})},
+      {"fractional depth", 0.0f, 4.5f, 0.0f, false, Prepared(CrushSettings{.bits = 4.5f})},
+      {"smoothstep, symmetric", 0.0f, 4.0f, 0.5f, true,
+       Prepared(CrushSettings{.smoothing = 0.5f, .symmetric = true})},
+      {"out of range", 3.0f, 99.0f, -2.0f, false, Prepared(CrushSettings{.gamma = 10.0f, .bits = 16.0f})},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Chain c(RATE);
+    c.gamma_knob.target = r.gamma_knob;
+    c.bits.target = r.bits;
+    c.smoothing.target = r.smoothing;
+    c.symmetric = r.symmetric;
+    c.reset();
+    c.tick();
+    EXPECT_FLOAT_EQ(c.prepared.gamma, r.expected.gamma);
+    EXPECT_FLOAT_EQ(c.prepared.inv_gamma, r.expected.inv_gamma);
+    EXPECT_EQ(c.prepared.levels_lo, r.expected.levels_lo);
+    EXPECT_EQ(c.prepared.levels_hi, r.expected.levels_hi);
+    EXPECT_EQ(c.prepared.frac, r.expected.frac);
+    EXPECT_EQ(c.prepared.hardness, r.expected.hardness);
+    EXPECT_EQ(c.prepared.symmetric, r.expected.symmetric);
+  }
+}
+
+TEST(Chain, StereoModesWithFixedGain) {
+  std::vector<float> left = noise(96, 1);
+  std::vector<float> right = noise(96, 2);
+  const Prepared p;
+  for (StereoMode mode : {StereoMode::Mono, StereoMode::Separate, StereoMode::Linked}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    Chain c(RATE);
+    c.stereo = mode;
+    std::vector<float> l = left;
+    std::vector<float> r = right;
+    render(c, l, &r);
+    for (size_t i = 0; i < l.size(); ++i) {
+      if (mode == StereoMode::Mono) {
+        const float mid = p.crush((left[i] + right[i]) / 2.0f, 1.0f);
+        ASSERT_EQ(l[i], mid);
+        ASSERT_EQ(r[i], mid);
+      } else {
+        ASSERT_EQ(l[i], p.crush(left[i], 1.0f));
+        ASSERT_EQ(r[i], p.crush(right[i], 1.0f));
+      }
+    }
+  }
+}
+
+TEST(Chain, LinkedPeakOnALeftOnlySignal) {
+  // The shared envelope follows the mid signal, |L| / 2, so the left channel is driven to
+  // twice its envelope, clips at the top of the grid and comes out at the envelope.
+  Chain c(RATE);
+  c.auto_gain = true;
+  c.detect = DetectMode::Peak;
+  std::vector<float> left(4800, 0.5f);
+  std::vector<float> right(4800, 0.0f);
+  render(c, left, &right);
+  EXPECT_NEAR(c.detectors[0].envelope, 0.25f, 1e-6f);
+  EXPECT_NEAR(left.back(), 0.25f, 1e-6f);
+  EXPECT_EQ(right.back(), 0.0f);
+  EXPECT_EQ(c.detectors[1].envelope, 0.0f);
+}
+
+TEST(Chain, SeparateDetectorsFollowTheirOwnChannel) {
+  for (DetectMode detect : {DetectMode::Peak, DetectMode::Range}) {
+    SCOPED_TRACE(static_cast<int>(detect));
+    Chain c(RATE);
+    c.auto_gain = true;
+    c.detect = detect;
+    c.stereo = StereoMode::Separate;
+    std::vector<float> left(4800, 0.0f);
+    std::vector<float> right = noise(4800, 3, 0.3f);
+    render(c, left, &right);
+    EXPECT_EQ(c.detectors[0].envelope, 0.0f);
+    EXPECT_EQ(c.detectors[0].high, 0.0f);
+    const Detector& d1 = c.detectors[1];
+    EXPECT_GT(detect == DetectMode::Peak ? d1.envelope : d1.high - d1.low, 0.1f);
+  }
+}
+
+TEST(Chain, MixZeroLeavesTheInputBitExact) {
+  const std::vector<float> left = noise(256, 4);
+  const std::vector<float> right = noise(256, 5);
+  for (StereoMode mode : {StereoMode::Mono, StereoMode::Separate, StereoMode::Linked}) {
+    for (int gain_mode = 0; gain_mode < 3; ++gain_mode) {
+      SCOPED_TRACE(testing::Message() << "stereo " << static_cast<int>(mode) << " gain mode " << gain_mode);
+      Chain c(RATE);
+      c.mix.target = 0.0f;
+      c.stereo = mode;
+      c.auto_gain = gain_mode > 0;
+      c.detect = gain_mode == 1 ? DetectMode::Peak : DetectMode::Range;
+      c.reset();
+      std::vector<float> l = left;
+      std::vector<float> r = right;
+      render(c, l, &r);
+      for (size_t i = 0; i < l.size(); ++i) {
+        ASSERT_EQ(std::bit_cast<uint32_t>(l[i]), std::bit_cast<uint32_t>(left[i]));
+        ASSERT_EQ(std::bit_cast<uint32_t>(r[i]), std::bit_cast<uint32_t>(right[i]));
+      }
+      if (c.auto_gain) {
+        const Detector& d = c.detectors[0];
+        EXPECT_GT(d.envelope + d.high - d.low, 0.0f) << "the detector keeps running";
+      }
+    }
+  }
+}
+
+TEST(Chain, PairUsesTheShorterChannel) {
+  Chain c(RATE);
+  c.tick();
+  std::vector<float> left(10, 0.5f);
+  std::vector<float> right(6, 0.5f);
+  c.run_two(left, right, 0);
+  EXPECT_NE(left[5], 0.5f);
+  EXPECT_EQ(left[6], 0.5f);
+}
+
+// Every arrangement of the chain against the scalar reference, over several control blocks
+// with gliding controls, and a call that starts inside a block.
+TEST(Chain, AgreesWithTheScalarReferenceInEveryMode) {
+  std::vector<CrushKernel> kernels{crush_lanes_sse2};
+  if (cpu_has_avx2()) kernels.push_back(crush_lanes_avx2);
+  float worst = 0.0f;
+  for (CrushKernel kernel : kernels) {
+    for (int channels = 1; channels <= 2; ++channels) {
+      for (StereoMode mode : {StereoMode::Mono, StereoMode::Separate, StereoMode::Linked}) {
+        for (int gain_mode = 0; gain_mode < 3; ++gain_mode) {
+          SCOPED_TRACE(testing::Message() << "channels " << channels << " stereo " << static_cast<int>(mode)
+                                          << " gain mode " << gain_mode);
+          Chain fast(RATE, kernel);
+          fast.stereo = mode;
+          fast.auto_gain = gain_mode > 0;
+          fast.detect = gain_mode == 1 ? DetectMode::Peak : DetectMode::Range;
+          fast.gain.target = 2.5f;
+          fast.gamma_knob.target = 0.3f;
+          fast.bits.target = 6.3f;
+          fast.smoothing.target = 0.3f;
+          fast.mix.target = 0.7f;
+          fast.decay = 0.01f;
+          Chain slow = fast;
+          std::vector<float> l = noise(300, 6);
+          std::vector<float> r = noise(300, 7);
+          std::vector<float> ls = l;
+          std::vector<float> rs = r;
+          for (uint32_t at = 0; at < 300;) {
+            fast.tick();
+            slow.tick();
+            const uint32_t position = at == 0 ? 5 : 0;
+            const uint32_t n = std::min<uint32_t>(CONTROL_BLOCK - position, 300 - at);
+            if (channels == 1) {
+              fast.run_one({l.data() + at, n}, position);
+              reference::run_one(slow, ls.data() + at, n, position);
+            } else {
+              fast.run_two({l.data() + at, n}, {r.data() + at, n}, position);
+              reference::run_two(slow, ls.data() + at, rs.data() + at, n, position);
+            }
+            at += n;
+          }
+          for (size_t i = 0; i < l.size(); ++i) {
+            worst = std::max({worst, std::fabs(l[i] - ls[i]), std::fabs(r[i] - rs[i])});
+            ASSERT_NEAR(l[i], ls[i], 1e-5f) << i;
+            ASSERT_NEAR(r[i], rs[i], 1e-5f) << i;
+          }
+          for (int d = 0; d < 2; ++d) {
+            EXPECT_EQ(fast.detectors[d].envelope, slow.detectors[d].envelope);
+            EXPECT_EQ(fast.detectors[d].high, slow.detectors[d].high);
+            EXPECT_EQ(fast.detectors[d].low, slow.detectors[d].low);
+          }
+        }
+      }
+    }
+  }
+  std::printf("[ chain ] largest deviation from the scalar reference: %g\n", worst);
+}
+
+}  // namespace
+}  // namespace marl::dsp

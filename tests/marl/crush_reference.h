@@ -1,0 +1,170 @@
+#pragma once
+// A plain scalar crusher engine written straight from the formulas, one sample at a time:
+// the yardstick the vectorised engine is checked against and benchmarked with. It shares
+// only the chain's state layout and `tick`; the per-sample arithmetic is its own.
+
+#include <cmath>
+#include <cstdint>
+
+#include "marl/dsp/crush_chain.h"
+#include "marl/dsp/denormal_guard.h"
+
+namespace marl::dsp::reference {
+
+inline float larger(float a, float b) { return a > b ? a : b; }
+
+inline RangeDrive settle(const Detector& d) {
+  const float mid = (d.high + d.low) / 2.0f;
+  const float half = larger((d.high - d.low) / 2.0f, 0.005f);
+  return {mid, 1.0f / half};
+}
+
+inline float decayed(float bound, float mid, float c, float x) {
+  const float v = mid + (bound - mid) * c;
+  return std::isnan(v) ? x : v;
+}
+
+inline float follow_peak(Detector& d, float a) {
+  d.envelope = d.envelope < a ? (1.0f - d.attack) * a + d.attack * d.envelope : d.release * d.envelope;
+  return 1.0f / larger(d.envelope, 0.005f);
+}
+
+inline RangeDrive track(Detector& d, float x) {
+  const float mid = (d.high + d.low) / 2.0f;
+  const float h = decayed(d.high, mid, d.range_coefficient, x);
+  const float l = decayed(d.low, mid, d.range_coefficient, x);
+  d.high = x > h ? x : h;
+  d.low = x < l ? x : l;
+  return settle(d);
+}
+
+inline RangeDrive track_linked(Detector& d, float left, float right) {
+  const float mid = (d.high + d.low) / 2.0f;
+  float h = decayed(d.high, mid, d.range_coefficient, left);
+  float l = decayed(d.low, mid, d.range_coefficient, left);
+  h = left > h ? left : h;
+  l = left < l ? left : l;
+  d.high = right > h ? right : h;
+  d.low = right < l ? right : l;
+  return settle(d);
+}
+
+/// One channel in place, sample by sample.
+inline void run_one(Chain& c, float* x, uint32_t n, uint32_t position) {
+  for (uint32_t i = 0; i < n; ++i) {
+    const auto t = static_cast<float>(position + i + 1);
+    const float m = c.mix_ramp.base + c.mix_ramp.step * t;
+    const float in = x[i];
+    float y;
+    if (!c.auto_gain) {
+      y = c.prepared.crush(in, c.gain_ramp.base + c.gain_ramp.step * t);
+    } else if (c.detect == DetectMode::Peak) {
+      y = c.prepared.crush(in, follow_peak(c.detectors[0], std::fabs(in)));
+    } else {
+      const RangeDrive r = track(c.detectors[0], in);
+      y = c.prepared.crush(in - r.centre, r.drive) + r.centre;
+    }
+    x[i] = in * (1.0f - m) + y * m;
+  }
+}
+
+/// A channel pair in place, frame by frame, in the chain's stereo mode.
+inline void run_two(Chain& c, float* left, float* right, uint32_t n, uint32_t position) {
+  const Prepared& p = c.prepared;
+  for (uint32_t i = 0; i < n; ++i) {
+    const auto t = static_cast<float>(position + i + 1);
+    const float m = c.mix_ramp.base + c.mix_ramp.step * t;
+    const float g = c.gain_ramp.base + c.gain_ramp.step * t;
+    const float l = left[i];
+    const float r = right[i];
+    const float mid = (l + r) / 2.0f;
+    float yl;
+    float yr;
+    if (c.stereo == StereoMode::Mono) {
+      if (!c.auto_gain) {
+        yl = p.crush(mid, g);
+      } else if (c.detect == DetectMode::Peak) {
+        yl = p.crush(mid, follow_peak(c.detectors[0], std::fabs(mid)));
+      } else {
+        const RangeDrive d = track(c.detectors[0], mid);
+        yl = p.crush(mid - d.centre, d.drive) + d.centre;
+      }
+      yr = yl;
+    } else if (!c.auto_gain) {
+      yl = p.crush(l, g);
+      yr = p.crush(r, g);
+    } else if (c.detect == DetectMode::Peak) {
+      if (c.stereo == StereoMode::Separate) {
+        yl = p.crush(l, follow_peak(c.detectors[0], std::fabs(l)));
+        yr = p.crush(r, follow_peak(c.detectors[1], std::fabs(r)));
+      } else {
+        const float drive = follow_peak(c.detectors[0], std::fabs(mid));
+        yl = p.crush(l, drive);
+        yr = p.crush(r, drive);
+      }
+    } else if (c.stereo == StereoMode::Separate) {
+      const RangeDrive dl = track(c.detectors[0], l);
+      const RangeDrive dr = track(c.detectors[1], r);
+      yl = p.crush(l - dl.centre, dl.drive) + dl.centre;
+      yr = p.crush(r - dr.centre, dr.drive) + dr.centre;
+    } else {
+      const RangeDrive d = track_linked(c.detectors[0], l, r);
+      yl = p.crush(l - d.centre, d.drive) + d.centre;
+      yr = p.crush(r - d.centre, d.drive) + d.centre;
+    }
+    left[i] = l * (1.0f - m) + yl * m;
+    right[i] = r * (1.0f - m) + yr * m;
+  }
+}
+
+/// The whole engine in scalar form: parameter mapping and the 32-sample grid.
+struct ScalarEngine {
+  Chain chain;
+  uint32_t counter = CONTROL_BLOCK;
+
+  explicit ScalarEngine(float sample_rate) : chain(sample_rate, crush_lanes_sse2) {}
+
+  void set_param(uint32_t index, float value) {
+    switch (index) {
+      case 0: chain.gain.target = std::pow(10.0f, value / 20.0f); break;
+      case 1: chain.auto_gain = value >= 0.5f; break;
+      case 2: chain.gamma_knob.target = value; break;
+      case 3: chain.bits.target = value; break;
+      case 4: chain.smoothing.target = value * 0.01f; break;
+      case 5: chain.symmetric = value >= 0.5f; break;
+      case 6: chain.mix.target = value * 0.01f; break;
+      case 7: {
+        const float mode = std::round(value);
+        chain.stereo = mode == 0.0f ? StereoMode::Mono
+                       : mode == 1.0f ? StereoMode::Separate
+                                      : StereoMode::Linked;
+        break;
+      }
+      case 8: chain.decay = value * 0.001f; break;
+      case 9: chain.detect = value >= 0.5f ? DetectMode::Range : DetectMode::Peak; break;
+      default: break;
+    }
+  }
+
+  void process(float* const* channels, uint32_t count, uint32_t frames) {
+    // The same floating-point mode as the engine: with a curve far below 1, a flushed
+    // denormal deep inside the quantiser is otherwise raised to an audible level.
+    const DenormalGuard guard;
+    for (uint32_t done = 0; done < frames;) {
+      if (counter == CONTROL_BLOCK) {
+        chain.tick();
+        counter = 0;
+      }
+      const uint32_t n = frames - done < CONTROL_BLOCK - counter ? frames - done : CONTROL_BLOCK - counter;
+      if (count == 1) {
+        run_one(chain, channels[0] + done, n, counter);
+      } else {
+        run_two(chain, channels[0] + done, channels[1] + done, n, counter);
+      }
+      counter += n;
+      done += n;
+    }
+  }
+};
+
+}  // namespace marl::dsp::reference

@@ -1,0 +1,370 @@
+// The on-disk preset store on real temporary directories.
+
+#include "native/dir_store.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace orvane {
+
+void PrintTo(const Folder& folder, std::ostream* out) {
+  *out << (folder.name ? *folder.name : "(root)") << ": "
+       << ::testing::PrintToString(folder.presets);
+}
+
+namespace native {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::string outcome(const StoreResult& result) { return result ? "ok" : result.error(); }
+
+void put(const fs::path& path, std::string_view text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every entry under `dir`, relative and sorted, to show exactly what an operation left.
+std::vector<std::string> listing(const fs::path& dir) {
+  std::vector<std::string> entries;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    entries.push_back(fs::relative(it->path(), dir).string());
+  }
+  std::ranges::sort(entries);
+  return entries;
+}
+
+PresetPath at(std::optional<std::string> folder, std::string name) {
+  return PresetPath(std::move(folder), std::move(name));
+}
+
+// A fresh directory per test with the preset root (not yet created) and a place beside
+// it that no operation may ever touch.
+class DirStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "dir_store_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    base = pattern;
+    root = base / "data" / "Ostrel" / "presets";
+    outside = base / "outside";
+    put(outside / "Secret.preset", "secret");
+  }
+  void TearDown() override { fs::remove_all(base); }
+
+  std::string canonical_root() const { return fs::canonical(root).string(); }
+
+  fs::path base;
+  fs::path root;
+  fs::path outside;
+  DirStore store{fs::path()};
+
+  void SetUpStore() { store = DirStore(root); }
+};
+
+class DefaultRoot : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved) set(name, value);
+  }
+  static void set(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+};
+
+TEST_F(DefaultRoot, FromDataHomeThenHome) {
+  using Env = std::optional<std::string>;
+  const struct {
+    Env xdg;
+    Env home;
+    std::optional<fs::path> expected;
+  } rows[] = {
+      {"/data", "/home/u", "/data/Ostrel/presets"},
+      {std::nullopt, "/home/u", "/home/u/.local/share/Ostrel/presets"},
+      {"", "/home/u", "/home/u/.local/share/Ostrel/presets"},
+      {"relative/data", "/home/u", "/home/u/.local/share/Ostrel/presets"},
+      {std::nullopt, std::nullopt, std::nullopt},
+      {"", "", std::nullopt},
+      {std::nullopt, "relative", std::nullopt},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.xdg.value_or("(unset)") + " " + row.home.value_or("(unset)"));
+    set("XDG_DATA_HOME", row.xdg);
+    set("HOME", row.home);
+    EXPECT_EQ(DirStore::default_for("Quenby Labs", "Ostrel"), row.expected);
+  }
+}
+
+TEST_F(DirStoreTest, WriteCreatesRootAndFolderAndReplacesWhole) {
+  SetUpStore();
+  EXPECT_EQ(store.tree(), (std::vector<Folder>{Folder{}}));
+  EXPECT_EQ(store.read(at(std::nullopt, "Deep")), std::nullopt);
+  EXPECT_FALSE(fs::exists(root)) << "reading must not create the root";
+
+  EXPECT_EQ(outcome(store.write(at("Bass", "Deep"), "one")), "ok");
+  EXPECT_EQ(outcome(store.write(at(std::nullopt, " Deep "), "two")), "ok");
+  EXPECT_EQ(outcome(store.write(at(std::nullopt, "Deep"), "three")), "ok");
+  EXPECT_EQ(listing(root), (std::vector<std::string>{"Bass", "Bass/Deep.preset", "Deep.preset"}));
+  EXPECT_EQ(contents(root / "Deep.preset"), "three");
+  EXPECT_EQ(store.read(at(" Bass", "Deep ")), "one");
+  EXPECT_TRUE(store.exists(at("Bass", "Deep")));
+  EXPECT_EQ(store.tree(), (std::vector<Folder>{Folder{std::nullopt, {"Deep"}},
+                                               Folder{"Bass", {"Deep"}}}));
+}
+
+TEST_F(DirStoreTest, TreeListsOnlyPresetsAndRealFoldersOneLevelDeep) {
+  SetUpStore();
+  for (const char* file : {"b.preset", "B.preset", "a.b.preset", "Pad.PRESET", ".x.preset",
+                           ".preset", "notes.txt", ".Lead.preset.tmp", "\xFF.preset",
+                           "Bass/Deep.preset", "Bass/Deeper/Deepest.preset", ".git/x.preset",
+                           "Uncategorised/y.preset", "a:b/z.preset"}) {
+    put(root / file, "text");
+  }
+  fs::create_directories(root / "dir.preset");
+  fs::create_directories(root / "Empty");
+  fs::create_directory_symlink(outside, root / "Out");
+  fs::create_symlink(outside / "Secret.preset", root / "Linked.preset");
+  fs::create_symlink(root / "gone", root / "Dangling.preset");
+
+  EXPECT_EQ(store.tree(), (std::vector<Folder>{
+                              Folder{std::nullopt, {"a.b", "B", "b", "Linked"}},
+                              Folder{"Bass", {"Deep"}},
+                              Folder{"dir.preset", {}},
+                              Folder{"Empty", {}},
+                          }));
+}
+
+TEST_F(DirStoreTest, RenameAndMove) {
+  const struct {
+    const char* what;
+    std::function<StoreResult(DirStore&)> op;
+    std::string expected;
+    std::vector<std::string> after;
+  } rows[] = {
+      {"case-only rename", [](DirStore& s) { return s.rename(at("Bass", "Deep"), "deep"); }, "ok",
+       {"A.preset", "B.preset", "Bass", "Bass/Pad.preset", "Bass/deep.preset", "Bass/pad.preset",
+        "Keys"}},
+      {"rename onto another", [](DirStore& s) { return s.rename(at(std::nullopt, "A"), " B"); },
+       "a preset called \"B\" already exists", {}},
+      {"case-only rename onto another file",
+       [](DirStore& s) { return s.rename(at("Bass", "Pad"), "pad"); },
+       "a preset called \"Bass/pad\" already exists", {}},
+      {"same name", [](DirStore& s) { return s.rename(at("Bass", "Deep"), "Deep "); }, "ok", {}},
+      {"missing preset", [](DirStore& s) { return s.rename(at("Bass", "Nope"), "X"); },
+       "no preset \"Bass/Nope\"", {}},
+      {"bad new name", [](DirStore& s) { return s.rename(at("Bass", "Deep"), "../../x"); },
+       "\"../../x\" can't be a preset name (no / \\ : or leading dot)", {}},
+      {"move to root", [](DirStore& s) { return s.move_to(at("Bass", "Deep"), std::nullopt); },
+       "ok",
+       {"A.preset", "B.preset", "Bass", "Bass/Pad.preset", "Bass/pad.preset", "Deep.preset",
+        "Keys"}},
+      {"move into a folder", [](DirStore& s) { return s.move_to(at(std::nullopt, "A"), "Keys"); },
+       "ok",
+       {"B.preset", "Bass", "Bass/Deep.preset", "Bass/Pad.preset", "Bass/pad.preset", "Keys",
+        "Keys/A.preset"}},
+      {"move into a missing folder",
+       [](DirStore& s) { return s.move_to(at(std::nullopt, "A"), "Missing"); },
+       "no folder \"Missing\"", {}},
+      {"move onto another", [](DirStore& s) { return s.move_to(at("Bass", "Pad"), " Bass"); },
+       "ok", {}},
+      {"move into a linked folder",
+       [](DirStore& s) { return s.move_to(at(std::nullopt, "A"), "Out"); },
+       "\"Out\" is not a folder", {}},
+      {"move into a file", [](DirStore& s) { return s.move_to(at(std::nullopt, "A"), "B.preset"); },
+       "\"B.preset\" is not a folder", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(root);
+    for (const char* file : {"A.preset", "B.preset", "Bass/Deep.preset", "Bass/Pad.preset",
+                             "Bass/pad.preset"}) {
+      put(root / file, file);
+    }
+    fs::create_directories(root / "Keys");
+    const auto before = listing(root);
+    fs::create_directory_symlink(outside, root / "Out");
+    store = DirStore(root);
+
+    EXPECT_EQ(outcome(row.op(store)), row.expected);
+    fs::remove(root / "Out");
+    EXPECT_EQ(listing(root), row.after.empty() ? before : row.after);
+    EXPECT_EQ(listing(outside), std::vector<std::string>{"Secret.preset"});
+  }
+}
+
+TEST_F(DirStoreTest, RemoveAPreset) {
+  SetUpStore();
+  put(root / "Bass/Deep.preset", "x");
+  EXPECT_EQ(outcome(store.remove(at("Bass", "Gone"))), "no preset \"Bass/Gone\"");
+  EXPECT_EQ(outcome(store.remove(at(" Bass ", " Deep "))), "ok");
+  EXPECT_EQ(listing(root), std::vector<std::string>{"Bass"});
+}
+
+TEST_F(DirStoreTest, FolderOperations) {
+  const std::string ROOTS_NAME = "\"uncategorised\" is the root's name; choose another";
+  const struct {
+    const char* what;
+    std::function<StoreResult(DirStore&)> op;
+    std::string expected;
+    std::vector<std::string> after;
+  } rows[] = {
+      {"add", [](DirStore& s) { return s.add_folder(" Pads "); }, "ok",
+       {"Bass", "Bass/Deep.preset", "Keys", "Pads"}},
+      {"add existing", [](DirStore& s) { return s.add_folder("Bass"); },
+       "a folder called \"Bass\" already exists", {}},
+      {"add over a link", [](DirStore& s) { return s.add_folder("Out"); },
+       "a folder called \"Out\" already exists", {}},
+      {"add the root's name", [](DirStore& s) { return s.add_folder("uncategorised"); },
+       ROOTS_NAME, {}},
+      {"rename to itself", [](DirStore& s) { return s.rename_folder("Bass", "Bass"); }, "ok", {}},
+      {"rename", [](DirStore& s) { return s.rename_folder("Bass", " Low "); }, "ok",
+       {"Keys", "Low", "Low/Deep.preset"}},
+      {"case-only rename", [](DirStore& s) { return s.rename_folder("Bass", "BASS"); }, "ok",
+       {"BASS", "BASS/Deep.preset", "Keys"}},
+      {"rename onto an empty folder", [](DirStore& s) { return s.rename_folder("Bass", "Keys"); },
+       "a folder called \"Keys\" already exists", {}},
+      {"rename to the root's name",
+       [](DirStore& s) { return s.rename_folder("Bass", "uncategorised"); }, ROOTS_NAME, {}},
+      {"rename a missing folder", [](DirStore& s) { return s.rename_folder("Nope", "X"); },
+       "no folder \"Nope\"", {}},
+      {"remove", [](DirStore& s) { return s.remove_folder("Bass"); }, "ok", {"Keys"}},
+      {"remove a missing folder", [](DirStore& s) { return s.remove_folder("Nope"); },
+       "no folder \"Nope\"", {}},
+      {"remove a linked folder", [](DirStore& s) { return s.remove_folder("Out"); },
+       "\"Out\" is not a folder", {}},
+      {"rename a linked folder", [](DirStore& s) { return s.rename_folder("Out", "In"); },
+       "\"Out\" is not a folder", {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    fs::remove_all(root);
+    put(root / "Bass/Deep.preset", "x");
+    fs::create_directories(root / "Keys");
+    const auto before = listing(root);
+    fs::create_directory_symlink(outside, root / "Out");
+    store = DirStore(root);
+
+    EXPECT_EQ(outcome(row.op(store)), row.expected);
+    fs::remove(root / "Out");
+    EXPECT_EQ(listing(root), row.after.empty() ? before : row.after);
+    EXPECT_EQ(listing(outside), std::vector<std::string>{"Secret.preset"});
+  }
+}
+
+TEST_F(DirStoreTest, CaseOnlyFolderRenameKeepsAnotherFolder) {
+  SetUpStore();
+  put(root / "Bass/Deep.preset", "x");
+  fs::create_directories(root / "bass");
+  EXPECT_EQ(outcome(store.rename_folder("Bass", "bass")),
+            "a folder called \"bass\" already exists");
+  EXPECT_EQ(listing(root), (std::vector<std::string>{"Bass", "Bass/Deep.preset", "bass"}));
+}
+
+TEST_F(DirStoreTest, FolderOperationsNeverActOnTheRootOrOutsideIt) {
+  SetUpStore();
+  put(root / "Deep.preset", "x");
+  put(root / "Bass/Deep.preset", "x");
+  const auto before = listing(root);
+  const std::string itself = " is the preset folder itself, not a folder in it";
+  const std::string beyond = " is outside the preset folder ";
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"", "\"\"" + itself},
+      {".", "\".\"" + itself},
+      {"Bass/..", "\"Bass/..\"" + itself},
+      {"Bass/../", "\"Bass/../\"" + itself},
+      {"\0"s, "\"\0\""s + itself},
+      {"..", (root / "..").string() + beyond + canonical_root()},
+      {"../../../outside", (root / "../../../outside").string() + beyond + canonical_root()},
+      {outside.string(), outside.string() + beyond + canonical_root()},
+  };
+  for (const auto& [name, expected] : rows) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(outcome(store.remove_folder(name)), expected);
+    EXPECT_EQ(outcome(store.rename_folder(name, "Moved")), expected);
+    EXPECT_EQ(listing(root), before);
+    EXPECT_EQ(listing(outside), std::vector<std::string>{"Secret.preset"});
+  }
+}
+
+TEST_F(DirStoreTest, ALinkedFolderLeadsNowhere) {
+  SetUpStore();
+  put(root / "Mine.preset", "mine");
+  fs::create_directory_symlink(outside, root / "Out");
+  const std::string beyond = (root / "Out").string() + " is outside the preset folder " +
+                             canonical_root();
+
+  EXPECT_EQ(store.read(at("Out", "Secret")), std::nullopt);
+  EXPECT_FALSE(store.exists(at("Out", "Secret")));
+  EXPECT_EQ(outcome(store.write(at("Out", "Deep"), "x")), beyond);
+  EXPECT_EQ(outcome(store.remove(at("Out", "Secret"))), beyond);
+  EXPECT_EQ(outcome(store.rename(at("Out", "Secret"), "Stolen")), "\"Out\" is not a folder");
+  EXPECT_EQ(outcome(store.move_to(at("Out", "Secret"), std::nullopt)), beyond);
+  EXPECT_EQ(listing(outside), std::vector<std::string>{"Secret.preset"});
+  EXPECT_EQ(contents(outside / "Secret.preset"), "secret");
+}
+
+TEST_F(DirStoreTest, ALinkAtTheTemporaryNameIsNotFollowed) {
+  SetUpStore();
+  fs::create_directories(root);
+  fs::create_symlink(outside / "Secret.preset", root / ".Deep.preset.tmp");
+  EXPECT_EQ(outcome(store.write(at(std::nullopt, "Deep"), "x")),
+            (root / ".Deep.preset.tmp").string() +
+                ": Too many levels of symbolic links (os error 40)");
+  EXPECT_EQ(contents(outside / "Secret.preset"), "secret");
+  EXPECT_TRUE(fs::is_symlink(root / ".Deep.preset.tmp"));
+  EXPECT_FALSE(fs::exists(root / "Deep.preset"));
+}
+
+TEST_F(DirStoreTest, SystemErrorsNameThePathAndTheErrorNumber) {
+  put(base / "file", "not a directory");
+  store = DirStore(base / "file" / "presets");
+  const std::string root_error =
+      (base / "file" / "presets").string() + ": Not a directory (os error 20)";
+  EXPECT_EQ(outcome(store.write(at(std::nullopt, "Deep"), "x")), root_error);
+  EXPECT_EQ(outcome(store.add_folder("Bass")), root_error);
+  EXPECT_EQ(store.tree(), (std::vector<Folder>{Folder{}}));
+
+  SetUpStore();
+  fs::create_directories(root / "Deep.preset");
+  EXPECT_EQ(outcome(store.write(at(std::nullopt, "Deep"), "x")),
+            (root / "Deep.preset").string() + ": Is a directory (os error 21)");
+  EXPECT_TRUE(fs::exists(root / ".Deep.preset.tmp")) << "a failed rename keeps the text";
+}
+
+TEST_F(DirStoreTest, CreateFolderSkipsTakenNames) {
+  SetUpStore();
+  fs::create_directories(root / "New Folder");
+  fs::create_directories(root / "new folder 2");
+  EXPECT_EQ(store.create_folder().value_or("failed"), "New Folder 3");
+  EXPECT_TRUE(fs::is_directory(root / "New Folder 3"));
+}
+
+}  // namespace
+}  // namespace native
+}  // namespace orvane

@@ -1,0 +1,274 @@
+#include "ostrel/engine.h"
+
+#include <gtest/gtest.h>
+#include <xmmintrin.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "marl/crush_reference.h"
+#include "ostrel/params.h"
+
+namespace ostrel {
+namespace {
+
+using marl::dsp::CONTROL_BLOCK;
+using marl::dsp::DetectMode;
+using marl::dsp::StereoMode;
+
+constexpr float RATE = 48000.0f;
+constexpr float NAN_F = std::numeric_limits<float>::quiet_NaN();
+
+struct Stereo {
+  std::vector<float> left, right;
+
+  explicit Stereo(size_t n, uint32_t seed = 1) : left(n), right(n) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> u(-0.9f, 0.9f);
+    for (size_t i = 0; i < n; ++i) {
+      left[i] = u(rng);
+      right[i] = u(rng);
+    }
+  }
+  // Processes frames [from, from + n) in one call.
+  void process(OstrelEngine& e, size_t from, size_t n) {
+    float* channels[] = {left.data() + from, right.data() + from};
+    e.process(channels, 2, static_cast<uint32_t>(n));
+  }
+  bool operator==(const Stereo& o) const {
+    const auto same = [](const std::vector<float>& a, const std::vector<float>& b) {
+      for (size_t i = 0; i < a.size(); ++i) {
+        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i])) return false;
+      }
+      return a.size() == b.size();
+    };
+    return same(left, o.left) && same(right, o.right);
+  }
+};
+
+TEST(OstrelEngine, DefaultsCrushWithTheInitialQuantiser) {
+  OstrelEngine e(RATE);
+  Stereo signal(64);
+  const Stereo dry = signal;
+  signal.process(e, 0, 64);
+  const marl::dsp::Chain& c = e.chain();
+  EXPECT_EQ(c.prepared.levels_lo, 15.0f);
+  EXPECT_EQ(c.prepared.frac, 0.0f);
+  EXPECT_EQ(c.prepared.gamma, 1.0f);
+  EXPECT_EQ(c.prepared.hardness, 1.0f);
+  EXPECT_FALSE(c.prepared.symmetric);
+  EXPECT_EQ(c.stereo, StereoMode::Linked);
+  EXPECT_EQ(c.detect, DetectMode::Range);
+  EXPECT_FALSE(c.auto_gain);
+  const marl::dsp::Prepared initial;
+  for (size_t i = 0; i < 64; ++i) {
+    ASSERT_EQ(signal.left[i], initial.crush(dry.left[i], 1.0f));
+    ASSERT_EQ(signal.right[i], initial.crush(dry.right[i], 1.0f));
+  }
+}
+
+TEST(OstrelEngine, MapsEveryParameter) {
+  struct Row {
+    const char* name;
+    uint32_t index;
+    float value;
+    bool (*holds)(const marl::dsp::Chain&);
+  };
+  const Row rows[] = {
+      {"gain 20 dB is a drive of 10", GAIN, 20.0f, [](const auto& c) { return std::fabs(c.gain.target - 10.0f) < 1e-5f; }},
+      {"gain 0 dB", GAIN, 0.0f, [](const auto& c) { return c.gain.target == 1.0f; }},
+      {"auto gain on", AUTO_GAIN, 1.0f, [](const auto& c) { return c.auto_gain; }},
+      {"gamma knob", GAMMA, -0.5f, [](const auto& c) { return c.gamma_knob.target == -0.5f; }},
+      {"bit depth", BIT_DEPTH, 4.5f, [](const auto& c) { return c.bits.target == 4.5f; }},
+      {"smoothing 50 % is 0.5", SMOOTHING, 50.0f, [](const auto& c) { return c.smoothing.target == 0.5f; }},
+      {"symmetric", CRUSH_MODE, 1.0f, [](const auto& c) { return c.symmetric; }},
+      {"mix 25 %", MIX, 25.0f, [](const auto& c) { return c.mix.target == 0.25f; }},
+      {"decay in seconds", DECAY, 500.0f, [](const auto& c) { return c.decay == 0.5f; }},
+      {"peak detection", DETECT, 0.0f, [](const auto& c) { return c.detect == DetectMode::Peak; }},
+      {"range detection", DETECT, 1.0f, [](const auto& c) { return c.detect == DetectMode::Range; }},
+      {"stereo 1.4 is Separate", STEREO, 1.4f, [](const auto& c) { return c.stereo == StereoMode::Separate; }},
+      {"stereo 1.6 is Linked", STEREO, 1.6f, [](const auto& c) { return c.stereo == StereoMode::Linked; }},
+      {"stereo -0.4 is Mono", STEREO, -0.4f, [](const auto& c) { return c.stereo == StereoMode::Mono; }},
+      {"stereo 0.5 rounds away from zero", STEREO, 0.5f, [](const auto& c) { return c.stereo == StereoMode::Separate; }},
+      {"stereo NaN is Mono", STEREO, NAN_F, [](const auto& c) { return c.stereo == StereoMode::Mono; }},
+      {"stereo huge saturates to Linked", STEREO, -1e30f, [](const auto& c) { return c.stereo == StereoMode::Linked; }},
+      // A NaN would stay in a smoothed control for good; the setting is kept instead.
+      {"gain NaN is ignored", GAIN, NAN_F, [](const auto& c) { return c.gain.target == 1.0f; }},
+      {"bits NaN is ignored", BIT_DEPTH, NAN_F, [](const auto& c) { return c.bits.target == 4.0f; }},
+      {"decay NaN is ignored", DECAY, NAN_F, [](const auto& c) { return c.decay == 0.115f; }},
+      {"auto gain NaN is off", AUTO_GAIN, NAN_F, [](const auto& c) { return !c.auto_gain; }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    OstrelEngine e(RATE);
+    e.set_param(r.index, r.value);
+    EXPECT_TRUE(r.holds(e.chain()));
+  }
+}
+
+TEST(OstrelEngine, UnknownIndicesChangeNothing) {
+  OstrelEngine touched(RATE);
+  OstrelEngine untouched(RATE);
+  for (uint32_t index : {10u, 11u, 0xFFFFFFFFu}) touched.set_param(index, 0.7f);
+  Stereo a(200);
+  Stereo b(200);
+  a.process(touched, 0, 200);
+  b.process(untouched, 0, 200);
+  EXPECT_TRUE(a == b);
+}
+
+TEST(OstrelEngine, ControlGridRunsAcrossHostBlocks) {
+  // A 100-frame block after reset ticks at frames 0, 32, 64 and 96 and leaves the grid at
+  // position 4; a change made then takes effect at the grid point 28 frames later.
+  OstrelEngine e(RATE);
+  e.reset();
+  Stereo signal(200);
+  signal.process(e, 0, 100);
+  EXPECT_EQ(e.counter(), 4u);
+  e.set_param(BIT_DEPTH, 8.0f);
+  signal.process(e, 100, 28);
+  EXPECT_EQ(e.counter(), 32u);
+  EXPECT_EQ(e.chain().prepared.frac, 0.0f);
+  signal.process(e, 128, 1);
+  EXPECT_GT(e.chain().prepared.frac, 0.0f);
+  EXPECT_EQ(e.counter(), 1u);
+}
+
+TEST(OstrelEngine, OutputDoesNotDependOnTheHostBlockSize) {
+  // The same parameter changes at the same frames, delivered with different block sizes.
+  const auto render = [](std::initializer_list<size_t> sizes) {
+    OstrelEngine e(RATE);
+    e.set_param(AUTO_GAIN, 1.0f);
+    e.set_param(BIT_DEPTH, 3.3f);
+    Stereo s(1200);
+    size_t at = 0;
+    for (size_t i = 0; at < s.left.size(); ++i) {
+      size_t n = std::min(*(sizes.begin() + i % sizes.size()), s.left.size() - at);
+      for (size_t change : {600u, 970u}) {
+        if (at < change && at + n > change) n = change - at;
+      }
+      s.process(e, at, n);
+      at += n;
+      if (at == 600) e.set_param(GAIN, 12.0f);
+      if (at == 970) e.set_param(MIX, 40.0f);
+    }
+    return s;
+  };
+  const Stereo whole = render({1200});
+  EXPECT_TRUE(render({1, 7, 32, 100, 33, 27}) == whole);
+  EXPECT_TRUE(render({32}) == whole);
+  EXPECT_TRUE(render({256}) == whole);
+}
+
+TEST(OstrelEngine, OneChannelIgnoresTheStereoMode) {
+  std::vector<std::vector<float>> outputs;
+  for (float mode : {0.0f, 1.0f, 2.0f}) {
+    OstrelEngine e(RATE);
+    e.set_param(STEREO, mode);
+    e.set_param(AUTO_GAIN, 1.0f);
+    Stereo s(300);
+    float* channels[] = {s.left.data()};
+    e.process(channels, 1, 300);
+    outputs.push_back(s.left);
+  }
+  EXPECT_EQ(outputs[0], outputs[1]);
+  EXPECT_EQ(outputs[0], outputs[2]);
+}
+
+TEST(OstrelEngine, ChannelCounts) {
+  OstrelEngine e(RATE);
+  Stereo s(64);
+  const Stereo dry = s;
+  e.process(nullptr, 0, 64);
+  float* none[] = {s.left.data()};
+  e.process(none, 0, 64);
+  EXPECT_TRUE(s == dry);
+  EXPECT_EQ(e.counter(), 32u) << "no channels, no tick";
+
+  std::vector<float> third(64, 0.25f);
+  float* three[] = {s.left.data(), s.right.data(), third.data()};
+  e.process(three, 3, 64);
+  EXPECT_FALSE(s == dry);
+  EXPECT_EQ(third, std::vector<float>(64, 0.25f));
+}
+
+TEST(OstrelEngine, DenormalsAreFlushedOnlyDuringTheCall) {
+  const unsigned before = _mm_getcsr();
+  OstrelEngine e(RATE);
+  e.set_param(AUTO_GAIN, 1.0f);
+  std::vector<float> left(512, std::numeric_limits<float>::denorm_min() * 3.0f);
+  std::vector<float> right(512, -std::numeric_limits<float>::min() / 4.0f);
+  float* channels[] = {left.data(), right.data()};
+  e.process(channels, 2, 512);
+  EXPECT_EQ(_mm_getcsr(), before);
+  for (float v : left) ASSERT_TRUE(std::isfinite(v));
+  for (float v : right) ASSERT_TRUE(std::isfinite(v));
+}
+
+TEST(OstrelEngine, HasNoMeters) {
+  struct Counting : orvane::bridge::MeterReport {
+    int calls = 0;
+    void report(uint32_t, float, float) noexcept override { ++calls; }
+  } counting;
+  OstrelEngine e(RATE);
+  Stereo s(64);
+  s.process(e, 0, 64);
+  e.meters(counting);
+  EXPECT_EQ(counting.calls, 0);
+}
+
+// Several seconds of varied input and parameter changes through the engine and through the
+// plain scalar reference: they may differ only by the power function's last bits.
+TEST(OstrelEngine, AgreesWithTheScalarReference) {
+  std::vector<std::pair<const char*, marl::dsp::CrushKernel>> kernels{{"sse2", marl::dsp::crush_lanes_sse2}};
+  if (marl::dsp::cpu_has_avx2()) kernels.emplace_back("avx2", marl::dsp::crush_lanes_avx2);
+  for (const auto& [name, kernel] : kernels) {
+    for (uint32_t count : {2u, 1u}) {
+      SCOPED_TRACE(testing::Message() << name << " channels " << count);
+      std::mt19937 rng(42);
+      std::uniform_real_distribution<float> u(0.0f, 1.0f);
+      OstrelEngine fast(RATE, kernel);
+      marl::dsp::reference::ScalarEngine slow(RATE);
+      const size_t frames = static_cast<size_t>(RATE) * (count == 2 ? 6 : 2);
+      std::vector<float> l(frames), r(frames);
+      // Noise, sines and silence at changing levels.
+      for (size_t i = 0; i < frames; ++i) {
+        const size_t segment = i / 4800;
+        const float level = (segment % 5 == 4) ? 0.0f : 0.05f + 1.2f * u(rng);
+        const float t = static_cast<float>(i) / RATE;
+        l[i] = segment % 2 ? level * (2.0f * u(rng) - 1.0f) : level * std::sin(2000.0f * t * (1.0f + segment));
+        r[i] = segment % 3 ? level * (2.0f * u(rng) - 1.0f) : 0.3f * l[i];
+      }
+      std::vector<float> ls = l, rs = r;
+
+      float worst = 0.0f;
+      for (size_t at = 0; at < frames;) {
+        if (u(rng) < 0.3f) {
+          const uint32_t index = rng() % 10;
+          const ParamSpec& param = PARAMS[index];
+          const float value = param.clamp(param.min + (param.max - param.min) * u(rng));
+          fast.set_param(index, value);
+          slow.set_param(index, value);
+        }
+        const size_t n = std::min<size_t>(1 + rng() % 700, frames - at);
+        float* fc[] = {l.data() + at, r.data() + at};
+        float* sc[] = {ls.data() + at, rs.data() + at};
+        fast.process(fc, count, static_cast<uint32_t>(n));
+        slow.process(sc, count, static_cast<uint32_t>(n));
+        for (size_t i = at; i < at + n; ++i) {
+          worst = std::max({worst, std::fabs(l[i] - ls[i]), std::fabs(r[i] - rs[i])});
+        }
+        ASSERT_LE(worst, 1e-5f) << "by frame " << at + n;
+        at += n;
+      }
+      std::printf("[ %s, %u channel(s) ] largest deviation from the scalar reference: %g\n", name, count, worst);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ostrel
