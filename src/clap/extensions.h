@@ -5,6 +5,7 @@
 #include "clap/abi/ext/latency.h"
 #include "clap/abi/ext/note_ports.h"
 #include "clap/abi/ext/params.h"
+#include "clap/abi/ext/state.h"
 #include "clap/abi/ext/timer_support.h"
 
 namespace orvane::clap {
@@ -17,6 +18,8 @@ const abi::clap_plugin_audio_ports* audio_ports_extension() noexcept;
 const abi::clap_plugin_note_ports* note_ports_extension() noexcept;
 /// "clap.latency": always zero.
 const abi::clap_plugin_latency* latency_extension() noexcept;
+/// "clap.state": values, zoom and editor record in the host's project.
+const abi::clap_plugin_state* state_extension() noexcept;
 /// "clap.timer-support": the host timer that drives the editor on the main thread.
 const abi::clap_plugin_timer_support* timer_extension() noexcept;
 

@@ -178,6 +178,7 @@ abi::clap_process_status Clap::process(const abi::clap_plugin* plugin, const abi
 const void* Clap::get_extension(const abi::clap_plugin* plugin, const char* id) noexcept {
   if (plugin == nullptr || id == nullptr) return nullptr;
   if (same_id(id, abi::CLAP_EXT_PARAMS)) return params_extension();
+  if (same_id(id, abi::CLAP_EXT_STATE)) return state_extension();
   if (same_id(id, abi::CLAP_EXT_AUDIO_PORTS)) return audio_ports_extension();
   if (same_id(id, abi::CLAP_EXT_NOTE_PORTS)) return note_ports_extension();
   if (same_id(id, abi::CLAP_EXT_LATENCY)) return latency_extension();

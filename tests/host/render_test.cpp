@@ -80,6 +80,21 @@ TEST_F(RenderTest, CrushesToTheRequestedGridWithAutomation) {
   EXPECT_EQ(files(), (std::set<fs::path>{"in.wav", "out.wav"}));
 }
 
+TEST_F(RenderTest, StateCarriesSettingsBetweenRuns) {
+  RenderRequest first = request("a.wav");
+  first.sets = {{"Bit Depth", "2.5"}, {"Gamma", "3"}, {"Crush Mode", "Symmetric"}};
+  first.state_out = (dir / "settings.state").string();
+  ASSERT_TRUE(orvane::host::render(first));
+  RenderRequest second = request("b.wav");
+  second.state_in = first.state_out;
+  ASSERT_TRUE(orvane::host::render(second));
+  SF_INFO info{};
+  EXPECT_EQ(read_all(first.output, info), read_all(second.output, info));
+  RenderRequest plain = request("c.wav");
+  ASSERT_TRUE(orvane::host::render(plain));
+  EXPECT_NE(read_all(first.output, info), read_all(plain.output, info));
+}
+
 TEST_F(RenderTest, FailuresLeaveNoOutput) {
   struct Case {
     const char* name;
@@ -90,6 +105,7 @@ TEST_F(RenderTest, FailuresLeaveNoOutput) {
       {"bad value", [](RenderRequest& r) { r.sets = {{"Stereo", "wide"}}; }, "\"wide\" is not a value for Stereo"},
       {"missing input", [](RenderRequest& r) { r.input += ".nope"; }, "cannot read "},
       {"missing plug-in", [](RenderRequest& r) { r.plugin = "/nowhere/x.clap"; }, "cannot load /nowhere/x.clap"},
+      {"bad state", [](RenderRequest& r) { r.state_in = r.input; }, "the plug-in refused the state in "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

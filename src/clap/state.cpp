@@ -1,0 +1,144 @@
+// "clap.state": the instance's values, zoom and editor record in the host's project.
+
+#include <cerrno>
+#include <vector>
+
+#include "clap/abi/ext/params.h"
+#include "clap/abi/ext/state.h"
+#include "clap/extensions.h"
+#include "clap/instance.h"
+#include "clap/report.h"
+#include "clap/state_blob.h"
+
+namespace orvane::clap {
+namespace {
+
+constexpr const char* BUSY = "editor state is busy";
+constexpr size_t CHUNK = 4096;
+// A stream may report an interruption (EINTR) any number of times; give up eventually
+// rather than spin for ever on a broken one.
+constexpr int MAX_INTERRUPTIONS = 1000;
+
+bool interrupted(int64_t result) { return result < 0 && errno == EINTR; }
+
+std::expected<std::vector<uint8_t>, std::string> read_all(const abi::clap_istream* stream) {
+  std::vector<uint8_t> bytes;
+  int interruptions = 0;
+  for (;;) {
+    bytes.resize(bytes.size() + CHUNK);
+    errno = 0;
+    const int64_t n = stream->read(stream, bytes.data() + bytes.size() - CHUNK, CHUNK);
+    if (n > 0 && static_cast<uint64_t>(n) <= CHUNK) {
+      bytes.resize(bytes.size() - CHUNK + static_cast<size_t>(n));
+      continue;
+    }
+    bytes.resize(bytes.size() - CHUNK);
+    if (n == 0) return bytes;
+    if (interrupted(n) && ++interruptions < MAX_INTERRUPTIONS) continue;
+    return std::unexpected("could not read state");
+  }
+}
+
+std::expected<void, std::string> write_all(const abi::clap_ostream* stream, std::span<const uint8_t> bytes) {
+  int interruptions = 0;
+  while (!bytes.empty()) {
+    errno = 0;
+    const int64_t n = stream->write(stream, bytes.data(), bytes.size());
+    if (n > 0 && static_cast<uint64_t>(n) <= bytes.size()) {
+      bytes = bytes.subspan(static_cast<size_t>(n));
+      continue;
+    }
+    if (interrupted(n) && ++interruptions < MAX_INTERRUPTIONS) continue;
+    return std::unexpected("could not write state");
+  }
+  return {};
+}
+
+std::expected<void, std::string> save(Clap& clap, const abi::clap_ostream* stream) {
+  MainThread& main = *clap.main();
+  // Step 1-2: the model after a pump, so automation the audio side published is included.
+  auto editor = main.editor.try_borrow_mut();
+  if (!editor) return std::unexpected(BUSY);
+  (*editor)->pump();
+  // Step 3: values, zoom and the editor's record.
+  const auto bytes = encode(clap.table(), (*editor)->model().values(), (*editor)->ui_state(), main.zoom);
+  editor.reset();
+  // Step 4: the whole blob, however the host's stream takes it.
+  return write_all(stream, bytes);
+}
+
+std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* stream) {
+  MainThread& main = *clap.main();
+  const abi::clap_host* host = clap.host();
+
+  // Steps 1-2: read and decode; a refused blob changes nothing.
+  const auto bytes = read_all(stream);
+  if (!bytes) return std::unexpected(bytes.error());
+  const auto decoded = decode(*bytes, clap.table(), clap.shared()->params);
+  if (!decoded) {
+    report_detail(clap.product().id(), decoded.error().text());
+    return std::unexpected("invalid state (details on stderr)");
+  }
+
+  // Step 3: the values as one host change, then the editor's record.
+  {
+    auto editor = main.editor.try_borrow_mut();
+    if (!editor) return std::unexpected(BUSY);
+    (*editor)->pump();
+    std::vector<model::HostValue> pairs;
+    pairs.reserve(decoded->values.size());
+    for (uint32_t i = 0; i < decoded->values.size(); ++i) pairs.push_back({i, decoded->values[i]});
+    (*editor)->handle_host(model::HostSet{pairs});
+    // Older blobs carry no editor record; the current one stays.
+    if (decoded->entries) (*editor)->restore_ui_state(*decoded->entries);
+  }
+
+  // Step 4: the host's view of the values is stale now.
+  const auto* params = static_cast<const abi::clap_host_params*>(host->get_extension(host, abi::CLAP_EXT_PARAMS));
+  if (params != nullptr && params->rescan != nullptr) params->rescan(host, abi::CLAP_PARAM_RESCAN_VALUES);
+
+  // Step 5: with no window open the zoom is kept for the next one.
+  if (decoded->zoom) main.zoom = *decoded->zoom;
+
+  // Step 6: the audio side takes the values at the next process, or a flush if none comes.
+  main.request_flush_if_wanted();
+  return {};
+}
+
+bool state_save(const abi::clap_plugin* plugin, const abi::clap_ostream* stream) noexcept {
+  Clap* clap = Clap::from(plugin);
+  if (clap == nullptr || clap->main() == nullptr || stream == nullptr || stream->write == nullptr) return false;
+  try {
+    if (auto saved = save(*clap, stream); !saved) {
+      report_error(clap->host(), saved.error());
+      return false;
+    }
+    return true;
+  } catch (...) {
+    report_error(clap->host(), "could not write state");
+    return false;
+  }
+}
+
+bool state_load(const abi::clap_plugin* plugin, const abi::clap_istream* stream) noexcept {
+  Clap* clap = Clap::from(plugin);
+  if (clap == nullptr || clap->main() == nullptr || stream == nullptr || stream->read == nullptr) return false;
+  try {
+    if (auto loaded = load(*clap, stream); !loaded) {
+      report_error(clap->host(), loaded.error());
+      return false;
+    }
+    return true;
+  } catch (...) {
+    report_error(clap->host(), "could not read state");
+    return false;
+  }
+}
+
+constexpr abi::clap_plugin_state STATE_EXTENSION{&state_save, &state_load};
+
+}  // namespace
+
+const abi::clap_plugin_state* state_extension() noexcept { return &STATE_EXTENSION; }
+
+}  // namespace orvane::clap

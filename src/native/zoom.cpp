@@ -1,0 +1,24 @@
+#include "native/zoom.h"
+
+#include <cmath>
+
+namespace orvane::native {
+
+float nearest_zoom(float factor) noexcept {
+  if (std::isnan(factor) || factor <= ZOOM_STEPS.front()) return ZOOM_STEPS.front();
+  // Beyond the ends every distance may be infinite; the outermost step is still nearest.
+  if (factor >= ZOOM_STEPS.back()) return ZOOM_STEPS.back();
+  float best = ZOOM_STEPS.front();
+  float best_distance = std::fabs(factor - best);
+  // Steps ascend, so keeping the first of equal distances lets the smaller step win a tie.
+  for (const float step : ZOOM_STEPS) {
+    const float distance = std::fabs(factor - step);
+    if (distance < best_distance) {
+      best = step;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+}  // namespace orvane::native
