@@ -80,7 +80,10 @@ static_assert([] {
         c.rect.y + c.rect.h > LAYOUT.size.h) {
       return false;
     }
-    if (c.skin != nullptr && (c.skin->layers[0].size.w != c.rect.w || c.skin->layers[0].size.h != c.rect.h)) {
+    // Only the canvas has no skin. (Comparing a skin pointer with null is not a constant
+    // expression in sanitizer builds, so the kind decides.)
+    if (c.kind.tag != detail::Tag::Canvas &&
+        (c.skin->layers[0].size.w != c.rect.w || c.skin->layers[0].size.h != c.rect.h)) {
       return false;
     }
   }
