@@ -69,8 +69,13 @@ std::expected<void, std::string> Clap::build() noexcept {
     for (const auto& spec : table()) defaults.push_back(spec.default_value);
     auto [ui, engine_end] = bridge::bridge_with_frame(defaults, RING_CAPACITY, 0);
 
-    // Step 3: the product's editor state over the editor end.
+    // Step 3: the product's editor state over the editor end; presets it writes carry the
+    // product's name and version.
     auto editor = product_.ui().state(std::make_unique<bridge::UiLink>(std::move(ui)));
+    editor->preset.app_version = model::AppVersion{std::string(product_.ui().name), std::string(product_.ui().version)};
+
+    // Step 4: user presets when a data directory can be found.
+    if (auto store = product_.preset_store()) editor->set_presets(std::move(store), {});
 
     // Steps 5-7: the state in its cell, the audio end in the link.
     auto main = std::make_unique<MainThread>(host_, *shared, std::move(editor), Link(std::move(engine_end)));

@@ -36,6 +36,9 @@ class OrvanePlugin {
   virtual const PluginUi& ui() const = 0;
   /// A fresh engine for one activation at the given sample rate.
   virtual std::unique_ptr<bridge::Engine> make_engine(float sample_rate) const = 0;
+  /// The user preset store: by default the preset directory under the user's data home
+  /// for (vendor, name); nothing when no data home can be found.
+  virtual std::unique_ptr<PresetStore> preset_store() const;
 };
 
 }  // namespace orvane::clap

@@ -34,7 +34,7 @@ size_t fitting_length(std::string_view text) {
   size_t length = MAX_ENTRY_TEXT;
   // A continuation byte right after the cut belongs to a character that started before it;
   // a character has at most three, so malformed text cannot walk the cut back further.
-  for (int step = 0; step < 0 && (static_cast<uint8_t>(text[length]) & 0xC0) == 0x80; ++step) --length;
+  for (int step = 0; step < 3 && (static_cast<uint8_t>(text[length]) & 0xC0) == 0x80; ++step) --length;
   return length;
 }
 

@@ -5,6 +5,7 @@
 // edits are forwarded to the audio side and where host changes enter the model.
 
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,8 +14,10 @@
 #include <vector>
 
 #include "bridge/link.h"
+#include "core/input.h"
 #include "core/layout.h"
 #include "editor/preset_session.h"
+#include "editor/random.h"
 #include "model/controller.h"
 #include "model/model.h"
 #include "model/param.h"
@@ -50,6 +53,41 @@ class EditorState {
   void restore_ui_state(std::span<const UiEntry> entries);
   /// Shows page `page` of page group `group`.
   void show_page(uint16_t group, uint16_t page);
+
+  // Preset operations: the current preset's record and everything that changes it.
+
+  /// Attaches the user preset store and the product's factory list, replacing any store.
+  void set_presets(std::unique_ptr<PresetStore> store, std::span<const model::FactoryPreset> factory);
+  /// Attaches the import/export service, replacing any earlier one.
+  void set_preset_io(std::shared_ptr<PresetIo> io);
+  /// A new handle on the store with the factory list, for a Save As dialog.
+  std::optional<std::pair<std::unique_ptr<PresetStore>, std::span<const model::FactoryPreset>>> preset_setup() const;
+  /// Applies a preset's values as one undo step that does not mark the preset modified.
+  void load_preset(const model::Preset& preset);
+  /// Every parameter to its default, as the unnamed "Init" preset.
+  void init_preset();
+  /// The current values as a preset named `name`, with the product and the comment.
+  model::Preset capture_preset(std::string_view name) const;
+  /// The current preset's name ("Init" without one) and its text.
+  std::pair<std::string, std::string> current_preset_text() const;
+  /// Writes the current values as `name` into `folder` (the root when absent).
+  std::expected<void, std::string> write_user_preset(std::string_view name, std::optional<std::string> folder);
+  /// Saves over the current user preset; nothing when there is none to save over.
+  std::optional<std::expected<void, std::string>> save_preset_in_place();
+  /// Loads the next (or previous) of all presets; a message when that is not possible.
+  std::optional<std::string> step_preset(bool forward);
+  /// Loads a random preset from the next seed of the session's generator.
+  void randomise_preset();
+  /// Loads the random preset of `seed`.
+  void randomise_preset_seeded(random::Seed seed);
+  /// Loads a preset text; its name, or why it was refused.
+  std::expected<std::string, std::string> import_preset_text(std::string_view text);
+  /// Imports a preset or a library text and says how it went in the notice.
+  void import_and_flash(std::string_view text);
+  /// Shows `text` as the notice.
+  void flash_preset(std::string text) { preset.notice = std::move(text); }
+  /// Handles what the import/export service reported since the last call.
+  void drain_io_events();
 
   /// Routes a control event through its binding into the model, then to the engine.
   void handle_control(core::ControlId control, const core::ControlEvent& event);
@@ -90,5 +128,9 @@ class EditorState {
   bool flush_wanted_ = false;
   bool pages_changed_ = false;
 };
+
+/// Takes files dropped on the editor: presets load, libraries import; true when any was
+/// a preset or library file.
+bool import_drop(EditorState& state, const core::DropPayload& payload);
 
 }  // namespace orvane::editor

@@ -1,10 +1,12 @@
 #include "editor/preset_session.h"
 
+#include <algorithm>
+
 namespace orvane::editor {
 
-bool PresetSession::has_factory_category(std::string_view) const {
-  // No factory list is attached until a product hands one over with its store.
-  return false;
+bool PresetSession::has_factory_category(std::string_view category) const {
+  return store.has_value() &&
+         std::ranges::any_of(factory, [&](const model::FactoryPreset& p) { return p.category == category; });
 }
 
 }  // namespace orvane::editor

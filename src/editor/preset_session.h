@@ -1,11 +1,20 @@
 #pragma once
-// The editor's record of the current preset: what it is called, where it came from and
-// whether the values have moved since it was loaded or saved.
+// The editor's record of the current preset: what it is called, where it came from,
+// whether the values have moved since it was loaded or saved, and the services the preset
+// operations use (the user store, the factory list, the import/export service).
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "editor/preset_io.h"
+#include "editor/preset_store.h"
+#include "model/preset.h"
+#include "model/preset_version.h"
 
 namespace orvane::editor {
 
@@ -33,6 +42,18 @@ struct PresetSession {
   bool loading = false;
   /// A short message for the user.
   std::optional<std::string> notice;
+  /// The folder a Save As dialog proposes when the preset has no user folder.
+  std::optional<std::string> suggested_folder;
+  /// The user preset store; absent when the editor keeps no user presets.
+  std::optional<SharedStore> store;
+  /// The product's built-in presets.
+  std::span<const model::FactoryPreset> factory;
+  /// The import/export service of the open window.
+  std::shared_ptr<PresetIo> io;
+  /// Written into captured presets and required of imported ones.
+  std::optional<model::AppVersion> app_version;
+  /// State of the seed generator for random presets.
+  uint64_t seed_state = 0;
 
   /// True when a store is attached and its factory list has this category.
   bool has_factory_category(std::string_view category) const;

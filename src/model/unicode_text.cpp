@@ -49,6 +49,20 @@ bool valid_utf8(std::string_view text) {
   return valid;
 }
 
+std::string replace_invalid_utf8(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  each_code_point(text, [&](utf8proc_int32_t cp, size_t start, size_t end) {
+    if (cp < 0) {
+      out += "\xEF\xBF\xBD";  // U+FFFD
+    } else {
+      out.append(text.substr(start, end - start));
+    }
+    return true;
+  });
+  return out;
+}
+
 std::string_view trim_start(std::string_view text) {
   size_t start = 0;
   each_code_point(text, [&](utf8proc_int32_t cp, size_t, size_t end) {

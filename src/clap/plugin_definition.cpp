@@ -1,0 +1,13 @@
+#include "clap/plugin_definition.h"
+
+#include "native/dir_store.h"
+
+namespace orvane::clap {
+
+std::unique_ptr<PresetStore> OrvanePlugin::preset_store() const {
+  const auto root = native::DirStore::default_for(ui().vendor, ui().name);
+  if (!root) return nullptr;
+  return std::make_unique<native::DirStore>(*root);
+}
+
+}  // namespace orvane::clap

@@ -1,0 +1,274 @@
+#include "editor/library.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <utf8proc.h>
+
+#include <algorithm>
+
+#include "editor/names.h"
+#include "model/preset.h"
+#include "model/preset_number.h"
+#include "model/unicode_text.h"
+
+namespace orvane {
+namespace {
+
+using model::trim;
+using model::trim_end;
+
+// Calls `f(line_number, line)` for each line; a CR right before the LF belongs to the break.
+template <typename F>
+std::expected<void, std::string> each_line(std::string_view text, F f) {
+  size_t number = 0;
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+    if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    if (auto step = f(++number, line); !step) return step;
+  }
+  return {};
+}
+
+std::string expected_section(size_t number, std::string_view found) {
+  return fmt::format("line {}: expected `library = {}` or a `[folder/name]` section, found \"{}\"", number,
+                     LIBRARY_VERSION, found);
+}
+
+// Skip messages quote names from the file, which may be anything; the user sees each bad
+// byte as U+FFFD instead of text the editor's font cannot walk.
+std::string displayable(std::string_view text) {
+  if (model::valid_utf8(text)) return std::string(text);
+  std::string out;
+  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
+  const auto size = static_cast<utf8proc_ssize_t>(text.size());
+  for (utf8proc_ssize_t at = 0; at < size;) {
+    utf8proc_int32_t cp = 0;
+    const utf8proc_ssize_t len = utf8proc_iterate(bytes + at, size - at, &cp);
+    if (len <= 0) {
+      out += "\xEF\xBF\xBD";
+      at += 1;
+    } else {
+      out.append(text.substr(static_cast<size_t>(at), static_cast<size_t>(len)));
+      at += len;
+    }
+  }
+  return out;
+}
+
+// The working list: every folder of the store with its taken names, and a root at the front.
+ImportFolders working_list(const PresetStore& store) {
+  ImportFolders folders;
+  for (const Folder& folder : store.tree()) {
+    ImportFolder entry{.name = folder.name, .names = {}, .next_suffix = {}};
+    for (const std::string& preset : folder.presets) entry.names.insert(lower_case(preset));
+    if (folder.name) folders.named.emplace(lower_case(*folder.name), folders.entries.size());
+    folders.entries.push_back(std::move(entry));
+  }
+  const bool has_root = std::ranges::any_of(folders.entries, [](const ImportFolder& f) { return !f.name; });
+  if (!has_root) {
+    folders.entries.insert(folders.entries.begin(), ImportFolder{});
+    for (auto& [lower, index] : folders.named) ++index;
+  }
+  return folders;
+}
+
+// The final name in `target`: the trimmed name, or "name n" with the smallest free n >= 2.
+// Names only ever get taken, so the smallest free n never decreases and the search for a
+// base resumes where it last stopped; a file of a million "[A]" stays linear.
+std::string free_name(ImportFolder& target, const std::string& trimmed) {
+  const std::string lower = lower_case(trimmed);
+  if (!target.names.contains(lower)) return trimmed;
+  uint64_t& n = target.next_suffix.try_emplace(lower, 2).first->second;
+  while (true) {
+    std::string candidate = fmt::format("{} {}", trimmed, n);
+    if (!target.names.contains(lower_case(candidate))) return candidate;
+    ++n;
+  }
+}
+
+}  // namespace
+
+std::string LibraryImport::summary() const {
+  std::string text = fmt::format("Imported {} preset{}", imported, imported == 1 ? "" : "s");
+  std::vector<std::string> extras;
+  if (renames > 0) extras.push_back(fmt::format("{} renamed", renames));
+  if (!skipped.empty()) extras.push_back(fmt::format("{} skipped: {}", skipped.size(), skipped.front()));
+  if (!extras.empty()) text += fmt::format(" ({})", fmt::join(extras, ", "));
+  return text;
+}
+
+bool is_library(std::string_view text) {
+  bool found = false;
+  (void)each_line(text, [&](size_t, std::string_view line) -> std::expected<void, std::string> {
+    const std::string_view trimmed = trim(line);
+    if (trimmed.empty()) return {};
+    found = trimmed == LIBRARY_HEADER;
+    return std::unexpected(std::string());
+  });
+  return found;
+}
+
+std::expected<Library, std::string> parse_library(std::string_view text) {
+  if (!is_library(text)) {
+    return std::unexpected(fmt::format("not a preset library (its first line isn't \"{}\")", LIBRARY_HEADER));
+  }
+  Library library;
+  bool versioned = false;
+  // The body of the open preset section: its lines, each followed by a line feed.
+  std::optional<std::pair<PresetPath, std::string>> current;
+  auto finish = [&] {
+    if (!current) return;
+    std::string& body = current->second;
+    const size_t end = body.find_last_not_of('\n');
+    const size_t start = body.find_first_not_of('\n');
+    body = end == std::string::npos ? std::string() : body.substr(start, end - start + 1);
+    body += '\n';
+    library.presets.push_back(std::move(*current));
+    current.reset();
+  };
+
+  auto read = each_line(text, [&](size_t number, std::string_view line) -> std::expected<void, std::string> {
+    const std::string_view t = trim_end(line);
+    if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
+      finish();
+      const std::string_view inside = t.substr(1, t.size() - 2);
+      const size_t slash = inside.find('/');
+      const std::optional<std::string> folder =
+          slash == std::string_view::npos ? std::nullopt : std::optional<std::string>(inside.substr(0, slash));
+      const std::string_view name = slash == std::string_view::npos ? inside : inside.substr(slash + 1);
+      if (name.empty()) {
+        if (folder) library.folders.push_back(*folder);
+      } else {
+        current.emplace(PresetPath(folder, std::string(name)), std::string());
+      }
+      return {};
+    }
+    if (current) {
+      current->second.append(line);
+      current->second += '\n';
+      return {};
+    }
+    const std::string_view content = trim(line.substr(0, line.find('#')));
+    if (content.empty()) return {};
+    const size_t eq = content.find('=');
+    if (eq == std::string_view::npos) return std::unexpected(expected_section(number, content));
+    const std::string_view key = trim(content.substr(0, eq));
+    const std::string_view value = trim(content.substr(eq + 1));
+    if (key == "product") {
+      library.product = std::string(value);
+    } else if (key == "version") {
+      library.version = std::string(value);
+    } else if (key == "library") {
+      if (model::read_u32(value) != LIBRARY_VERSION) {
+        return std::unexpected(fmt::format(
+            "line {}: preset library version \"{}\" is not supported (this build reads version {})", number, value,
+            LIBRARY_VERSION));
+      }
+      versioned = true;
+    } else {
+      return std::unexpected(expected_section(number, content));
+    }
+    return {};
+  });
+  if (!read) return std::unexpected(std::move(read.error()));
+  finish();
+  if (!versioned) return std::unexpected(std::string("no `library = ...` line"));
+  return library;
+}
+
+LibraryExport export_library(const PresetStore& store, const std::optional<model::AppVersion>& app) {
+  LibraryExport out;
+  out.text = fmt::format("{}\nlibrary = {}\n", LIBRARY_HEADER, LIBRARY_VERSION);
+  if (app) out.text += fmt::format("product = {}\nversion = {}\n", app->product, app->version);
+  for (const Folder& folder : store.tree()) {
+    // The root is never declared: a library without a root section still has one.
+    if (folder.presets.empty() && folder.name) {
+      out.text += fmt::format("\n[{}/]\n", *folder.name);
+      continue;
+    }
+    for (const std::string& name : folder.presets) {
+      const PresetPath path(folder.name, name);
+      const std::optional<std::string> text = store.read(path);
+      if (!text) continue;
+      out.text += fmt::format("\n[{}]\n{}\n", path.to_string(), trim_end(*text));
+      ++out.count;
+    }
+  }
+  return out;
+}
+
+std::expected<size_t, std::string> folder_index(PresetStore& store, ImportFolders& folders,
+                                                const std::optional<std::string>& folder) {
+  if (!folder) {
+    const auto root = std::ranges::find_if(folders.entries, [](const ImportFolder& f) { return !f.name; });
+    return root == folders.entries.end() ? 0 : static_cast<size_t>(root - folders.entries.begin());
+  }
+  auto name = valid_folder_name(*folder);
+  if (!name) return std::unexpected(std::move(name.error()));
+  const std::string lower = lower_case(*name);
+  if (const auto found = folders.named.find(lower); found != folders.named.end()) return found->second;
+  if (auto added = store.add_folder(*name); !added) return std::unexpected(std::move(added.error()));
+  folders.named.emplace(lower, folders.entries.size());
+  folders.entries.push_back(ImportFolder{.name = std::move(*name), .names = {}, .next_suffix = {}});
+  return folders.entries.size() - 1;
+}
+
+LibraryImport import_library(PresetStore& store, const Library& library, const std::optional<model::AppVersion>& app) {
+  LibraryImport result;
+  // Step 1: what the store holds now.
+  ImportFolders folders = working_list(store);
+
+  // Step 2: declared folders, so that empty ones arrive too.
+  for (const std::string& folder : library.folders) {
+    if (auto index = folder_index(store, folders, folder); !index) {
+      result.skipped.push_back(displayable(fmt::format("folder \u201c{}\u201d: {}", folder, index.error())));
+    }
+  }
+
+  // Step 3: every preset is tried; one that fails a check is skipped with that check's message.
+  for (const auto& [path, text] : library.presets) {
+    auto skip = [&](std::string_view message) {
+      result.skipped.push_back(displayable(fmt::format("\u201c{}\u201d: {}", path.to_string(), message)));
+    };
+    const auto name = valid_name(path.name);
+    if (!name) {
+      skip(name.error());
+      continue;
+    }
+    // Stored text must read back as text, or the preset would be listed but never load.
+    if (!model::valid_utf8(text)) {
+      skip("its text isn't valid UTF-8");
+      continue;
+    }
+    const auto preset = model::Preset::parse(text);
+    if (!preset) {
+      skip(preset.error());
+      continue;
+    }
+    if (app) {
+      if (auto accepted = app->accepts(preset->product, preset->version); !accepted) {
+        skip(accepted.error());
+        continue;
+      }
+    }
+    const auto index = folder_index(store, folders, path.folder);
+    if (!index) {
+      skip(index.error());
+      continue;
+    }
+    ImportFolder& target = folders.entries[*index];
+    std::string final_name = free_name(target, *name);
+    if (auto written = store.write(PresetPath(target.name, final_name), text); !written) {
+      skip(written.error());
+      continue;
+    }
+    ++result.imported;
+    if (final_name != *name) ++result.renames;
+    target.names.insert(lower_case(final_name));
+  }
+  return result;
+}
+
+}  // namespace orvane

@@ -1,0 +1,92 @@
+#pragma once
+// Preset libraries (".presetbank"): one text carrying many user presets and their folders,
+// so a whole collection moves between machines. Reading never touches a store; importing
+// merges into one, renaming on clashes and skipping (with a reason) whatever does not fit,
+// so a bad or hostile file costs only its own bad sections.
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "editor/preset_path.h"
+#include "editor/preset_store.h"
+#include "model/preset_version.h"
+
+namespace orvane {
+
+/// The first line of every library.
+inline constexpr std::string_view LIBRARY_HEADER = "# orvane preset library";
+/// The only library format version this build reads and writes.
+inline constexpr uint32_t LIBRARY_VERSION = 1;
+
+/// A parsed library file.
+struct Library {
+  /// Names from "[folder/]" sections, in file order, as written.
+  std::vector<std::string> folders;
+  /// Preset sections in file order: the path as written in the brackets and the body text.
+  std::vector<std::pair<PresetPath, std::string>> presets;
+  /// The last "product" header value.
+  std::optional<std::string> product;
+  /// The last "version" header value.
+  std::optional<std::string> version;
+};
+
+/// What an import did.
+struct LibraryImport {
+  /// One message per folder or preset left out, in processing order.
+  std::vector<std::string> skipped;
+  /// Presets written to the store.
+  size_t imported = 0;
+  /// Presets written under a name other than their own.
+  size_t renames = 0;
+
+  /// One line for the user, e.g. "Imported 5 presets (1 renamed, 2 skipped: …)".
+  std::string summary() const;
+};
+
+/// A store's presets as one library text, and how many presets it holds.
+struct LibraryExport {
+  /// The library text.
+  std::string text;
+  /// Presets written into it; 0 means there is nothing worth exporting.
+  size_t count = 0;
+};
+
+/// One folder of an import's working list: its name as stored and its presets' lower-case names.
+struct ImportFolder {
+  /// The folder's name as stored; absent for the root.
+  std::optional<std::string> name;
+  /// Lower-case forms of every preset name taken in this folder.
+  std::unordered_set<std::string> names;
+  /// Per lower-case base name, the last suffix number found free, so clash searches resume.
+  std::unordered_map<std::string, uint64_t> next_suffix;
+};
+
+/// The folders an import writes into, with a lookup by lower-case folder name.
+struct ImportFolders {
+  /// In store tree order, the root first, then folders created by the import.
+  std::vector<ImportFolder> entries;
+  /// Lower-case folder name to the first entry of that name.
+  std::unordered_map<std::string, size_t> named;
+};
+
+/// True when the first non-blank line is the library header.
+bool is_library(std::string_view text);
+/// The library in `text`, or the message of its first bad header line.
+std::expected<Library, std::string> parse_library(std::string_view text);
+/// Every readable user preset of `store` as one library, with the product lines when `app` is known.
+LibraryExport export_library(const PresetStore& store, const std::optional<model::AppVersion>& app);
+/// Copies `library` into `store`: folders merge by lower-case name, clashing presets get "Name 2"…
+LibraryImport import_library(PresetStore& store, const Library& library, const std::optional<model::AppVersion>& app);
+/// The working-list entry for `folder` (absent: the root), creating the folder in the store when new.
+std::expected<size_t, std::string> folder_index(PresetStore& store, ImportFolders& folders,
+                                                const std::optional<std::string>& folder);
+
+}  // namespace orvane
