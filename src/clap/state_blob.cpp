@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/fatal.h"
+#include "model/unicode_text.h"
 #include "native/zoom.h"
 
 namespace orvane::clap {
@@ -79,57 +80,6 @@ class Reader {
   std::span<const uint8_t> bytes_;
   size_t position_;
 };
-
-/// UTF-8 text from untrusted bytes: each maximal ill-formed subpart becomes one U+FFFD,
-/// the replacement practice Unicode recommends, so a broken byte costs one character.
-std::string lossy_text(std::span<const uint8_t> bytes) {
-  constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
-  std::string out;
-  out.reserve(bytes.size());
-  size_t i = 0;
-  while (i < bytes.size()) {
-    const uint8_t lead = bytes[i];
-    if (lead < 0x80) {
-      out.push_back(static_cast<char>(lead));
-      ++i;
-      continue;
-    }
-    // Step 1: the sequence length and the allowed range of the second byte, which rules
-    // out overlong forms, surrogates and code points above U+10FFFF.
-    size_t tail = 0;
-    uint8_t low = 0x80;
-    uint8_t high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      tail = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      tail = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      tail = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      out.append(REPLACEMENT);
-      ++i;
-      continue;
-    }
-    // Step 2: consume continuation bytes while they fit; the first misfit starts afresh.
-    size_t end = i + 1;
-    while (end - i <= tail && end < bytes.size() && bytes[end] >= low && bytes[end] <= high) {
-      ++end;
-      low = 0x80;
-      high = 0xBF;
-    }
-    if (end - i == tail + 1) {
-      out.append(reinterpret_cast<const char*>(bytes.data() + i), end - i);
-    } else {
-      out.append(REPLACEMENT);
-    }
-    i = end;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -234,7 +184,7 @@ std::expected<std::vector<UiEntry>, DecodeError> decode_ui(std::span<const uint8
       if (!length) return truncated;
       const auto part = reader.take(*length);
       if (!part) return truncated;
-      text = lossy_text(*part);
+      text = model::replace_invalid_utf8({reinterpret_cast<const char*>(part->data()), part->size()});
     }
     entries.emplace_back(std::move(texts[0]), std::move(texts[1]));
   }
