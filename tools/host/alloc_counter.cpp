@@ -31,7 +31,9 @@ bool on_audio_thread() noexcept { return t_audio; }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // The sanitizer owns malloc; it reports every allocation through these hooks instead.
-#include <sanitizer/allocator_interface.h>
+// (Declared here: GCC installs the sanitizer runtimes without their interface headers.)
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
 
 namespace {
 void malloc_hook(const volatile void*, size_t) { orvane::host::note_allocation(); }
