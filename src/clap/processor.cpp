@@ -1,27 +1,12 @@
 #include "clap/processor.h"
 
-#include <xmmintrin.h>
-
 #include <algorithm>
 #include <cstring>
 
+#include "bridge/denormal_guard.h"
+
 namespace orvane::clap {
 namespace {
-
-// Flush-to-zero and denormals-are-zero for one call; the host's register is restored on
-// every exit, because the host's own code may depend on IEEE denormals.
-class DenormalGuard {
- public:
-  DenormalGuard() noexcept : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | FTZ | DAZ); }
-  ~DenormalGuard() { _mm_setcsr(saved_); }
-  DenormalGuard(const DenormalGuard&) = delete;
-  DenormalGuard& operator=(const DenormalGuard&) = delete;
-
- private:
-  static constexpr unsigned FTZ = 0x8000;
-  static constexpr unsigned DAZ = 0x0040;
-  unsigned saved_;
-};
 
 constexpr const char* EXPECTED_F32 = "expected f32 audio";
 constexpr const char* MISSING_BUFFERS = "audio port has channels but no buffers";
@@ -80,7 +65,7 @@ void Processor::apply_all(const abi::clap_input_events* in) noexcept {
 }
 
 void Processor::flush(const abi::clap_input_events* in, const abi::clap_output_events* out) noexcept {
-  DenormalGuard guard;
+  const bridge::DenormalGuard guard;
   link_.ui_to_host(table_, out, engine_.get());
   apply_all(in);
 }
@@ -100,7 +85,7 @@ void Processor::run_engine(float* const* channels, uint32_t n, uint32_t start, u
 
 abi::clap_process_status Processor::process(const abi::clap_process& p) noexcept {
   // Step 1: denormals flushed for the whole call.
-  DenormalGuard guard;
+  const bridge::DenormalGuard guard;
 
   // Step 2: the editor's edits reach the engine and the host before any audio.
   link_.ui_to_host(table_, p.out_events, engine_.get());

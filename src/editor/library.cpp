@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
-#include <utf8proc.h>
 
 #include <algorithm>
 
@@ -34,27 +33,6 @@ std::expected<void, std::string> each_line(std::string_view text, F f) {
 std::string expected_section(size_t number, std::string_view found) {
   return fmt::format("line {}: expected `library = {}` or a `[folder/name]` section, found \"{}\"", number,
                      LIBRARY_VERSION, found);
-}
-
-// Skip messages quote names from the file, which may be anything; the user sees each bad
-// byte as U+FFFD instead of text the editor's font cannot walk.
-std::string displayable(std::string_view text) {
-  if (model::valid_utf8(text)) return std::string(text);
-  std::string out;
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  const auto size = static_cast<utf8proc_ssize_t>(text.size());
-  for (utf8proc_ssize_t at = 0; at < size;) {
-    utf8proc_int32_t cp = 0;
-    const utf8proc_ssize_t len = utf8proc_iterate(bytes + at, size - at, &cp);
-    if (len <= 0) {
-      out += "\xEF\xBF\xBD";
-      at += 1;
-    } else {
-      out.append(text.substr(static_cast<size_t>(at), static_cast<size_t>(len)));
-      at += len;
-    }
-  }
-  return out;
 }
 
 // The working list: every folder of the store with its taken names, and a root at the front.
@@ -217,20 +195,25 @@ std::expected<size_t, std::string> folder_index(PresetStore& store, ImportFolder
 
 LibraryImport import_library(PresetStore& store, const Library& library, const std::optional<model::AppVersion>& app) {
   LibraryImport result;
+  // Skip messages quote names from the file, which may be any bytes: the user sees each bad
+  // sequence as U+FFFD instead of text the editor's font cannot walk.
+  auto skip_with = [&](const std::string& message) {
+    result.skipped.push_back(model::replace_invalid_utf8(message));
+  };
   // Step 1: what the store holds now.
   ImportFolders folders = working_list(store);
 
   // Step 2: declared folders, so that empty ones arrive too.
   for (const std::string& folder : library.folders) {
     if (auto index = folder_index(store, folders, folder); !index) {
-      result.skipped.push_back(displayable(fmt::format("folder \u201c{}\u201d: {}", folder, index.error())));
+      skip_with(fmt::format("folder \u201c{}\u201d: {}", folder, index.error()));
     }
   }
 
   // Step 3: every preset is tried; one that fails a check is skipped with that check's message.
   for (const auto& [path, text] : library.presets) {
     auto skip = [&](std::string_view message) {
-      result.skipped.push_back(displayable(fmt::format("\u201c{}\u201d: {}", path.to_string(), message)));
+      skip_with(fmt::format("\u201c{}\u201d: {}", path.to_string(), message));
     };
     const auto name = valid_name(path.name);
     if (!name) {

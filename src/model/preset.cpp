@@ -94,8 +94,9 @@ std::expected<Preset, std::string> Preset::parse(std::string_view text) {
     }
     if (key == "format") {
       if (read_u32(value) != PRESET_FORMAT) {
-        return std::unexpected(fmt::format("line {}: preset format \"{}\" is not supported (this build reads format {})",
-                                           number, value, PRESET_FORMAT));
+        return std::unexpected(fmt::format(
+            "line {}: preset format \"{}\" is not supported (this build reads format {})", number, value,
+            PRESET_FORMAT));
       }
       return {};
     }

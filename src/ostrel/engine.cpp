@@ -5,7 +5,7 @@
 #include <limits>
 #include <span>
 
-#include "marl/dsp/denormal_guard.h"
+#include "bridge/denormal_guard.h"
 #include "ostrel/params.h"
 
 namespace ostrel {
@@ -42,7 +42,7 @@ void OstrelEngine::process(float* const* channels, uint32_t count, uint32_t fram
   const bool stereo = count >= 2;
   if (channels[0] == nullptr || (stereo && channels[1] == nullptr)) return;
   // The shell flushes denormals too, but a caller without it must not be slowed down.
-  const marl::dsp::DenormalGuard guard;
+  const orvane::bridge::DenormalGuard guard;
 
   uint32_t done = 0;
   while (done < frames) {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "marl/dsp/crush_chain.h"
-#include "marl/dsp/denormal_guard.h"
+#include "bridge/denormal_guard.h"
 
 namespace marl::dsp::reference {
 
@@ -149,7 +149,7 @@ struct ScalarEngine {
   void process(float* const* channels, uint32_t count, uint32_t frames) {
     // The same floating-point mode as the engine: with a curve far below 1, a flushed
     // denormal deep inside the quantiser is otherwise raised to an audible level.
-    const DenormalGuard guard;
+    const orvane::bridge::DenormalGuard guard;
     for (uint32_t done = 0; done < frames;) {
       if (counter == CONTROL_BLOCK) {
         chain.tick();

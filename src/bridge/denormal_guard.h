@@ -5,7 +5,7 @@
 
 #include <xmmintrin.h>
 
-namespace marl::dsp {
+namespace orvane::bridge {
 
 /// Flush-to-zero and denormals-are-zero for the lifetime of the guard.
 class DenormalGuard {
@@ -21,4 +21,4 @@ class DenormalGuard {
   unsigned saved_;
 };
 
-}  // namespace marl::dsp
+}  // namespace orvane::bridge
