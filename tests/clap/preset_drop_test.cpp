@@ -1,0 +1,103 @@
+// Files dropped on the editor of the real plug-in: the preset reaches the engine and the
+// host like any edit, and a library lands in the user's preset directory.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "host/audio_block.h"
+#include "in_process_fixture.h"
+#include "ostrel/params.h"
+
+namespace ostrel_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The instance finds its preset directory through XDG_DATA_HOME, so each test gets its own.
+class PresetDropTest : public InProcessTest {
+ protected:
+  void SetUp() override {
+    home = fs::temp_directory_path() / ("ostrel-drop-" + std::to_string(getpid()));
+    fs::remove_all(home);
+    fs::create_directories(home);
+    const char* old = std::getenv("XDG_DATA_HOME");
+    saved = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    InProcessTest::SetUp();
+  }
+  void TearDown() override {
+    InProcessTest::TearDown();
+    if (saved) {
+      setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    fs::remove_all(home);
+  }
+  std::string file(const std::string& name, const std::string& text) {
+    std::ofstream(home / name, std::ios::binary) << text;
+    return (home / name).string();
+  }
+  bool drop(std::vector<std::string> paths) {
+    return orvane::editor::import_drop(editor(), orvane::core::DropPayload{orvane::core::DropPayload::Files{std::move(paths)}});
+  }
+
+  fs::path home;
+  std::optional<std::string> saved;
+};
+
+constexpr const char* BRIGHT =
+    "# orvane preset\nformat = 1\nname = Bright\nproduct = Ostrel\nversion = 0.3.1\np4 = 6\np7 = 55\n";
+
+TEST_F(PresetDropTest, DroppedPresetIsOneUndoStepThatReachesTheHost) {
+  activate();
+  start_processing();
+  EXPECT_TRUE(drop({file("a.txt", "not a preset"), file("b.PRESET", BRIGHT)}));
+  EXPECT_EQ(editor().preset.notice, "Imported \u201cBright\u201d");
+  EXPECT_EQ(editor().model().value(ostrel::BIT_DEPTH), 6.0f);
+
+  orvane::host::AudioBlock block(2, 2, 64);
+  audio.run([&] { plugin->process(plugin, &block.process(64)); });
+  // Each changed parameter arrives as begin, value, end.
+  std::vector<std::pair<uint16_t, uint32_t>> events;
+  for (uint32_t i = 0; i < block.out_events.size(); ++i) {
+    const auto* e = block.out_events.get(i);
+    events.emplace_back(e->type, reinterpret_cast<const abi::clap_event_param_gesture*>(e)->param_id);
+  }
+  for (abi::clap_id id : {4u, 7u}) {
+    EXPECT_NE(std::ranges::find(events, std::pair<uint16_t, uint32_t>{abi::CLAP_EVENT_PARAM_GESTURE_BEGIN, id}), events.end());
+    EXPECT_NE(std::ranges::find(events, std::pair<uint16_t, uint32_t>{abi::CLAP_EVENT_PARAM_VALUE, id}), events.end());
+    EXPECT_NE(std::ranges::find(events, std::pair<uint16_t, uint32_t>{abi::CLAP_EVENT_PARAM_GESTURE_END, id}), events.end());
+  }
+  EXPECT_TRUE(editor().undo());
+  EXPECT_EQ(editor().model().value(ostrel::BIT_DEPTH), 4.0f);
+  EXPECT_EQ(editor().model().value(ostrel::MIX), 100.0f);
+}
+
+TEST_F(PresetDropTest, DroppedLibraryLandsInThePresetDirectory) {
+  const fs::path presets = home / "Ostrel" / "presets";
+  fs::create_directories(presets);
+  std::ofstream(presets / "Bright.preset") << BRIGHT;
+  const std::string bank = std::string("# orvane preset library\nlibrary = 1\nproduct = Ostrel\nversion = 0.3.1\n\n[Bright]\n") +
+                           BRIGHT + "\n[Drums/Snap]\n" +
+                           "# orvane preset\nformat = 1\nname = Snap\nproduct = Ostrel\nversion = 0.3.1\np4 = 2\n";
+  EXPECT_TRUE(drop({file("set.presetbank", bank)}));
+  ASSERT_TRUE(editor().preset.notice);
+  EXPECT_EQ(*editor().preset.notice, "Imported 2 presets (1 renamed)");
+  EXPECT_TRUE(fs::exists(presets / "Bright 2.preset"));
+  EXPECT_TRUE(fs::exists(presets / "Drums" / "Snap.preset"));
+  EXPECT_EQ(editor().model().value(ostrel::BIT_DEPTH), 4.0f) << "importing a library loads nothing";
+
+  const float before = editor().model().value(ostrel::MIX);
+  EXPECT_TRUE(drop({file("broken.preset", "\xc3\x28 garbage")}));
+  EXPECT_TRUE(editor().preset.notice->starts_with("Couldn't import: "));
+  EXPECT_EQ(editor().model().value(ostrel::MIX), before);
+}
+
+}  // namespace
+}  // namespace ostrel_test
