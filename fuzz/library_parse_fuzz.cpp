@@ -115,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         "more outcomes than sections");
   check(result.renames <= result.imported, "more renames than imports");
   check(model::valid_utf8(result.summary()), "the summary is not UTF-8 text");
-  for (const std::string& message : result.skipped) check(model::valid_utf8(message), "a skip message is not UTF-8 text");
+  for (const std::string& message : result.skipped) {
+    check(model::valid_utf8(message), "a skip message is not UTF-8 text");
+  }
 
   // Step 2: the export of what was imported reads back to the same presets.
   const LibraryExport exported = export_library(store, app);
