@@ -14,21 +14,8 @@ namespace orvane {
 namespace {
 
 using model::trim;
+using model::each_line;
 using model::trim_end;
-
-// Calls `f(line_number, line)` for each line; a CR right before the LF belongs to the break.
-template <typename F>
-std::expected<void, std::string> each_line(std::string_view text, F f) {
-  size_t number = 0;
-  while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
-    if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    if (auto step = f(++number, line); !step) return step;
-  }
-  return {};
-}
 
 std::string expected_section(size_t number, std::string_view found) {
   return fmt::format("line {}: expected `library = {}` or a `[folder/name]` section, found \"{}\"", number,

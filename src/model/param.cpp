@@ -50,14 +50,6 @@ ExpSkew exp_skew(const ParamSpec& s) {
   return {r, s.taper.centre / (r - 1.0f)};
 }
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
 
 // Saturating float to label index; negative and NaN give 0.
 size_t label_index(float v) {

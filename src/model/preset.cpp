@@ -22,20 +22,6 @@ std::optional<std::string>* text_field(Preset& preset, std::string_view key, boo
   return nullptr;
 }
 
-// Calls `f(line_number, line)` for each line; a CR before the LF belongs to the break.
-template <typename F>
-std::expected<void, std::string> each_line(std::string_view text, F f) {
-  size_t number = 0;
-  while (!text.empty()) {
-    const size_t lf = text.find('\n');
-    std::string_view line = text.substr(0, lf);
-    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
-    if (lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (auto step = f(++number, line); !step) return step;
-  }
-  return {};
-}
-
 void append_key(std::string& out, std::string_view key, std::string_view value) {
   out += key;
   out += " = ";

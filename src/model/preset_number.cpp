@@ -5,19 +5,13 @@
 #include <cstddef>
 #include <limits>
 
+#include "model/unicode_text.h"
+
 namespace orvane::model {
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const char c = (a[i] >= 'A' && a[i] <= 'Z') ? static_cast<char>(a[i] - 'A' + 'a') : a[i];
-    if (c != b[i]) return false;
-  }
-  return true;
-}
 
 // The decimal exponent of the leading non-zero digit of a checked decimal text; only its
 // sign matters, so the exponent's own digits saturate instead of overflowing.

@@ -42,6 +42,15 @@ void each_code_point(std::string_view text, F f) {
 
 }  // namespace
 
+bool ascii_iequal(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
 bool valid_utf8(std::string_view text) {
   bool valid = true;
   each_code_point(text, [&](utf8proc_int32_t cp, size_t, size_t) {

@@ -1,10 +1,31 @@
 #pragma once
-// Small Unicode checks on UTF-8 text.
+// Small text helpers shared by the parameter, preset and library readers: Unicode checks
+// on UTF-8 text, ASCII case folding and line splitting.
 
+#include <cstddef>
+#include <expected>
 #include <string>
 #include <string_view>
 
 namespace orvane::model {
+
+/// True when the texts are equal but for the letter case of ASCII letters.
+bool ascii_iequal(std::string_view a, std::string_view b);
+
+/// Calls `f(line_number, line)` for each line, numbered from 1, stopping at the first
+/// error it returns; a carriage return right before a line feed belongs to the break.
+template <typename F>
+std::expected<void, std::string> each_line(std::string_view text, F f) {
+  size_t number = 0;
+  while (!text.empty()) {
+    const size_t lf = text.find('\n');
+    std::string_view line = text.substr(0, lf);
+    text = lf == std::string_view::npos ? std::string_view() : text.substr(lf + 1);
+    if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    if (auto step = f(++number, line); !step) return step;
+  }
+  return {};
+}
 
 /// True when the bytes are well-formed UTF-8.
 bool valid_utf8(std::string_view text);
