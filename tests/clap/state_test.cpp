@@ -62,7 +62,7 @@ class StateTest : public PluginTest {
  protected:
   const abi::clap_plugin_state& state() { return *instance->extension<abi::clap_plugin_state>(abi::CLAP_EXT_STATE); }
   Bytes save(size_t chunk = SIZE_MAX, bool interrupt = false) {
-    Stream s{.chunk = chunk, .interrupt = interrupt};
+    Stream s{.bytes = {}, .chunk = chunk, .interrupt = interrupt};
     const auto out = s.out();
     EXPECT_TRUE(state().save(plugin(), &out));
     return s.bytes;

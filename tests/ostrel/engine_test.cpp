@@ -197,12 +197,13 @@ TEST(OstrelEngine, ChannelCounts) {
 }
 
 TEST(OstrelEngine, DenormalsAreFlushedOnlyDuringTheCall) {
-  const unsigned before = _mm_getcsr();
   OstrelEngine e(RATE);
   e.set_param(AUTO_GAIN, 1.0f);
   std::vector<float> left(512, std::numeric_limits<float>::denorm_min() * 3.0f);
   std::vector<float> right(512, -std::numeric_limits<float>::min() / 4.0f);
   float* channels[] = {left.data(), right.data()};
+  // Read last: building the engine may raise sticky exception flags of its own.
+  const unsigned before = _mm_getcsr();
   e.process(channels, 2, 512);
   EXPECT_EQ(_mm_getcsr(), before);
   for (float v : left) ASSERT_TRUE(std::isfinite(v));

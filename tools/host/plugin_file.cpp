@@ -9,7 +9,13 @@ namespace orvane::host {
 std::expected<PluginFile, std::string> PluginFile::open(const std::string& path) {
   namespace abi = clap::abi;
   // RTLD_NOW surfaces unresolved symbols here instead of in the middle of a session.
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  int flags = RTLD_NOW | RTLD_LOCAL;
+#if defined(__SANITIZE_ADDRESS__)
+  // A sanitizer-built module allocates bookkeeping of the sanitizer's own when it loads and
+  // never frees it; unmapping it would report that as a leak of the plug-in's own.
+  flags |= RTLD_NODELETE;
+#endif
+  void* handle = dlopen(path.c_str(), flags);
   if (handle == nullptr) {
     const char* why = dlerror();
     return std::unexpected("cannot load " + path + ": " + (why ? why : "unknown error"));
