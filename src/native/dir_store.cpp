@@ -1,5 +1,7 @@
 #include "native/dir_store.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,9 +185,9 @@ StoreResult DirStore::ensure_within(const fs::path& dir) const {
 std::expected<fs::path, std::string> DirStore::existing_folder(std::string_view name) const {
   const fs::path candidate = root_ / name;
   const auto info = entry_stat(candidate);
-  if (!info) return std::unexpected("no folder \"" + std::string(name) + "\"");
+  if (!info) return std::unexpected(fmt::format("no folder \"{}\"", name));
   if (!S_ISDIR(info->st_mode)) {
-    return std::unexpected("\"" + std::string(name) + "\" is not a folder");
+    return std::unexpected(fmt::format("\"{}\" is not a folder", name));
   }
   if (auto within = ensure_within(candidate); !within) return std::unexpected(within.error());
   // Names such as "", "." or "Bass/.." reach the root itself, which holds every preset:
@@ -197,8 +199,7 @@ std::expected<fs::path, std::string> DirStore::existing_folder(std::string_view 
   if (root_ec) return failure(root_, root_ec.value());
   if (candidate_ec) return failure(candidate, candidate_ec.value());
   if (canonical == canonical_root) {
-    return std::unexpected("\"" + std::string(name) +
-                           "\" is the preset folder itself, not a folder in it");
+    return std::unexpected(fmt::format("\"{}\" is the preset folder itself, not a folder in it", name));
   }
   return candidate;
 }
