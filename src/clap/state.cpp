@@ -1,5 +1,6 @@
 // "clap.state": the instance's values, zoom and editor record in the host's project.
 
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -23,16 +24,15 @@ bool interrupted(int64_t result) { return result < 0 && errno == EINTR; }
 
 std::expected<std::vector<uint8_t>, std::string> read_all(const abi::clap_istream* stream) {
   std::vector<uint8_t> bytes;
+  std::array<uint8_t, CHUNK> chunk;
   int interruptions = 0;
   for (;;) {
-    bytes.resize(bytes.size() + CHUNK);
     errno = 0;
-    const int64_t n = stream->read(stream, bytes.data() + bytes.size() - CHUNK, CHUNK);
-    if (n > 0 && static_cast<uint64_t>(n) <= CHUNK) {
-      bytes.resize(bytes.size() - CHUNK + static_cast<size_t>(n));
+    const int64_t n = stream->read(stream, chunk.data(), chunk.size());
+    if (n > 0 && static_cast<uint64_t>(n) <= chunk.size()) {
+      bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
       continue;
     }
-    bytes.resize(bytes.size() - CHUNK);
     if (n == 0) return bytes;
     if (interrupted(n) && ++interruptions < MAX_INTERRUPTIONS) continue;
     return std::unexpected("could not read state");

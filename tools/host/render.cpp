@@ -86,7 +86,7 @@ class PendingOutput {
   explicit PendingOutput(std::string final_path)
       : final_(std::move(final_path)),
         temp_((std::filesystem::path(final_).parent_path() /
-               ("." + std::filesystem::path(final_).filename().string() + fmt::format(".{}.partial", getpid())))
+               fmt::format(".{}.{}.partial", std::filesystem::path(final_).filename().string(), getpid()))
                   .string()) {}
   ~PendingOutput() {
     if (!committed_) std::remove(temp_.c_str());
