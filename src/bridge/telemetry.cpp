@@ -1,6 +1,7 @@
 #include "bridge/telemetry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -14,13 +15,23 @@ using L = TelemetryLayout;
 
 /// The largest magnitude in `samples`; NaN samples never win a comparison.
 float peak_of(const float* samples, uint32_t frames) noexcept {
-  float peak = 0.0f;
-  for (uint32_t i = 0; i < frames; ++i) {
-    float magnitude = std::fabs(samples[i]);
-    if (magnitude > peak) {
-      peak = magnitude;
+  // Eight independent running maxima, so the compiler can keep them in one vector register
+  // without reordering any comparison (which NaN rules would forbid).
+  constexpr uint32_t LANES = 8;
+  float lane[LANES] = {};
+  uint32_t i = 0;
+  for (; i + LANES <= frames; i += LANES) {
+    for (uint32_t k = 0; k < LANES; ++k) {
+      const float magnitude = std::fabs(samples[i + k]);
+      lane[k] = magnitude > lane[k] ? magnitude : lane[k];
     }
   }
+  for (; i < frames; ++i) {
+    const float magnitude = std::fabs(samples[i]);
+    lane[0] = magnitude > lane[0] ? magnitude : lane[0];
+  }
+  float peak = 0.0f;
+  for (const float m : lane) peak = m > peak ? m : peak;
   return peak;
 }
 
@@ -40,12 +51,20 @@ void TelemetryTap::write_block(const float* const* channels, uint32_t n, uint32_
 
   // Step 1: the mono mix into the scope ring. The position is a u32 whose wrap at 2^32
   // is a multiple of the ring length, so slots stay continuous across it.
-  for (uint32_t i = 0; i < count; ++i) {
-    float sum = channels[0][i];
-    if (used == 2) {
-      sum += channels[1][i];
+  // The mix goes out in runs that end at the ring's end or a small stack buffer's.
+  std::array<uint32_t, 256> run;
+  for (uint32_t done = 0; done < count;) {
+    const size_t slot = (position_ + done) % L::SCOPE_LEN;
+    const auto length = static_cast<uint32_t>(std::min<size_t>({count - done, L::SCOPE_LEN - slot, run.size()}));
+    for (uint32_t i = 0; i < length; ++i) {
+      float sum = channels[0][done + i];
+      if (used == 2) {
+        sum += channels[1][done + i];
+      }
+      run[i] = float_bits(sum * scale);
     }
-    words_.store(base_ + L::SCOPE + (position_ + i) % L::SCOPE_LEN, float_bits(sum * scale));
+    words_.store_range(base_ + L::SCOPE + slot, std::span<const uint32_t>(run.data(), length));
+    done += length;
   }
 
   // Step 2: the position goes out after the ring; a reader may still see a ring slightly

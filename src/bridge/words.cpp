@@ -6,6 +6,34 @@ namespace orvane::bridge {
 
 namespace {
 constexpr auto RELAXED = std::memory_order_relaxed;
+
+// GCC treats an ordering that is not a compile-time constant as seq_cst, which turns every
+// relaxed store into a locked exchange; these pick the constant the caller meant.
+uint32_t load_as(const std::atomic<uint32_t>& word, std::memory_order order) noexcept {
+  switch (order) {
+    case std::memory_order_relaxed:
+      return word.load(std::memory_order_relaxed);
+    case std::memory_order_consume:
+    case std::memory_order_acquire:
+      return word.load(std::memory_order_acquire);
+    default:
+      return word.load(std::memory_order_seq_cst);
+  }
+}
+
+void store_as(std::atomic<uint32_t>& word, uint32_t value, std::memory_order order) noexcept {
+  switch (order) {
+    case std::memory_order_relaxed:
+      word.store(value, std::memory_order_relaxed);
+      return;
+    case std::memory_order_release:
+      word.store(value, std::memory_order_release);
+      return;
+    default:
+      word.store(value, std::memory_order_seq_cst);
+      return;
+  }
+}
 }  // namespace
 
 std::atomic<uint32_t>& WordSlice::at(size_t i) const noexcept {
@@ -16,11 +44,11 @@ std::atomic<uint32_t>& WordSlice::at(size_t i) const noexcept {
 }
 
 uint32_t WordSlice::load(size_t i, std::memory_order order) const noexcept {
-  return at(i).load(order);
+  return load_as(at(i), order);
 }
 
 void WordSlice::store(size_t i, uint32_t value, std::memory_order order) noexcept {
-  at(i).store(value, order);
+  store_as(at(i), value, order);
 }
 
 uint32_t WordSlice::swap(size_t i, uint32_t value) noexcept {
@@ -57,7 +85,16 @@ void WordSlice::load_range(size_t start, std::span<uint32_t> out,
     fatal("shared word range out of range: read only words the array holds");
   }
   for (size_t k = 0; k < out.size(); ++k) {
-    out[k] = words_[start + k].load(order);
+    out[k] = load_as(words_[start + k], order);
+  }
+}
+
+void WordSlice::store_range(size_t start, std::span<const uint32_t> values, std::memory_order order) noexcept {
+  if (start > words_.size() || values.size() > words_.size() - start) {
+    fatal("shared word range out of range: write only words the array holds");
+  }
+  for (size_t k = 0; k < values.size(); ++k) {
+    store_as(words_[start + k], values[k], order);
   }
 }
 

@@ -59,6 +59,9 @@ class SharedWords {
   /// Copies `out.size()` consecutive words starting at `start` into `out`.
   virtual void load_range(size_t start, std::span<uint32_t> out,
                           std::memory_order order = std::memory_order_relaxed) const noexcept = 0;
+  /// Stores `values` into consecutive words starting at `start`.
+  virtual void store_range(size_t start, std::span<const uint32_t> values,
+                           std::memory_order order = std::memory_order_relaxed) noexcept = 0;
 };
 
 /// The word interface as the editor's telemetry reader holds it.
@@ -82,6 +85,8 @@ class WordSlice : public SharedWords {
   uint32_t fetch_max(size_t i, uint32_t value) noexcept final;
   void load_range(size_t start, std::span<uint32_t> out,
                   std::memory_order order = std::memory_order_relaxed) const noexcept final;
+  void store_range(size_t start, std::span<const uint32_t> values,
+                   std::memory_order order = std::memory_order_relaxed) noexcept final;
 
  private:
   std::atomic<uint32_t>& at(size_t i) const noexcept;
