@@ -47,7 +47,7 @@ class Binding {
                                                   std::span<const ParamSpec> table) = 0;
 };
 
-/// The spec at `index`, or a sentence for the product's author when the table is shorter.
+/// The ParamSpec at `index`, or a sentence for the product's author when the table is shorter.
 std::expected<const ParamSpec*, std::string> spec_of(std::span<const ParamSpec> table,
                                                      uint32_t index);
 

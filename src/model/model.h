@@ -31,7 +31,7 @@ class Edit;
 /// Current values, open gestures, the event log and the undo history of one editor.
 class Model {
  public:
-  /// Every value at its spec's clamped default; no gestures, empty log and history.
+  /// Every value at its parameter's clamped default; no gestures, empty log and history.
   explicit Model(std::span<const ParamSpec> params);
 
   /// An edit handle for changes made by `origin`.
@@ -56,7 +56,7 @@ class Model {
   bool any_gesture_open() const;
   /// The parameter table the model was built for.
   std::span<const ParamSpec> params() const { return params_; }
-  /// The spec of parameter `index`.
+  /// The ParamSpec of parameter `index`.
   const ParamSpec& spec(uint32_t index) const { return params_[checked(index)]; }
 
   /// The log, for readers and for compaction.

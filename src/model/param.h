@@ -11,7 +11,7 @@
 
 namespace orvane::model {
 
-/// The id of a spec that was given none; the shell refuses such a table.
+/// The id of a ParamSpec that was given none; the shell refuses such a table.
 inline constexpr uint32_t NO_PARAM_ID = 0xFFFFFFFFu;
 
 /// What values a parameter takes and which labels name them.
@@ -72,7 +72,7 @@ struct ParamSpec {
   std::string format(float value) const;
   /// Typed text back to a clamped plain value; nothing when it does not read as one.
   std::optional<float> parse(std::string_view text) const;
-  /// The labels a Stepped or Toggle spec shows (the default pair for a bare toggle).
+  /// The labels a Stepped or Toggle parameter shows (the default pair for a bare toggle).
   std::span<const std::string_view> labels() const;
 };
 
