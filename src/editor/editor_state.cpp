@@ -199,4 +199,9 @@ void EditorState::show_page(uint16_t group, uint16_t page) {
   engine_->send(EngineMessage::page(group, page));
 }
 
+void EditorState::set_widget(core::ControlId control, WidgetFactory factory) {
+  std::erase_if(widget_factories_, [&](const auto& entry) { return entry.first == control; });
+  widget_factories_.emplace_back(control, std::move(factory));
+}
+
 }  // namespace orvane::editor

@@ -16,6 +16,7 @@
 #include "bridge/link.h"
 #include "core/input.h"
 #include "core/layout.h"
+#include "editor/editor_widget.h"
 #include "editor/preset_session.h"
 #include "editor/random.h"
 #include "model/controller.h"
@@ -53,6 +54,10 @@ class EditorState {
   void restore_ui_state(std::span<const UiEntry> entries);
   /// Shows page `page` of page group `group`.
   void show_page(uint16_t group, uint16_t page);
+  /// Draws control `control` with widgets from `factory`, replacing any earlier factory.
+  void set_widget(core::ControlId control, WidgetFactory factory);
+  /// The controls drawn by editor-level widgets, with their factories, in the order set.
+  std::span<const std::pair<core::ControlId, WidgetFactory>> widget_factories() const { return widget_factories_; }
 
   // Preset operations: the current preset's record and everything that changes it.
 
@@ -122,6 +127,7 @@ class EditorState {
   model::Controller controller_;
   std::vector<std::vector<core::ControlId>> param_controls_;
   std::vector<uint16_t> shown_pages_;
+  std::vector<std::pair<core::ControlId, WidgetFactory>> widget_factories_;
   std::unique_ptr<bridge::EngineLink> engine_;
   uint64_t engine_cursor_ = 0;
   uint64_t view_cursor_ = 0;

@@ -1,0 +1,26 @@
+#pragma once
+// Editor-level widgets: controls drawn from the whole editor state rather than from one
+// binding (a curve display, a live meter). The view updates each at every synchronisation
+// and redraws it only when it reports a change.
+
+#include <functional>
+#include <memory>
+
+#include "core/control.h"
+
+namespace orvane::editor {
+
+class EditorState;
+
+/// A widget that reads the editor state.
+class EditorWidget {
+ public:
+  virtual ~EditorWidget() = default;
+  /// Takes what it shows from `state`; true when its look changed since it was last drawn.
+  virtual bool update(const EditorState& state) = 0;
+};
+
+/// Builds a fresh widget for a control each time a view is made.
+using WidgetFactory = std::function<std::unique_ptr<EditorWidget>(const EditorState& state)>;
+
+}  // namespace orvane::editor
