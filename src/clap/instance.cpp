@@ -149,6 +149,8 @@ void Clap::deactivate(const abi::clap_plugin* plugin) noexcept {
   }
   self->main_->link.emplace(std::move(*self->processor_).take_link());
   self->processor_.reset();
+  // A host that skips stop_processing must not leave the editor waiting for a process call.
+  self->shared_->processing.store(0, std::memory_order_relaxed);
   self->report_pending();
 }
 
