@@ -43,6 +43,6 @@ FONT=third_party/fonts/node_modules/@expo-google-fonts/jost/500Medium/Jost_500Me
 if [[ ! -f $FONT ]]; then
   echo "Fetching the Jost Medium font"
   mkdir -p third_party/fonts
-  (cd third_party/fonts && npm install --no-audit --no-fund --silent --prefix . @expo-google-fonts/jost >/dev/null)
+  (cd third_party/fonts && npm install --no-audit --no-fund --silent --prefix . @expo-google-fonts/jost@0.4.2 >/dev/null)
 fi
 [[ -f $FONT ]] || { echo "font not found at $FONT after npm install"; exit 1; }
