@@ -24,7 +24,7 @@ constexpr size_t RECORDS_END = 12 + 8 * FUZZ_TABLE.size();
 
 std::vector<float> defaults() {
   std::vector<float> values;
-  for (const auto& spec : FUZZ_TABLE) values.push_back(spec.default_value);
+  for (const auto& param_spec : FUZZ_TABLE) values.push_back(param_spec.default_value);
   return values;
 }
 

@@ -66,7 +66,7 @@ std::expected<void, std::string> Clap::build() noexcept {
 
     // Step 2: the bridge at the defaults, its audio end inside the link.
     std::vector<float> defaults;
-    for (const auto& spec : table()) defaults.push_back(spec.default_value);
+    for (const auto& param_spec : table()) defaults.push_back(param_spec.default_value);
     auto [ui, engine_end] = bridge::bridge_with_frame(defaults, RING_CAPACITY, 0);
 
     // Step 3: the product's editor state over the editor end; presets it writes carry the

@@ -33,19 +33,19 @@ uint32_t count(const abi::clap_plugin* plugin) noexcept {
 bool get_info(const abi::clap_plugin* plugin, uint32_t index, abi::clap_param_info* info) noexcept {
   Clap* clap = Clap::from(plugin);
   if (clap == nullptr || info == nullptr || index >= clap->table().size()) return false;
-  const model::ParamSpec& spec = clap->table()[index];
+  const model::ParamSpec& param_spec = clap->table()[index];
   *info = {};
-  info->id = spec.id;
-  if (spec.kind.is_discrete()) info->flags |= abi::CLAP_PARAM_IS_STEPPED | abi::CLAP_PARAM_IS_ENUM;
-  info->flags |= spec.automatable ? abi::CLAP_PARAM_IS_AUTOMATABLE : abi::CLAP_PARAM_IS_HIDDEN;
+  info->id = param_spec.id;
+  if (param_spec.kind.is_discrete()) info->flags |= abi::CLAP_PARAM_IS_STEPPED | abi::CLAP_PARAM_IS_ENUM;
+  info->flags |= param_spec.automatable ? abi::CLAP_PARAM_IS_AUTOMATABLE : abi::CLAP_PARAM_IS_HIDDEN;
   info->cookie = nullptr;
-  const size_t n = std::min(spec.name.size(), sizeof info->name - 1);
-  std::memcpy(info->name, spec.name.data(), n);
+  const size_t n = std::min(param_spec.name.size(), sizeof info->name - 1);
+  std::memcpy(info->name, param_spec.name.data(), n);
   info->name[n] = '\0';
   info->module[0] = '\0';
-  info->min_value = spec.min;
-  info->max_value = spec.max;
-  info->default_value = spec.default_value;
+  info->min_value = param_spec.min;
+  info->max_value = param_spec.max;
+  info->default_value = param_spec.default_value;
   return true;
 }
 

@@ -145,7 +145,7 @@ std::expected<DecodedState, DecodeError> decode(std::span<const uint8_t> bytes,
   DecodedState state;
   state.version = version;
   state.values.reserve(table.size());
-  for (const auto& spec : table) state.values.push_back(spec.default_value);
+  for (const auto& param_spec : table) state.values.push_back(param_spec.default_value);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t* record = bytes.data() + HEADER_SIZE + RECORD_SIZE * i;
     const auto index = ids.index(Reader::load_u32(record));

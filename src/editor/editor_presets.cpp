@@ -185,19 +185,19 @@ void EditorState::randomise_preset_seeded(random::Seed seed) {
   uint64_t g = mix(seed);
   Preset drawn;
   drawn.name = "Random";
-  for (const model::ParamSpec& spec : model_.params()) {
+  for (const model::ParamSpec& param_spec : model_.params()) {
     g = step(g);
     const uint64_t o = g * XORSHIFT_MULTIPLIER;
     float value = 0.0f;
-    const auto labels = spec.kind.labels.size();
-    if (spec.kind.tag == model::ParamKind::Tag::Toggle) {
-      value = spec.clamp(spec.min + static_cast<float>(o % 2));
-    } else if (spec.kind.tag == model::ParamKind::Tag::Stepped && labels > 0) {
-      value = spec.clamp(spec.min + static_cast<float>(o % labels));
+    const auto labels = param_spec.kind.labels.size();
+    if (param_spec.kind.tag == model::ParamKind::Tag::Toggle) {
+      value = param_spec.clamp(param_spec.min + static_cast<float>(o % 2));
+    } else if (param_spec.kind.tag == model::ParamKind::Tag::Stepped && labels > 0) {
+      value = param_spec.clamp(param_spec.min + static_cast<float>(o % labels));
     } else {
-      value = spec.denormalize(static_cast<float>(o >> 40) * 0x1p-24f);
+      value = param_spec.denormalize(static_cast<float>(o >> 40) * 0x1p-24f);
     }
-    drawn.values.push_back({spec.id, value});
+    drawn.values.push_back({param_spec.id, value});
   }
   // Steps 4-5.
   drawn.comment = fmt::format("Random, seed {}", seed_text(seed));

@@ -128,8 +128,8 @@ std::optional<std::string> EditorState::describe(core::ControlId control) const 
   if (layout_.controls[control].kind.tag == core::ControlKind::Tag::Preset) return preset.comment;
   const auto params = binding.params();
   if (params.empty()) return std::nullopt;
-  const model::ParamSpec& spec = model_.spec(params[0]);
-  return fmt::format("{}  {}", spec.name, spec.format(model_.value(params[0])));
+  const model::ParamSpec& param_spec = model_.param_spec(params[0]);
+  return fmt::format("{}  {}", param_spec.name, param_spec.format(model_.value(params[0])));
 }
 
 std::vector<UiEntry> EditorState::ui_state() const {

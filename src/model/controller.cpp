@@ -39,8 +39,8 @@ void Controller::attach(const core::Layout& layout, std::span<const ParamSpec> t
   for (const core::Control& control : layout.controls) {
     Binding& binding = *bindings_[checked(control.id)];
     for (const uint32_t index : binding.params()) {
-      if (const auto spec = spec_of(table, index); !spec) {
-        fatal(fmt::format("control \"{}\" {}", svg_id(control), spec.error()));
+      if (const auto param_spec = spec_of(table, index); !param_spec) {
+        fatal(fmt::format("control \"{}\" {}", svg_id(control), param_spec.error()));
       }
     }
     if (const auto fits = binding.attach(control, table); !fits) {

@@ -16,8 +16,8 @@ bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit
 Model::Model(std::span<const ParamSpec> params)
     : gestures_(params.size()), params_(params) {
   values_.reserve(params.size());
-  for (const ParamSpec& spec : params) {
-    values_.push_back(spec.clamp(spec.default_value));
+  for (const ParamSpec& param_spec : params) {
+    values_.push_back(param_spec.clamp(param_spec.default_value));
   }
 }
 
@@ -104,12 +104,12 @@ void Edit::store(uint32_t index, float clamped) {
 }
 
 void Edit::set(uint32_t index, float value) {
-  store(index, model_.spec(index).clamp(value));
+  store(index, model_.param_spec(index).clamp(value));
 }
 
 void Edit::set_normalized(uint32_t index, float position) {
-  const ParamSpec& spec = model_.spec(index);
-  store(index, spec.clamp(spec.denormalize(position)));
+  const ParamSpec& param_spec = model_.param_spec(index);
+  store(index, param_spec.clamp(param_spec.denormalize(position)));
 }
 
 void Edit::end(uint32_t index) {
@@ -130,7 +130,7 @@ void Edit::end(uint32_t index) {
 
 void Edit::reset(uint32_t index) {
   begin(index);
-  set(index, model_.spec(index).default_value);
+  set(index, model_.param_spec(index).default_value);
   end(index);
 }
 

@@ -57,7 +57,7 @@ class Model {
   /// The parameter table the model was built for.
   std::span<const ParamSpec> params() const { return params_; }
   /// The ParamSpec of parameter `index`.
-  const ParamSpec& spec(uint32_t index) const { return params_[checked(index)]; }
+  const ParamSpec& param_spec(uint32_t index) const { return params_[checked(index)]; }
 
   /// The log, for readers and for compaction.
   EventLog& log() { return log_; }

@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::string_view DEFAULT_TOGGLE_LABELS[] = {"Off", "On"};
 
-void check_bounds(const ParamSpec& spec) {
-  if (!(spec.min <= spec.max)) {
-    fatal("ParamSpec \"" + std::string(spec.name) + "\" has min > max (or a NaN bound). Fix the param table");
+void check_bounds(const ParamSpec& param_spec) {
+  if (!(param_spec.min <= param_spec.max)) {
+    fatal("ParamSpec \"" + std::string(param_spec.name) + "\" has min > max (or a NaN bound). Fix the param table");
   }
 }
 

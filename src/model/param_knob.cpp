@@ -15,20 +15,20 @@ using core::ControlEvent;
 
 std::expected<void, std::string> ParamKnob::attach(const core::Control& control,
                                                    std::span<const ParamSpec> table) {
-  const auto spec = spec_of(table, param);
-  if (!spec) {
-    return std::unexpected(spec.error());
+  const auto param_spec = spec_of(table, param);
+  if (!param_spec) {
+    return std::unexpected(param_spec.error());
   }
   if (auto fits = control_is("ParamKnob", control, core::ControlKind::of(core::ControlKind::Tag::Knob));
       !fits) {
     return fits;
   }
-  switch ((*spec)->kind.tag) {
+  switch ((*param_spec)->kind.tag) {
     case ParamKind::Tag::Continuous:
       return {};
     case ParamKind::Tag::Stepped:
       steps = static_cast<uint16_t>(
-          std::min<size_t>((*spec)->labels().size(), std::numeric_limits<uint16_t>::max()));
+          std::min<size_t>((*param_spec)->labels().size(), std::numeric_limits<uint16_t>::max()));
       return {};
     case ParamKind::Tag::Toggle:
       break;
@@ -36,11 +36,11 @@ std::expected<void, std::string> ParamKnob::attach(const core::Control& control,
   return std::unexpected(fmt::format(
       "uses {0} on param \"{1}\", which is discrete ({2}). {0} needs a continuous param; use a "
       "selector, toggle or radio control for discrete ones",
-      "ParamKnob", (*spec)->name, "a toggle"));
+      "ParamKnob", (*param_spec)->name, "a toggle"));
 }
 
 void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
-  const ParamSpec& spec = edit.model().spec(param);
+  const ParamSpec& param_spec = edit.model().param_spec(param);
   const float current = edit.model().value(param);
   if (const auto* click = event.as<ControlEvent::Click>()) {
     if (click->count >= 2 || click->modifiers.command) {
@@ -49,7 +49,7 @@ void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
   } else if (event.as<ControlEvent::DragStart>()) {
     edit.begin(param);
     dragging = true;
-    drag_position = spec.normalize(current);
+    drag_position = param_spec.normalize(current);
   } else if (const auto* drag = event.as<ControlEvent::Drag>()) {
     if (!dragging) {
       return;
@@ -75,7 +75,7 @@ void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
     edit.begin(param);
     if (steps < 2) {
       const float scale = wheel->modifiers.shift ? fine : 1.0f;
-      edit.set_normalized(param, spec.normalize(current) + scale * dy * wheel_step);
+      edit.set_normalized(param, param_spec.normalize(current) + scale * dy * wheel_step);
     } else {
       // A stepped knob moves one position per wheel event whatever the wheel's resolution.
       edit.set(param, current + (dy > 0.0f ? 1.0f : -1.0f));
@@ -85,11 +85,11 @@ void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
 }
 
 core::ControlState ParamKnob::display(const Model& model) const {
-  const ParamSpec& spec = model.spec(param);
+  const ParamSpec& param_spec = model.param_spec(param);
   core::ControlState state;
-  state.value = spec.normalize(model.value(param));
+  state.value = param_spec.normalize(model.value(param));
   state.steps = steps;
-  if (steps == 0 && spec.taper.tag == Taper::Tag::Bipolar) {
+  if (steps == 0 && param_spec.taper.tag == Taper::Tag::Bipolar) {
     state.origin = 0.5f;
   }
   return state;

@@ -17,9 +17,9 @@ using core::ControlEvent;
 
 std::expected<void, std::string> ParamSelector::attach(const core::Control& control,
                                                        std::span<const ParamSpec> table) {
-  const auto spec = spec_of(table, param);
-  if (!spec) {
-    return std::unexpected(spec.error());
+  const auto param_spec = spec_of(table, param);
+  if (!param_spec) {
+    return std::unexpected(param_spec.error());
   }
   const bool is_switch = control.kind.tag == core::ControlKind::Tag::Toggle;
   if (!is_switch) {
@@ -29,18 +29,18 @@ std::expected<void, std::string> ParamSelector::attach(const core::Control& cont
       return fits;
     }
   }
-  if ((*spec)->kind.tag != ParamKind::Tag::Stepped) {
+  if ((*param_spec)->kind.tag != ParamKind::Tag::Stepped) {
     return std::unexpected(fmt::format(
         "uses ParamSelector on param \"{}\", which is not stepped. Make it ParamSpec::stepped(..), "
         "or use a fader for a continuous param",
-        (*spec)->name));
+        (*param_spec)->name));
   }
-  const size_t count = (*spec)->labels().size();
+  const size_t count = (*param_spec)->labels().size();
   if (is_switch && control.skin != nullptr && control.skin->frames() != count) {
     return std::unexpected(fmt::format(
         "is a toggle with skin \"{}\" of {} frames, but param \"{}\" has {} positions. Give the "
         "skin one frame per position, foot first (down, middle, up)",
-        control.skin->name, control.skin->frames(), (*spec)->name, count));
+        control.skin->name, control.skin->frames(), (*param_spec)->name, count));
   }
   positions = static_cast<uint16_t>(std::min<size_t>(count, std::numeric_limits<uint16_t>::max()));
   geometry = core::FaderGeometry::of(control.rect);
@@ -49,7 +49,7 @@ std::expected<void, std::string> ParamSelector::attach(const core::Control& cont
 }
 
 void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
-  const ParamSpec& spec = edit.model().spec(param);
+  const ParamSpec& param_spec = edit.model().param_spec(param);
   const float current = edit.model().value(param);
   if (const auto* press = event.as<ControlEvent::Press>()) {
     if (press->button != core::Button::left()) {
@@ -74,7 +74,7 @@ void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
     pressed = false;
     edit.begin(param);
     dragging = true;
-    drag_position = spec.normalize(current);
+    drag_position = param_spec.normalize(current);
   } else if (const auto* drag = event.as<ControlEvent::Drag>()) {
     if (!dragging || !has_geometry) {
       return;
@@ -97,14 +97,14 @@ void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
     }
     const float step = (dy > 0.0f ? 1.0f : -1.0f) / static_cast<float>(positions - 1);
     edit.begin(param);
-    edit.set_normalized(param, spec.normalize(current) + step);
+    edit.set_normalized(param, param_spec.normalize(current) + step);
     edit.end(param);
   }
 }
 
 core::ControlState ParamSelector::display(const Model& model) const {
   core::ControlState state;
-  state.value = model.spec(param).normalize(model.value(param));
+  state.value = model.param_spec(param).normalize(model.value(param));
   state.steps = positions;
   return state;
 }

@@ -10,9 +10,9 @@ namespace orvane::model {
 
 std::expected<void, std::string> ParamToggle::attach(const core::Control& control,
                                                      std::span<const ParamSpec> table) {
-  const auto spec = spec_of(table, param);
-  if (!spec) {
-    return std::unexpected(spec.error());
+  const auto param_spec = spec_of(table, param);
+  if (!param_spec) {
+    return std::unexpected(param_spec.error());
   }
   using Tag = core::ControlKind::Tag;
   if (control.kind.tag != Tag::Toggle && control.kind.tag != Tag::Button) {
@@ -27,10 +27,10 @@ std::expected<void, std::string> ParamToggle::attach(const core::Control& contro
         "flips between two. Bind it with ParamSelector to a stepped param",
         control.skin->name, control.skin->frames()));
   }
-  if ((*spec)->kind.tag != ParamKind::Tag::Toggle) {
+  if ((*param_spec)->kind.tag != ParamKind::Tag::Toggle) {
     return std::unexpected(fmt::format(
         "uses ParamToggle on param \"{}\", which is not a toggle. Make it ParamSpec::toggle(..)",
-        (*spec)->name));
+        (*param_spec)->name));
   }
   return {};
 }
@@ -39,7 +39,7 @@ void ParamToggle::on_event(const core::ControlEvent& event, Edit& edit) {
   if (!event.as<core::ControlEvent::Click>()) {
     return;
   }
-  const float position = edit.model().spec(param).normalize(edit.model().value(param));
+  const float position = edit.model().param_spec(param).normalize(edit.model().value(param));
   const float on = position >= 0.5f ? 1.0f : 0.0f;
   edit.begin(param);
   edit.set_normalized(param, 1.0f - on);
@@ -48,7 +48,7 @@ void ParamToggle::on_event(const core::ControlEvent& event, Edit& edit) {
 
 core::ControlState ParamToggle::display(const Model& model) const {
   core::ControlState state;
-  state.value = model.spec(param).normalize(model.value(param));
+  state.value = model.param_spec(param).normalize(model.value(param));
   state.steps = 2;
   return state;
 }

@@ -108,8 +108,8 @@ TEST_F(InProcessTest, AudioThreadNeverAllocatesWithEditorTraffic) {
     const int gestures = b % 250 == 0 ? 600 : 2;
     for (int g = 0; g < gestures; ++g) {
       const auto index = static_cast<uint32_t>(unit(rng) * 10) % 10;
-      const auto& spec = ostrel::PARAMS[index];
-      editor_gesture(index, spec.min + (spec.max - spec.min) * unit(rng));
+      const auto& param_spec = ostrel::PARAMS[index];
+      editor_gesture(index, param_spec.min + (param_spec.max - param_spec.min) * unit(rng));
     }
     block.in_events.clear();
     block.in_events.push_value(17, 9, 1.0 + 4000.0 * unit(rng));

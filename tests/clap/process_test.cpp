@@ -230,8 +230,8 @@ TEST_F(ProcessTest, AudioThreadNeverAllocates) {
     block.in_events.clear();
     for (uint32_t t = 0; t < frames; t += 37) {
       const uint32_t index = static_cast<uint32_t>(unit(rng) * 10) % 10;
-      const auto& spec = ostrel::PARAMS[index];
-      block.in_events.push_value(t, spec.id, spec.min + (spec.max - spec.min) * unit(rng));
+      const auto& param_spec = ostrel::PARAMS[index];
+      block.in_events.push_value(t, param_spec.id, param_spec.min + (param_spec.max - param_spec.min) * unit(rng));
     }
     ASSERT_NE(instance->process(block.process(frames)), abi::CLAP_PROCESS_ERROR);
     if (b % 100 == 0) {

@@ -28,7 +28,7 @@ constexpr size_t RECORDS_END = 12 + 8 * PARAMS.size();
 
 std::vector<float> defaults() {
   std::vector<float> values;
-  for (const auto& spec : PARAMS) values.push_back(spec.default_value);
+  for (const auto& param_spec : PARAMS) values.push_back(param_spec.default_value);
   return values;
 }
 

@@ -120,8 +120,8 @@ TEST_F(StateTest, FreshSaveLayout) {
 
 TEST_F(StateTest, RoundTripsByteForByteThroughAwkwardStreams) {
   std::mt19937 rng(3);
-  for (const auto& spec : ostrel::PARAMS) {
-    set(spec.id, spec.min + (spec.max - spec.min) * std::uniform_real_distribution<double>(0, 1)(rng));
+  for (const auto& param_spec : ostrel::PARAMS) {
+    set(param_spec.id, param_spec.min + (param_spec.max - param_spec.min) * std::uniform_real_distribution<double>(0, 1)(rng));
   }
   const auto before = values();
   const Bytes blob = save(7, true);

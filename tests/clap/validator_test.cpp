@@ -50,8 +50,8 @@ TEST_F(PluginTest, SurvivesValidatorStyleRuns) {
       }
       block.in_events.clear();
       for (; next_automation < done + frames; next_automation += run.automation_every) {
-        const auto& spec = ostrel::PARAMS[static_cast<size_t>(unit(rng) * 10) % 10];
-        block.in_events.push_value(next_automation - done, spec.id, spec.min + (spec.max - spec.min) * unit(rng));
+        const auto& param_spec = ostrel::PARAMS[static_cast<size_t>(unit(rng) * 10) % 10];
+        block.in_events.push_value(next_automation - done, param_spec.id, param_spec.min + (param_spec.max - param_spec.min) * unit(rng));
       }
       ASSERT_NE(instance->process(block.process(frames)), abi::CLAP_PROCESS_ERROR);
       for (uint32_t c = 0; c < 2; ++c) {

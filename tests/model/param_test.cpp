@@ -24,7 +24,7 @@ const ParamSpec GAMMA{.taper = Taper::bipolar(), .name = "Gamma", .to_display = 
 constexpr ParamSpec MIRROR{.taper = Taper::mirror_skew(10.0f), .name = "Pan", .min = -100, .max = 100, .id = 11};
 
 struct TaperRow {
-  const ParamSpec* spec;
+  const ParamSpec* param_spec;
   float position;
   float value;
 };
@@ -39,17 +39,17 @@ TEST(ParamSpecTaper, DenormalizeHitsTheTaperPoints) {
       {&MIRROR, 0.0f, -100.0f},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.spec->name) + " at " + std::to_string(row.position));
-    EXPECT_NEAR(row.spec->denormalize(row.position), row.value, 1e-3f * std::fmax(1.0f, std::fabs(row.value)));
+    SCOPED_TRACE(std::string(row.param_spec->name) + " at " + std::to_string(row.position));
+    EXPECT_NEAR(row.param_spec->denormalize(row.position), row.value, 1e-3f * std::fmax(1.0f, std::fabs(row.value)));
   }
 }
 
 TEST(ParamSpecTaper, NormalizeInvertsDenormalize) {
-  for (const ParamSpec* spec : {&GAIN, &DECAY, &SMOOTHING, &BITS, &GAMMA, &MIRROR}) {
+  for (const ParamSpec* param_spec : {&GAIN, &DECAY, &SMOOTHING, &BITS, &GAMMA, &MIRROR}) {
     for (int i = 0; i <= 20; ++i) {
       const float p = static_cast<float>(i) / 20.0f;
-      SCOPED_TRACE(std::string(spec->name) + " at " + std::to_string(p));
-      EXPECT_NEAR(spec->normalize(spec->denormalize(p)), p, 1e-4f);
+      SCOPED_TRACE(std::string(param_spec->name) + " at " + std::to_string(p));
+      EXPECT_NEAR(param_spec->normalize(param_spec->denormalize(p)), p, 1e-4f);
     }
   }
   EXPECT_NEAR(DECAY.normalize(115.0f), 0.557f, 1e-3f);
@@ -73,7 +73,7 @@ TEST(ParamSpecClamp, PullsIntoRangeAndRoundsLabelledKinds) {
 }
 
 struct FormatRow {
-  const ParamSpec* spec;
+  const ParamSpec* param_spec;
   float value;
   const char* text;
 };
@@ -95,8 +95,8 @@ TEST(ParamSpecFormat, NumbersLabelsAndUnits) {
       {&SWITCH, 1.0f, "On"},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.spec->name) + " " + std::to_string(row.value));
-    EXPECT_EQ(row.spec->format(row.value), row.text);
+    SCOPED_TRACE(std::string(row.param_spec->name) + " " + std::to_string(row.value));
+    EXPECT_EQ(row.param_spec->format(row.value), row.text);
   }
 }
 
@@ -108,7 +108,7 @@ TEST(ParamSpecFormat, StepWithoutLabelFallsBackToNumber) {
 }
 
 struct ParseRow {
-  const ParamSpec* spec;
+  const ParamSpec* param_spec;
   const char* text;
   std::optional<float> value;
 };
@@ -152,8 +152,8 @@ TEST(ParamSpecParse, LabelsNumbersAndInfinity) {
       {&DECAY, "250ms", 250.0f},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(std::string(row.spec->name) + " \"" + row.text + "\"");
-    const auto got = row.spec->parse(row.text);
+    SCOPED_TRACE(std::string(row.param_spec->name) + " \"" + row.text + "\"");
+    const auto got = row.param_spec->parse(row.text);
     ASSERT_EQ(got.has_value(), row.value.has_value());
     if (got) {
       EXPECT_NEAR(*got, *row.value, 1e-5f);
