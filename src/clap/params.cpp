@@ -97,7 +97,7 @@ void flush(const abi::clap_plugin* plugin, const abi::clap_input_events* in, con
   // Not activated: no engine; host values become the seed of the next activation.
   MainThread& main = *clap->main();
   if (main.link) main.link->ui_to_host(clap->table(), out, nullptr);
-  const uint32_t size = (in == nullptr || in->size == nullptr || in->get == nullptr) ? 0 : in->size(in);
+  const uint32_t size = event_count(in);
   for (uint32_t i = 0; i < size; ++i) {
     const auto decoded = param_value(*clap->shared(), clap->table(), in->get(in, i));
     if (decoded && main.link) main.link->end().publish_host(decoded->first, decoded->second);

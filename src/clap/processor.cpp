@@ -29,11 +29,11 @@ uint32_t group_end(const abi::clap_input_events* in, uint32_t from, uint32_t siz
   return i;
 }
 
+}  // namespace
+
 uint32_t event_count(const abi::clap_input_events* in) noexcept {
   return (in == nullptr || in->size == nullptr || in->get == nullptr) ? 0 : in->size(in);
 }
-
-}  // namespace
 
 std::optional<std::pair<uint32_t, float>> param_value(const Shared& shared, std::span<const model::ParamSpec> table,
                                                       const abi::clap_event_header* event) noexcept {

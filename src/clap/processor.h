@@ -22,6 +22,9 @@ namespace orvane::clap {
 std::optional<std::pair<uint32_t, float>> param_value(const Shared& shared, std::span<const model::ParamSpec> table,
                                                       const abi::clap_event_header* event) noexcept;
 
+/// The number of events in a host list; 0 for a missing or incomplete one.
+uint32_t event_count(const abi::clap_input_events* in) noexcept;
+
 /// The processor of one activation.
 class Processor {
  public:

@@ -36,13 +36,6 @@ std::string bad_name_message(std::string_view trimmed, std::string_view kind) {
   return message;
 }
 
-bool equals_ascii_ignoring_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 // Shared by both name rules so that the folder messages name the folder exactly as
 // typed: rewriting a preset message word by word would also rewrite the name inside it.
 std::expected<std::string, std::string> checked_name(std::string_view name,
@@ -63,7 +56,7 @@ std::expected<std::string, std::string> valid_name(std::string_view name) {
 
 std::expected<std::string, std::string> valid_folder_name(std::string_view name) {
   auto trimmed = checked_name(name, "folder");
-  if (trimmed && equals_ascii_ignoring_case(*trimmed, ROOT_FOLDER_NAME)) {
+  if (trimmed && model::ascii_iequal(*trimmed, ROOT_FOLDER_NAME)) {
     return std::unexpected("\"" + *trimmed + "\" is the root's name; choose another");
   }
   return trimmed;
