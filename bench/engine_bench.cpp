@@ -65,10 +65,10 @@ void engine(benchmark::State& state, std::initializer_list<Setting> settings, ui
 
 void engine_stereo_default(benchmark::State& state) { engine(state, {}, 2); }
 void engine_stereo_autogain_range(benchmark::State& state) {
-  engine(state, {{ostrel::AUTO_GAIN, 1.0f}, {ostrel::DETECT, 1.0f}}, 2);
+  engine(state, {{ostrel::index(ostrel::Param::auto_gain), 1.0f}, {ostrel::index(ostrel::Param::detect), 1.0f}}, 2);
 }
 void engine_stereo_fractional_smooth(benchmark::State& state) {
-  engine(state, {{ostrel::BIT_DEPTH, 4.5f}, {ostrel::SMOOTHING, 50.0f}}, 2);
+  engine(state, {{ostrel::index(ostrel::Param::bit_depth), 4.5f}, {ostrel::index(ostrel::Param::smoothing), 50.0f}}, 2);
 }
 void engine_mono_default(benchmark::State& state) { engine(state, {}, 1); }
 
@@ -78,10 +78,10 @@ void engine_mono_default(benchmark::State& state) { engine(state, {}, 1); }
 void engine_stereo_default_sse2(benchmark::State& state) {
   engine(state, {}, 2, marl::dsp::crush_lanes_sse2);
 }
-void engine_stereo_gamma_2(benchmark::State& state) { engine(state, {{ostrel::GAMMA, 0.30103f}}, 2); }
-void engine_stereo_gamma_0_3(benchmark::State& state) { engine(state, {{ostrel::GAMMA, -0.5f}}, 2); }
+void engine_stereo_gamma_2(benchmark::State& state) { engine(state, {{ostrel::index(ostrel::Param::gamma), 0.30103f}}, 2); }
+void engine_stereo_gamma_0_3(benchmark::State& state) { engine(state, {{ostrel::index(ostrel::Param::gamma), -0.5f}}, 2); }
 void engine_stereo_denormal_input(benchmark::State& state) {
-  engine(state, {{ostrel::AUTO_GAIN, 1.0f}}, 2, marl::dsp::best_crush_kernel(),
+  engine(state, {{ostrel::index(ostrel::Param::auto_gain), 1.0f}}, 2, marl::dsp::best_crush_kernel(),
          std::numeric_limits<float>::min());
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-using orvane::clap::UiEntry;
+using orvane::model::UiEntry;
 using ostrel_fuzz::FUZZ_TABLE;
 using Blob = std::vector<uint8_t>;
 

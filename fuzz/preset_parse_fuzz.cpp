@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/fatal.h"
+#include "base/fatal.h"
 #include "model/param.h"
 #include "model/preset.h"
 
@@ -36,7 +36,7 @@ constexpr ParamSpec TABLE[] = {
 };
 
 void check(bool ok, std::string_view what) {
-  if (!ok) orvane::fatal(what);
+  if (!ok) orvane::base::fatal(what);
 }
 
 void check_field(const std::optional<std::string>& before, const std::optional<std::string>& after) {

@@ -12,18 +12,19 @@
 #include <string_view>
 #include <vector>
 
+#include "base/fatal.h"
 #include "clap/state_blob.h"
-#include "core/fatal.h"
 #include "fuzz_param_table.h"
 #include "native/zoom.h"
 
 namespace {
 
 using namespace orvane::clap;
+using orvane::model::UiEntry;
 using ostrel_fuzz::FUZZ_TABLE;
 
 void check(bool ok, std::string_view what) {
-  if (!ok) orvane::fatal(what);
+  if (!ok) orvane::base::fatal(what);
 }
 
 /// Re-encoding cuts texts longer than the limit (replacement characters can make a decoded

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "base/fatal.h"
 #include "bridge/native.h"
-#include "core/fatal.h"
 
 namespace orvane::bridge {
 
@@ -34,7 +34,7 @@ void UiLink::poll_host(void* context, HostValueCallback callback) noexcept {
     while (bits != 0) {
       const size_t index = w * 64 + static_cast<size_t>(std::countr_zero(bits));
       if (index >= s.len()) {
-        fatal("host dirty bit beyond the parameter count: publish only indices below it");
+        base::fatal("host dirty bit beyond the parameter count: publish only indices below it");
       }
       callback(context, static_cast<uint32_t>(index), bits_float(s.host_values.load(index)));
       bits &= bits - 1;

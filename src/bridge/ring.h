@@ -22,7 +22,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "core/fatal.h"
+#include "base/fatal.h"
 
 namespace orvane::bridge {
 
@@ -120,7 +120,7 @@ template <class T>
 std::pair<RingProducer<T>, RingConsumer<T>> make_ring(size_t capacity) {
   static_assert(std::is_trivially_copyable_v<T>, "ring items are copied as plain bytes");
   if (capacity == 0) {
-    fatal("a ring needs a capacity of at least one item");
+    base::fatal("a ring needs a capacity of at least one item");
   }
   auto storage = std::make_shared<ring_bits::Storage<T>>(capacity);
   return {RingProducer<T>(storage), RingConsumer<T>(storage)};

@@ -1,7 +1,7 @@
 #include "bridge/side.h"
 
+#include "base/fatal.h"
 #include "bridge/native.h"
-#include "core/fatal.h"
 
 namespace orvane::bridge {
 
@@ -9,7 +9,7 @@ namespace {
 
 void check_index(size_t i, size_t len) noexcept {
   if (i >= len) {
-    fatal("parameter index out of range for the engine bridge: use a table index");
+    base::fatal("parameter index out of range for the engine bridge: use a table index");
   }
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/fatal.h"
+#include "base/fatal.h"
 
 namespace orvane::bridge {
 
@@ -130,7 +130,7 @@ TelemetryReader::TelemetryReader(std::unique_ptr<ReaderWords> words, size_t base
 
 TelemetryReader TelemetryReader::over(std::unique_ptr<ReaderWords> words, size_t base) {
   if (words == nullptr || words->len() < base || words->len() - base < L::len(0)) {
-    fatal("telemetry region too short: give the reader the words telemetry_with_frame made");
+    base::fatal("telemetry region too short: give the reader the words telemetry_with_frame made");
   }
   // Trust the stored capacity only as far as the array really holds two buffers of it.
   const size_t room = (words->len() - base - L::len(0)) / 2;
@@ -208,7 +208,7 @@ bool TelemetryReader::poll_frame() noexcept {
 
 std::pair<TelemetryTap, TelemetryReader> telemetry_with_frame(uint32_t frame) {
   if (frame > MAX_FRAME) {
-    fatal("a frame of " + std::to_string(frame) + " words is over MAX_FRAME");
+    base::fatal("a frame of " + std::to_string(frame) + " words is over MAX_FRAME");
   }
   WordArray words = WordArray::zeroed(L::len(frame));
   words.store(L::FRAME_CAPACITY, frame);

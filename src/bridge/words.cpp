@@ -1,6 +1,6 @@
 #include "bridge/words.h"
 
-#include "core/fatal.h"
+#include "base/fatal.h"
 
 namespace orvane::bridge {
 
@@ -38,7 +38,7 @@ void store_as(std::atomic<uint32_t>& word, uint32_t value, std::memory_order ord
 
 std::atomic<uint32_t>& WordSlice::at(size_t i) const noexcept {
   if (i >= words_.size()) {
-    fatal("shared word index out of range: size the word array to cover every index");
+    base::fatal("shared word index out of range: size the word array to cover every index");
   }
   return words_[i];
 }
@@ -82,7 +82,7 @@ uint32_t WordSlice::fetch_max(size_t i, uint32_t value) noexcept {
 void WordSlice::load_range(size_t start, std::span<uint32_t> out,
                            std::memory_order order) const noexcept {
   if (start > words_.size() || out.size() > words_.size() - start) {
-    fatal("shared word range out of range: read only words the array holds");
+    base::fatal("shared word range out of range: read only words the array holds");
   }
   for (size_t k = 0; k < out.size(); ++k) {
     out[k] = load_as(words_[start + k], order);
@@ -91,7 +91,7 @@ void WordSlice::load_range(size_t start, std::span<uint32_t> out,
 
 void WordSlice::store_range(size_t start, std::span<const uint32_t> values, std::memory_order order) noexcept {
   if (start > words_.size() || values.size() > words_.size() - start) {
-    fatal("shared word range out of range: write only words the array holds");
+    base::fatal("shared word range out of range: write only words the array holds");
   }
   for (size_t k = 0; k < values.size(); ++k) {
     store_as(words_[start + k], values[k], order);

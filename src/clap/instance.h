@@ -8,15 +8,15 @@
 #include <optional>
 #include <vector>
 
+#include "base/ref_cell.h"
 #include "bridge/link.h"
-#include "clap/abi/host.h"
 #include "clap/abi/ext/timer_support.h"
+#include "clap/abi/host.h"
 #include "clap/abi/plugin.h"
 #include "clap/link.h"
 #include "clap/plugin_definition.h"
 #include "clap/processor.h"
 #include "clap/shared.h"
-#include "core/ref_cell.h"
 #include "editor/editor_state.h"
 
 namespace orvane::clap {
@@ -36,7 +36,7 @@ struct MainThread {
   Shared* shared;
   /// Every main-thread entry point borrows it for one call and skips its work when a
   /// re-entrant call finds it already borrowed.
-  RefCell<editor::EditorState> editor;
+  base::RefCell<editor::EditorState> editor;
   /// Present while the instance is not activated.
   std::optional<Link> link;
   std::optional<HostTimer> timer;

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "base/utf8.h"
 #include "clap/extensions.h"
 #include "clap/instance.h"
 #include "clap/processor.h"
-#include "model/unicode_text.h"
 
 namespace orvane::clap {
 namespace {
@@ -80,7 +80,7 @@ bool text_to_value(const abi::clap_plugin* plugin, abi::clap_id id, const char* 
   const auto found = find(plugin, id);
   if (!found || text == nullptr || out == nullptr) return false;
   const std::string_view view(text);
-  if (!model::valid_utf8(view)) return false;
+  if (!base::valid_utf8(view)) return false;
   const auto value = found->clap->table()[found->index].parse(view);
   if (!value) return false;
   *out = *value;

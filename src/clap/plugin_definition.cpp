@@ -4,7 +4,7 @@
 
 namespace orvane::clap {
 
-std::unique_ptr<PresetStore> OrvanePlugin::preset_store() const {
+std::unique_ptr<presets::PresetStore> OrvanePlugin::preset_store() const {
   const auto root = native::DirStore::default_for(ui().vendor, ui().name);
   if (!root) return nullptr;
   return std::make_unique<native::DirStore>(*root);

@@ -38,7 +38,7 @@ class OrvanePlugin {
   virtual std::unique_ptr<bridge::Engine> make_engine(float sample_rate) const = 0;
   /// The user preset store: by default the preset directory under the user's data home
   /// for (vendor, name); nothing when no data home can be found.
-  virtual std::unique_ptr<PresetStore> preset_store() const;
+  virtual std::unique_ptr<presets::PresetStore> preset_store() const;
 };
 
 }  // namespace orvane::clap

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string_view>
 
-#include "core/fatal.h"
-#include "model/unicode_text.h"
+#include "base/fatal.h"
+#include "base/utf8.h"
 #include "native/zoom.h"
 
 namespace orvane::clap {
@@ -97,12 +97,12 @@ std::string DecodeError::text() const {
 }
 
 std::vector<uint8_t> encode(std::span<const model::ParamSpec> table, std::span<const float> values,
-                            std::span<const UiEntry> entries, float zoom) {
+                            std::span<const model::UiEntry> entries, float zoom) {
   if (values.size() != table.size()) {
-    fatal("state encode: pass exactly one value per parameter table entry, in table order");
+    base::fatal("state encode: pass exactly one value per parameter table entry, in table order");
   }
   if (table.size() > std::numeric_limits<uint32_t>::max() || entries.size() > std::numeric_limits<uint32_t>::max()) {
-    fatal("state encode: parameter and entry counts must fit in 32 bits");
+    base::fatal("state encode: parameter and entry counts must fit in 32 bits");
   }
   std::vector<uint8_t> out;
   out.reserve(HEADER_SIZE + RECORD_SIZE * table.size() + 8);
@@ -150,7 +150,7 @@ std::expected<DecodedState, DecodeError> decode(std::span<const uint8_t> bytes,
     const uint8_t* record = bytes.data() + HEADER_SIZE + RECORD_SIZE * i;
     const auto index = ids.index(Reader::load_u32(record));
     if (!index) continue;
-    if (*index >= table.size()) fatal("state decode: build the ParamIds from the same table that is passed in");
+    if (*index >= table.size()) base::fatal("state decode: build the ParamIds from the same table that is passed in");
     const float value = std::bit_cast<float>(Reader::load_u32(record + 4));
     if (std::isfinite(value)) state.values[*index] = value;
   }
@@ -169,12 +169,12 @@ std::expected<DecodedState, DecodeError> decode(std::span<const uint8_t> bytes,
   return state;
 }
 
-std::expected<std::vector<UiEntry>, DecodeError> decode_ui(std::span<const uint8_t> bytes, size_t offset) {
+std::expected<std::vector<model::UiEntry>, DecodeError> decode_ui(std::span<const uint8_t> bytes, size_t offset) {
   const auto truncated = std::unexpected(DecodeError{DecodeError::Kind::Truncated});
   Reader reader(bytes, offset);
   const auto count = reader.u32();
   if (!count) return truncated;
-  std::vector<UiEntry> entries;
+  std::vector<model::UiEntry> entries;
   // The count is untrusted: reserve no more than the bytes left could hold (4 per entry).
   entries.reserve(std::min<size_t>(*count, reader.remaining() / 4));
   for (uint32_t i = 0; i < *count; ++i) {
@@ -184,7 +184,7 @@ std::expected<std::vector<UiEntry>, DecodeError> decode_ui(std::span<const uint8
       if (!length) return truncated;
       const auto part = reader.take(*length);
       if (!part) return truncated;
-      text = model::replace_invalid_utf8({reinterpret_cast<const char*>(part->data()), part->size()});
+      text = base::replace_invalid_utf8({reinterpret_cast<const char*>(part->data()), part->size()});
     }
     entries.emplace_back(std::move(texts[0]), std::move(texts[1]));
   }

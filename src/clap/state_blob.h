@@ -14,6 +14,7 @@
 
 #include "clap/param_ids.h"
 #include "model/param.h"
+#include "model/ui_entry.h"
 
 namespace orvane::clap {
 
@@ -21,9 +22,6 @@ namespace orvane::clap {
 inline constexpr uint32_t STATE_VERSION = 3;
 /// The most bytes a key or a value keeps; longer texts are cut at a character boundary.
 inline constexpr size_t MAX_ENTRY_TEXT = 65535;
-
-/// One editor entry as (key, value) UTF-8 text; its meaning belongs to the editor.
-using UiEntry = std::pair<std::string, std::string>;
 
 /// Why `decode` refused a blob.
 struct DecodeError {
@@ -49,18 +47,18 @@ struct DecodedState {
   /// The stored zoom snapped to a zoom step; absent before version 2 and when not finite.
   std::optional<float> zoom;
   /// The editor entries; absent before version 3, whose blobs have no entry block.
-  std::optional<std::vector<UiEntry>> entries;
+  std::optional<std::vector<model::UiEntry>> entries;
 };
 
 /// The version-3 blob of one value per table entry, the zoom and the editor entries.
 std::vector<uint8_t> encode(std::span<const model::ParamSpec> table, std::span<const float> values,
-                            std::span<const UiEntry> entries, float zoom);
+                            std::span<const model::UiEntry> entries, float zoom);
 
 /// Reads a blob of version 1 to 3; ids that `ids` lacks are skipped. Never reads past bytes.
 std::expected<DecodedState, DecodeError> decode(std::span<const uint8_t> bytes,
                                                 std::span<const model::ParamSpec> table, const ParamIds& ids);
 
 /// Reads the entry block that starts at offset; invalid UTF-8 becomes U+FFFD.
-std::expected<std::vector<UiEntry>, DecodeError> decode_ui(std::span<const uint8_t> bytes, size_t offset);
+std::expected<std::vector<model::UiEntry>, DecodeError> decode_ui(std::span<const uint8_t> bytes, size_t offset);
 
 }  // namespace orvane::clap

@@ -10,10 +10,10 @@
 #include <iterator>
 #include <sstream>
 
+#include "base/utf8.h"
 #include "editor/editor_state.h"
-#include "editor/library.h"
-#include "editor/names.h"
-#include "model/unicode_text.h"
+#include "presets/library.h"
+#include "presets/names.h"
 
 namespace orvane::editor {
 
@@ -34,7 +34,7 @@ struct StepEntry {
 // The last path component, as text; invalid UTF-8 becomes U+FFFD.
 std::string file_name_of(std::string_view path) {
   const size_t slash = path.find_last_of('/');
-  return model::replace_invalid_utf8(slash == std::string_view::npos ? path : path.substr(slash + 1));
+  return base::replace_invalid_utf8(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::expected<std::string, std::string> read_text_file(const std::string& path) {
@@ -44,23 +44,23 @@ std::expected<std::string, std::string> read_text_file(const std::string& path) 
   contents << file.rdbuf();
   if (file.bad()) return std::unexpected(std::strerror(errno));
   std::string text = std::move(contents).str();
-  if (!model::valid_utf8(text)) return std::unexpected("the file is not UTF-8 text");
+  if (!base::valid_utf8(text)) return std::unexpected("the file is not UTF-8 text");
   return text;
 }
 
 }  // namespace
 
-void EditorState::set_presets(std::unique_ptr<PresetStore> store, std::span<const model::FactoryPreset> factory) {
+void EditorState::set_presets(std::unique_ptr<presets::PresetStore> store, std::span<const model::FactoryPreset> factory) {
   preset.store.emplace(std::move(store));
   preset.factory = factory;
 }
 
-void EditorState::set_preset_io(std::shared_ptr<PresetIo> io) { preset.io = std::move(io); }
+void EditorState::set_preset_io(std::shared_ptr<presets::PresetIo> io) { preset.io = std::move(io); }
 
-std::optional<std::pair<std::unique_ptr<PresetStore>, std::span<const model::FactoryPreset>>>
+std::optional<std::pair<std::unique_ptr<presets::PresetStore>, std::span<const model::FactoryPreset>>>
 EditorState::preset_setup() const {
   if (!preset.store) return std::nullopt;
-  return std::pair{std::unique_ptr<PresetStore>(std::make_unique<SharedStore>(*preset.store)), preset.factory};
+  return std::pair{std::unique_ptr<presets::PresetStore>(std::make_unique<presets::SharedStore>(*preset.store)), preset.factory};
 }
 
 void EditorState::load_preset(const Preset& loaded) {
@@ -110,7 +110,7 @@ std::expected<void, std::string> EditorState::write_user_preset(std::string_view
                                                                 std::optional<std::string> folder) {
   if (!preset.store) return std::unexpected("no presets");
   const std::string text = capture_preset(name).to_text(model_.params());
-  if (auto written = preset.store->write(PresetPath(folder, std::string(name)), text); !written) return written;
+  if (auto written = preset.store->write(presets::PresetPath(folder, std::string(name)), text); !written) return written;
   preset.name = std::string(name);
   preset.place = UserPlace{std::move(folder)};
   preset.modified = false;
@@ -130,7 +130,7 @@ std::optional<std::string> EditorState::step_preset(bool forward) {
   // Step 2: factory presets first, then the user store in its tree order.
   std::vector<StepEntry> entries;
   for (const auto& f : preset.factory) entries.push_back({FactoryPlace{std::string(f.category)}, std::string(f.name)});
-  for (const Folder& folder : preset.store->tree()) {
+  for (const presets::Folder& folder : preset.store->tree()) {
     for (const auto& name : folder.presets) entries.push_back({UserPlace{folder.name}, name});
   }
   if (entries.empty()) return std::string(NONE);
@@ -157,7 +157,7 @@ std::optional<std::string> EditorState::step_preset(bool forward) {
       }
     }
   } else {
-    text = preset.store->read(PresetPath(std::get<UserPlace>(entry.place).folder, entry.name));
+    text = preset.store->read(presets::PresetPath(std::get<UserPlace>(entry.place).folder, entry.name));
   }
   if (!text) return fmt::format("{} has gone", quoted(entry.name));
 
@@ -171,22 +171,20 @@ std::optional<std::string> EditorState::step_preset(bool forward) {
 }
 
 void EditorState::randomise_preset() {
-  using namespace random;
-  uint64_t x = step(mix(preset.seed_state));
+  uint64_t x = xorshift64_step(splitmix64(preset.seed_state));
   preset.seed_state = x * XORSHIFT_MULTIPLIER;
-  x = step(x);
+  x = xorshift64_step(x);
   const auto seed = static_cast<Seed>((x * XORSHIFT_MULTIPLIER) & 0x1FFFFFF);
   randomise_preset_seeded(seed);
 }
 
-void EditorState::randomise_preset_seeded(random::Seed seed) {
-  using namespace random;
+void EditorState::randomise_preset_seeded(Seed seed) {
   // Step 2: one draw per parameter in table order, through its own taper or labels.
-  uint64_t g = mix(seed);
+  uint64_t g = splitmix64(seed);
   Preset drawn;
   drawn.name = "Random";
   for (const model::ParamSpec& param_spec : model_.params()) {
-    g = step(g);
+    g = xorshift64_step(g);
     const uint64_t o = g * XORSHIFT_MULTIPLIER;
     float value = 0.0f;
     const auto labels = param_spec.kind.labels.size();
@@ -221,8 +219,8 @@ std::expected<std::string, std::string> EditorState::import_preset_text(std::str
 
 void EditorState::import_and_flash(std::string_view text) {
   auto failed = [](std::string_view why) { return fmt::format("Couldn't import: {}", why); };
-  if (is_library(text)) {
-    const auto library = parse_library(text);
+  if (presets::is_library(text)) {
+    const auto library = presets::parse_library(text);
     if (!library) {
       preset.notice = failed(library.error());
       return;
@@ -237,7 +235,7 @@ void EditorState::import_and_flash(std::string_view text) {
       preset.notice = failed("this editor keeps no user presets");
       return;
     }
-    preset.notice = import_library(*preset.store, *library, preset.app_version).summary();
+    preset.notice = presets::import_library(*preset.store, *library, preset.app_version).summary();
     return;
   }
   const auto imported = import_preset_text(text);
@@ -249,13 +247,13 @@ void EditorState::drain_io_events() {
     const auto event = preset.io->take_event();
     if (!event) return;
     switch (event->kind) {
-      case IoEvent::Kind::Imported:
+      case presets::IoEvent::Kind::Imported:
         import_and_flash(event->text);
         break;
-      case IoEvent::Kind::Exported:
+      case presets::IoEvent::Kind::Exported:
         preset.notice = fmt::format("Exported {}", quoted(event->text));
         break;
-      case IoEvent::Kind::Failed:
+      case presets::IoEvent::Kind::Failed:
         preset.notice = event->text;
         break;
     }
@@ -269,7 +267,7 @@ bool import_drop(EditorState& state, const core::DropPayload& payload) {
   bool taken = false;
   for (const std::string& path : std::get<core::DropPayload::Files>(payload.value).paths) {
     const std::string name = file_name_of(path);
-    if (name.empty() || !is_import_file(name)) continue;
+    if (name.empty() || !presets::is_import_file(name)) continue;
     taken = true;
     const auto text = read_text_file(path);
     if (!text) {

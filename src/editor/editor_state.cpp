@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "core/fatal.h"
+#include "base/fatal.h"
 
 namespace orvane::editor {
 
@@ -48,7 +48,7 @@ EditorState::EditorState(const core::Layout& layout, std::span<const model::Para
 
   // Step 5: every page group starts on its first page, and the audio side hears so.
   for (size_t j = 0; j < layout_.page_groups.size(); ++j) {
-    if (j > UINT16_MAX) fatal("page groups fit u16");
+    if (j > UINT16_MAX) base::fatal("page groups fit u16");
     engine_->send(EngineMessage::page(static_cast<uint16_t>(j), 0));
   }
   shown_pages_.assign(layout_.page_groups.size(), 0);
@@ -132,8 +132,8 @@ std::optional<std::string> EditorState::describe(core::ControlId control) const 
   return fmt::format("{}  {}", param_spec.name, param_spec.format(model_.value(params[0])));
 }
 
-std::vector<UiEntry> EditorState::ui_state() const {
-  std::vector<UiEntry> entries;
+std::vector<model::UiEntry> EditorState::ui_state() const {
+  std::vector<model::UiEntry> entries;
   for (size_t i = 0; i < shown_pages_.size(); ++i) {
     entries.emplace_back(fmt::format("{}{}", PAGE_PREFIX, layout_.page_groups[i].name), std::to_string(shown_pages_[i]));
   }
@@ -151,7 +151,7 @@ std::vector<UiEntry> EditorState::ui_state() const {
   return entries;
 }
 
-void EditorState::restore_ui_state(std::span<const UiEntry> entries) {
+void EditorState::restore_ui_state(std::span<const model::UiEntry> entries) {
   preset.comment.reset();
   preset.name.reset();
   preset.place.reset();
@@ -190,7 +190,7 @@ std::optional<PresetPlace> EditorState::resolve_place(std::string_view value) co
 
 void EditorState::show_page(uint16_t group, uint16_t page) {
   if (group >= layout_.page_groups.size() || page >= layout_.page_groups[group].pages.size()) {
-    fatal(fmt::format("page group {} has no page {}",
+    base::fatal(fmt::format("page group {} has no page {}",
                       group < layout_.page_groups.size() ? layout_.page_groups[group].name : std::string_view("?"), page));
   }
   if (shown_pages_[group] == page) return;

@@ -22,11 +22,9 @@
 #include "model/controller.h"
 #include "model/model.h"
 #include "model/param.h"
+#include "model/ui_entry.h"
 
 namespace orvane::editor {
-
-/// One key/value pair of the editor's saved UI state.
-using UiEntry = std::pair<std::string, std::string>;
 
 /// The editor state of one plug-in instance.
 class EditorState {
@@ -49,9 +47,9 @@ class EditorState {
   /// The tooltip text of a control.
   std::optional<std::string> describe(core::ControlId control) const;
   /// The UI state saved with the plug-in: shown pages and the preset record.
-  std::vector<UiEntry> ui_state() const;
+  std::vector<model::UiEntry> ui_state() const;
   /// Restores what `ui_state` saved; malformed pairs are ignored one by one.
-  void restore_ui_state(std::span<const UiEntry> entries);
+  void restore_ui_state(std::span<const model::UiEntry> entries);
   /// Shows page `page` of page group `group`.
   void show_page(uint16_t group, uint16_t page);
   /// Draws control `control` with widgets from `factory`, replacing any earlier factory.
@@ -62,11 +60,11 @@ class EditorState {
   // Preset operations: the current preset's record and everything that changes it.
 
   /// Attaches the user preset store and the product's factory list, replacing any store.
-  void set_presets(std::unique_ptr<PresetStore> store, std::span<const model::FactoryPreset> factory);
+  void set_presets(std::unique_ptr<presets::PresetStore> store, std::span<const model::FactoryPreset> factory);
   /// Attaches the import/export service, replacing any earlier one.
-  void set_preset_io(std::shared_ptr<PresetIo> io);
+  void set_preset_io(std::shared_ptr<presets::PresetIo> io);
   /// A new handle on the store with the factory list, for a Save As dialog.
-  std::optional<std::pair<std::unique_ptr<PresetStore>, std::span<const model::FactoryPreset>>> preset_setup() const;
+  std::optional<std::pair<std::unique_ptr<presets::PresetStore>, std::span<const model::FactoryPreset>>> preset_setup() const;
   /// Applies a preset's values as one undo step that does not mark the preset modified.
   void load_preset(const model::Preset& preset);
   /// Every parameter to its default, as the unnamed "Init" preset.
@@ -84,7 +82,7 @@ class EditorState {
   /// Loads a random preset from the next seed of the session's generator.
   void randomise_preset();
   /// Loads the random preset of `seed`.
-  void randomise_preset_seeded(random::Seed seed);
+  void randomise_preset_seeded(Seed seed);
   /// Loads a preset text; its name, or why it was refused.
   std::expected<std::string, std::string> import_preset_text(std::string_view text);
   /// Imports a preset or a library text and says how it went in the notice.

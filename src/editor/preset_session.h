@@ -11,10 +11,10 @@
 #include <string_view>
 #include <variant>
 
-#include "editor/preset_io.h"
-#include "editor/preset_store.h"
 #include "model/preset.h"
 #include "model/preset_version.h"
+#include "presets/preset_io.h"
+#include "presets/preset_store.h"
 
 namespace orvane::editor {
 
@@ -45,11 +45,11 @@ struct PresetSession {
   /// The folder a Save As dialog proposes when the preset has no user folder.
   std::optional<std::string> suggested_folder;
   /// The user preset store; absent when the editor keeps no user presets.
-  std::optional<SharedStore> store;
+  std::optional<presets::SharedStore> store;
   /// The product's built-in presets.
   std::span<const model::FactoryPreset> factory;
   /// The import/export service of the open window.
-  std::shared_ptr<PresetIo> io;
+  std::shared_ptr<presets::PresetIo> io;
   /// Written into captured presets and required of imported ones.
   std::optional<model::AppVersion> app_version;
   /// State of the seed generator for random presets.

@@ -1,8 +1,8 @@
 #include "editor/random.h"
 
-namespace orvane::random {
+namespace orvane::editor {
 
-uint64_t mix(uint64_t s) {
+uint64_t splitmix64(uint64_t s) {
   uint64_t z = s + 0x9E3779B97F4A7C15ULL;
   z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
@@ -10,7 +10,7 @@ uint64_t mix(uint64_t s) {
   return z == 0 ? 1 : z;  // xorshift must never start from 0
 }
 
-uint64_t step(uint64_t x) {
+uint64_t xorshift64_step(uint64_t x) {
   x ^= x >> 12;
   x ^= x << 25;
   x ^= x >> 27;
@@ -24,4 +24,4 @@ std::string seed_text(Seed seed) {
   return text;
 }
 
-}  // namespace orvane::random
+}  // namespace orvane::editor

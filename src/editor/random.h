@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace orvane::random {
+namespace orvane::editor {
 
 /// A random preset's seed; 25 bits are drawn, so its text names it completely.
 using Seed = uint32_t;
@@ -14,10 +14,10 @@ using Seed = uint32_t;
 inline constexpr uint64_t XORSHIFT_MULTIPLIER = 0x2545F4914F6CDD1DULL;
 
 /// SplitMix64's output function of `s`; never 0.
-uint64_t mix(uint64_t s);
+uint64_t splitmix64(uint64_t s);
 /// One xorshift64 step; the output is the result times XORSHIFT_MULTIPLIER.
-uint64_t step(uint64_t x);
+uint64_t xorshift64_step(uint64_t x);
 /// Bits 24..0 of the seed as five Crockford base-32 digits, most significant first.
 std::string seed_text(Seed seed);
 
-}  // namespace orvane::random
+}  // namespace orvane::editor

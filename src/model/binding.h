@@ -13,16 +13,26 @@
 
 #include "core/control.h"
 #include "core/control_event.h"
-#include "model/control_state.h"
+#include "core/control_state.h"
 #include "model/model.h"
 #include "model/param.h"
 
 namespace orvane::model {
 
-/// A pointer-shape code of the editor view (0 arrow .. 5 text beam).
-using CursorShape = uint8_t;
-/// The cursor code a binding answers when it has no preference.
-inline constexpr CursorShape NO_CURSOR_PREFERENCE = 6;
+/// The pointer shape the editor view asks the window for; the window maps each code to a
+/// real cursor, and bindings may answer `no_preference` to take their control kind's shape.
+enum class CursorShape : uint8_t {
+  arrow = 0,
+  pointing_hand = 1,
+  grabbing_hand = 2,
+  up_down = 3,
+  left_right = 4,
+  text_beam = 5,
+  no_preference = 6,
+};
+static_assert(static_cast<uint8_t>(CursorShape::arrow) == 0 && static_cast<uint8_t>(CursorShape::text_beam) == 5 &&
+                  static_cast<uint8_t>(CursorShape::no_preference) == 6,
+              "cursor codes are fixed: the window's cursor table is indexed by them");
 
 /// What every binding does, in slot order.
 class Binding {
@@ -41,7 +51,7 @@ class Binding {
     return std::nullopt;
   }
   /// The pointer shape over the control.
-  virtual CursorShape cursor() const { return NO_CURSOR_PREFERENCE; }
+  virtual CursorShape cursor() const { return CursorShape::no_preference; }
   /// Checks the binding against its control and the table; may fill in derived fields.
   virtual std::expected<void, std::string> attach(const core::Control& control,
                                                   std::span<const ParamSpec> table) = 0;

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "core/fatal.h"
+#include "base/fatal.h"
 
 namespace orvane::model {
 
@@ -19,14 +19,14 @@ Controller::Controller(std::vector<std::unique_ptr<Binding>> bindings)
     : bindings_(std::move(bindings)) {
   for (const auto& binding : bindings_) {
     if (!binding) {
-      fatal("a Controller binding is null; give every control a binding (Unbound for display-only ones)");
+      base::fatal("a Controller binding is null; give every control a binding (Unbound for display-only ones)");
     }
   }
 }
 
 size_t Controller::checked(core::ControlId control) const {
   if (control >= bindings_.size()) {
-    fatal(fmt::format("control id {} has no binding; the controller holds {} (one per control)",
+    base::fatal(fmt::format("control id {} has no binding; the controller holds {} (one per control)",
                       control, bindings_.size()));
   }
   return control;
@@ -34,17 +34,17 @@ size_t Controller::checked(core::ControlId control) const {
 
 void Controller::attach(const core::Layout& layout, std::span<const ParamSpec> table) {
   if (layout.controls.size() != bindings_.size()) {
-    fatal("one binding per control is required");
+    base::fatal("one binding per control is required");
   }
   for (const core::Control& control : layout.controls) {
     Binding& binding = *bindings_[checked(control.id)];
     for (const uint32_t index : binding.params()) {
       if (const auto param_spec = spec_of(table, index); !param_spec) {
-        fatal(fmt::format("control \"{}\" {}", svg_id(control), param_spec.error()));
+        base::fatal(fmt::format("control \"{}\" {}", svg_id(control), param_spec.error()));
       }
     }
     if (const auto fits = binding.attach(control, table); !fits) {
-      fatal(fmt::format("control \"{}\" {}", svg_id(control), fits.error()));
+      base::fatal(fmt::format("control \"{}\" {}", svg_id(control), fits.error()));
     }
   }
 }

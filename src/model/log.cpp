@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/fatal.h"
+#include "base/fatal.h"
 
 namespace orvane::model {
 namespace {
@@ -62,7 +62,7 @@ void EventLog::compact(std::span<const uint64_t> cursors) {
 
 const LogEntry& EventLog::at(uint64_t position) const {
   if (position < base_ || position >= end()) {
-    fatal("EventLog::at(" + std::to_string(position) + ") is outside the held positions " +
+    base::fatal("EventLog::at(" + std::to_string(position) + ") is outside the held positions " +
           std::to_string(base_) + ".." + std::to_string(end()) + "; read with a cursor instead");
   }
   return ring_[(head_ + static_cast<size_t>(position - base_)) % ring_.size()];

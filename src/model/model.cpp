@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/fatal.h"
+#include "base/fatal.h"
 
 namespace orvane::model {
 namespace {
@@ -25,7 +25,7 @@ Edit Model::edit(EditOrigin origin) { return Edit(*this, origin); }
 
 size_t Model::checked(uint32_t index) const {
   if (index >= values_.size()) {
-    fatal("parameter index " + std::to_string(index) + " is beyond the table of " +
+    base::fatal("parameter index " + std::to_string(index) + " is beyond the table of " +
           std::to_string(values_.size()) + " params; check the index before editing the model");
   }
   return index;
@@ -136,7 +136,7 @@ void Edit::reset(uint32_t index) {
 
 void Edit::group(std::span<const float> values) {
   if (values.size() > model_.values_.size()) {
-    fatal("Edit::group got " + std::to_string(values.size()) + " values for a table of " +
+    base::fatal("Edit::group got " + std::to_string(values.size()) + " values for a table of " +
           std::to_string(model_.values_.size()) + " params; pass one value per param");
   }
   model_.history_.begin_group();

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <limits>
 
-#include "core/fatal.h"
+#include "base/ascii.h"
+#include "base/fatal.h"
 #include "model/unicode_text.h"
 
 namespace orvane::model {
@@ -15,7 +16,7 @@ constexpr std::string_view DEFAULT_TOGGLE_LABELS[] = {"Off", "On"};
 
 void check_bounds(const ParamSpec& param_spec) {
   if (!(param_spec.min <= param_spec.max)) {
-    fatal("ParamSpec \"" + std::string(param_spec.name) + "\" has min > max (or a NaN bound). Fix the param table");
+    base::fatal("ParamSpec \"" + std::string(param_spec.name) + "\" has min > max (or a NaN bound). Fix the param table");
   }
 }
 
@@ -187,7 +188,7 @@ std::optional<float> ParamSpec::parse(std::string_view text) const {
   if ((kind.tag == ParamKind::Tag::Stepped && !kind.labels.empty()) || kind.tag == ParamKind::Tag::Toggle) {
     const auto names = labels();
     for (size_t i = 0; i < names.size(); ++i) {
-      if (ascii_iequal(trimmed, names[i])) return static_cast<float>(i);
+      if (base::ascii_iequal(trimmed, names[i])) return static_cast<float>(i);
     }
   }
 
@@ -202,7 +203,7 @@ std::optional<float> ParamSpec::parse(std::string_view text) const {
   // Step 3: "inf" is only meaningful through a display mapping (its floor makes it finite).
   if (!value || !std::isfinite(*value)) {
     if (!to_display) return std::nullopt;
-    if (!ascii_iequal(rest.substr(len, 3), "inf")) return std::nullopt;
+    if (!base::ascii_iequal(rest.substr(len, 3), "inf")) return std::nullopt;
     if (prefix.empty() || prefix == "+") {
       value = std::numeric_limits<float>::infinity();
     } else if (prefix == "-") {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "core/fader_geometry.h"
 #include "model/binding.h"
-#include "model/fader_geometry.h"
 
 namespace orvane::model {
 

@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "model/skin.h"
+#include "core/skin.h"
 
 namespace orvane::model {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <limits>
 
-#include "model/unicode_text.h"
+#include "base/ascii.h"
 
 namespace orvane::model {
 namespace {
@@ -56,10 +56,10 @@ std::optional<float> read_float(std::string_view text) {
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  if (ascii_iequal(text, "inf") || ascii_iequal(text, "infinity")) {
+  if (base::ascii_iequal(text, "inf") || base::ascii_iequal(text, "infinity")) {
     return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
   }
-  if (ascii_iequal(text, "nan")) return std::numeric_limits<float>::quiet_NaN();
+  if (base::ascii_iequal(text, "nan")) return std::numeric_limits<float>::quiet_NaN();
 
   // Step 1: check the whole syntax here; from_chars alone would also take "nan(x)" or hex.
   size_t at = 0;

@@ -2,7 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "core/fatal.h"
+#include "base/ascii.h"
+#include "base/fatal.h"
 #include "model/unicode_text.h"
 
 namespace orvane::model {
@@ -43,7 +44,7 @@ std::expected<void, std::string> AppVersion::accepts(const std::optional<std::st
                                                      const std::optional<std::string>& preset_version) const {
   if (preset_product) {
     const std::string_view named = trim(*preset_product);
-    if (!ascii_iequal(named, product)) {
+    if (!base::ascii_iequal(named, product)) {
       return std::unexpected(fmt::format("it is a {} preset, not {}", named, product));
     }
   }
@@ -51,7 +52,7 @@ std::expected<void, std::string> AppVersion::accepts(const std::optional<std::st
   const auto theirs = major_minor(version_text);
   if (!theirs) return std::unexpected(fmt::format("its version \u201c{}\u201d isn't major.minor.patch", version_text));
   const auto ours = major_minor(version);
-  if (!ours) fatal("AppVersion::version \"" + version + "\" must be major.minor.patch; fix the product's version");
+  if (!ours) base::fatal("AppVersion::version \"" + version + "\" must be major.minor.patch; fix the product's version");
   if (*theirs == *ours) return {};
   return std::unexpected(fmt::format("it was made by {} {}; this is {}, which reads {}.{}.x", product, version_text,
                                      version, ours->first, ours->second));

@@ -1,6 +1,6 @@
 #pragma once
-// Small text helpers shared by the parameter, preset and library readers: Unicode checks
-// on UTF-8 text, ASCII case folding and line splitting.
+// Small text helpers shared by the parameter, preset and library readers: Unicode white
+// space and line splitting.
 
 #include <cstddef>
 #include <expected>
@@ -8,9 +8,6 @@
 #include <string_view>
 
 namespace orvane::model {
-
-/// True when the texts are equal but for the letter case of ASCII letters.
-bool ascii_iequal(std::string_view a, std::string_view b);
 
 /// Calls `f(line_number, line)` for each line, numbered from 1, stopping at the first
 /// error it returns; a carriage return right before a line feed belongs to the break.
@@ -27,10 +24,6 @@ std::expected<void, std::string> each_line(std::string_view text, F f) {
   return {};
 }
 
-/// True when the bytes are well-formed UTF-8.
-bool valid_utf8(std::string_view text);
-/// The text with every invalid UTF-8 sequence replaced by U+FFFD.
-std::string replace_invalid_utf8(std::string_view text);
 /// The text without leading Unicode white space.
 std::string_view trim_start(std::string_view text);
 /// The text without trailing Unicode white space.

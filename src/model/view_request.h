@@ -9,10 +9,30 @@
 
 namespace orvane::model {
 
+/// What a request asks the view to do. The values are fixed: a kind beyond the last does
+/// nothing, so products built against a newer framework degrade instead of misfiring.
+enum class ViewRequestKind : uint8_t {
+  open_menu = 0,
+  open_browser = 1,
+  open_control_panel = 2,
+  show_tab = 3,
+  step_preset = 4,
+  save = 5,
+  save_as = 6,
+  init = 7,
+  randomise = 8,
+  match_level = 9,
+  none = 10,
+};
+static_assert(static_cast<uint8_t>(ViewRequestKind::open_menu) == 0 &&
+                  static_cast<uint8_t>(ViewRequestKind::step_preset) == 4 &&
+                  static_cast<uint8_t>(ViewRequestKind::match_level) == 9 &&
+                  static_cast<uint8_t>(ViewRequestKind::none) == 10,
+              "request kinds keep their numbers");
+
 /// One queued request for the editor view.
 struct ViewRequest {
-  /// What to do; the view's table of request kinds.
-  uint8_t kind = 0;
+  ViewRequestKind kind = ViewRequestKind::open_menu;
   /// Nonzero means forward.
   uint8_t direction = 0;
   core::ControlId control = 0;

@@ -13,7 +13,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "model/unicode_text.h"
+#include "base/ascii.h"
+#include "base/utf8.h"
 
 namespace orvane::native {
 namespace fs = std::filesystem;
@@ -57,13 +58,6 @@ bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-bool equals_ascii_ignoring_case(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 // True when `dir` is `root` or lies beneath it, whole component by component.
 bool beneath_or_at(const fs::path& dir, const fs::path& root) {
   auto [root_end, _] = std::ranges::mismatch(root, dir);
@@ -86,7 +80,7 @@ std::optional<std::string> preset_name(const fs::directory_entry& entry) {
   if (dot == std::string::npos || dot == 0) return std::nullopt;
   if (std::string_view(file_name).substr(dot + 1) != "preset") return std::nullopt;
   std::string stem = file_name.substr(0, dot);
-  if (stem.starts_with('.') || !model::valid_utf8(stem)) return std::nullopt;
+  if (stem.starts_with('.') || !base::valid_utf8(stem)) return std::nullopt;
   return stem;
 }
 
@@ -97,7 +91,7 @@ std::vector<std::string> list_presets(const fs::path& dir) {
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
     if (auto name = preset_name(*it)) names.push_back(std::move(*name));
   }
-  sort_names(names);
+  presets::sort_names(names);
   return names;
 }
 
@@ -109,9 +103,9 @@ std::vector<std::string> list_folders(const fs::path& root) {
     // A linked directory could lead anywhere, so only real directories are folders.
     if (!it->is_directory(type_ec) || it->is_symlink(type_ec)) continue;
     std::string name = it->path().filename().string();
-    if (model::valid_utf8(name) && valid_folder_name(name)) names.push_back(std::move(name));
+    if (base::valid_utf8(name) && presets::valid_folder_name(name)) names.push_back(std::move(name));
   }
-  sort_names(names);
+  presets::sort_names(names);
   return names;
 }
 
@@ -165,11 +159,11 @@ fs::path DirStore::directory(const std::optional<std::string>& folder) const {
   return folder ? root_ / *folder : root_;
 }
 
-fs::path DirStore::file(const PresetPath& path) const {
+fs::path DirStore::file(const presets::PresetPath& path) const {
   return directory(path.folder) / (path.name + ".preset");
 }
 
-StoreResult DirStore::ensure_within(const fs::path& dir) const {
+presets::StoreResult DirStore::ensure_within(const fs::path& dir) const {
   auto canonical_root = root();
   if (!canonical_root) return std::unexpected(std::move(canonical_root.error()));
   std::error_code ec;
@@ -204,7 +198,7 @@ std::expected<fs::path, std::string> DirStore::existing_folder(std::string_view 
   return candidate;
 }
 
-StoreResult DirStore::relocate(const PresetPath& from, const PresetPath& to) {
+presets::StoreResult DirStore::relocate(const presets::PresetPath& from, const presets::PresetPath& to) {
   // Step 1: nothing to do.
   if (to == from) return {};
   // Step 2: the source must be a preset.
@@ -216,7 +210,7 @@ StoreResult DirStore::relocate(const PresetPath& from, const PresetPath& to) {
   // Step 3: never replace another preset. A case-only rename may find its own source
   // under the new name on a file system that ignores case; only then may it go on.
   const fs::path target = file(to);
-  const bool case_only = from.folder == to.folder && equals_ascii_ignoring_case(from.name, to.name);
+  const bool case_only = from.folder == to.folder && base::ascii_iequal(from.name, to.name);
   if (const auto target_info = target_stat(target)) {
     if (!case_only || !same_file(*source_info, *target_info)) {
       return std::unexpected("a preset called \"" + to.to_string() + "\" already exists");
@@ -236,18 +230,18 @@ StoreResult DirStore::relocate(const PresetPath& from, const PresetPath& to) {
   return {};
 }
 
-std::vector<Folder> DirStore::tree() const {
-  std::vector<Folder> folders;
-  folders.push_back(Folder{std::nullopt, list_presets(root_)});
+std::vector<presets::Folder> DirStore::tree() const {
+  std::vector<presets::Folder> folders;
+  folders.push_back(presets::Folder{std::nullopt, list_presets(root_)});
   for (std::string& name : list_folders(root_)) {
     std::vector<std::string> presets = list_presets(root_ / name);
-    folders.push_back(Folder{std::move(name), std::move(presets)});
+    folders.push_back(presets::Folder{std::move(name), std::move(presets)});
   }
   return folders;
 }
 
-std::optional<std::string> DirStore::read(const PresetPath& path) const {
-  const auto valid = valid_path(path);
+std::optional<std::string> DirStore::read(const presets::PresetPath& path) const {
+  const auto valid = presets::valid_path(path);
   if (!valid) return std::nullopt;
   // What the tree does not list is not read either: a linked folder could lead anywhere.
   if (valid->folder && !is_real_directory(directory(valid->folder))) return std::nullopt;
@@ -257,13 +251,13 @@ std::optional<std::string> DirStore::read(const PresetPath& path) const {
   std::ifstream in(source, std::ios::binary);
   if (!in) return std::nullopt;
   std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad() || !model::valid_utf8(text)) return std::nullopt;
+  if (in.bad() || !base::valid_utf8(text)) return std::nullopt;
   return text;
 }
 
-StoreResult DirStore::write(const PresetPath& path, std::string_view text) {
+presets::StoreResult DirStore::write(const presets::PresetPath& path, std::string_view text) {
   // Step 1: from here on the trimmed names.
-  const auto valid = valid_path(path);
+  const auto valid = presets::valid_path(path);
   if (!valid) return std::unexpected(valid.error());
   // Step 2.
   if (auto canonical_root = root(); !canonical_root) {
@@ -285,8 +279,8 @@ StoreResult DirStore::write(const PresetPath& path, std::string_view text) {
   return {};
 }
 
-StoreResult DirStore::remove(const PresetPath& path) {
-  const auto valid = valid_path(path);
+presets::StoreResult DirStore::remove(const presets::PresetPath& path) {
+  const auto valid = presets::valid_path(path);
   if (!valid) return std::unexpected(valid.error());
   const fs::path target = file(*valid);
   if (!is_preset_file(target)) {
@@ -297,8 +291,8 @@ StoreResult DirStore::remove(const PresetPath& path) {
   return {};
 }
 
-StoreResult DirStore::add_folder(std::string_view name) {
-  const auto valid = valid_folder_name(name);
+presets::StoreResult DirStore::add_folder(std::string_view name) {
+  const auto valid = presets::valid_folder_name(name);
   if (!valid) return std::unexpected(valid.error());
   if (auto canonical_root = root(); !canonical_root) {
     return std::unexpected(std::move(canonical_root.error()));
@@ -311,9 +305,9 @@ StoreResult DirStore::add_folder(std::string_view name) {
   return {};
 }
 
-StoreResult DirStore::rename_folder(std::string_view old_name, std::string_view new_name) {
+presets::StoreResult DirStore::rename_folder(std::string_view old_name, std::string_view new_name) {
   // Step 1: from here on the trimmed new name.
-  const auto valid = valid_folder_name(new_name);
+  const auto valid = presets::valid_folder_name(new_name);
   if (!valid) return std::unexpected(valid.error());
   // Step 2: the old name is taken as found on disk, untrimmed.
   const auto from = existing_folder(old_name);
@@ -325,7 +319,7 @@ StoreResult DirStore::rename_folder(std::string_view old_name, std::string_view 
   const fs::path to = root_ / *valid;
   if (const auto target_info = entry_stat(to)) {
     const auto source_info = entry_stat(*from);
-    const bool own = equals_ascii_ignoring_case(old_name, *valid) && source_info &&
+    const bool own = base::ascii_iequal(old_name, *valid) && source_info &&
                      same_file(*source_info, *target_info);
     if (!own) return std::unexpected("a folder called \"" + *valid + "\" already exists");
   }
@@ -334,7 +328,7 @@ StoreResult DirStore::rename_folder(std::string_view old_name, std::string_view 
   return {};
 }
 
-StoreResult DirStore::remove_folder(std::string_view name) {
+presets::StoreResult DirStore::remove_folder(std::string_view name) {
   const auto dir = existing_folder(name);
   if (!dir) return std::unexpected(dir.error());
   std::error_code ec;
@@ -343,18 +337,18 @@ StoreResult DirStore::remove_folder(std::string_view name) {
   return {};
 }
 
-StoreResult DirStore::rename(const PresetPath& path, std::string_view new_name) {
-  const auto source = valid_path(path);
+presets::StoreResult DirStore::rename(const presets::PresetPath& path, std::string_view new_name) {
+  const auto source = presets::valid_path(path);
   if (!source) return std::unexpected(source.error());
-  const auto target = valid_path(PresetPath(source->folder, std::string(new_name)));
+  const auto target = presets::valid_path(presets::PresetPath(source->folder, std::string(new_name)));
   if (!target) return std::unexpected(target.error());
   return relocate(*source, *target);
 }
 
-StoreResult DirStore::move_to(const PresetPath& path, const std::optional<std::string>& folder) {
-  const auto source = valid_path(path);
+presets::StoreResult DirStore::move_to(const presets::PresetPath& path, const std::optional<std::string>& folder) {
+  const auto source = presets::valid_path(path);
   if (!source) return std::unexpected(source.error());
-  const auto target = valid_path(PresetPath(folder, source->name));
+  const auto target = presets::valid_path(presets::PresetPath(folder, source->name));
   if (!target) return std::unexpected(target.error());
   return relocate(*source, *target);
 }

@@ -13,12 +13,12 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/preset_store.h"
+#include "presets/preset_store.h"
 
 namespace orvane::native {
 
 /// The preset store over one directory of the local file system.
-class DirStore final : public PresetStore {
+class DirStore final : public presets::PresetStore {
  public:
   /// A store at `root`, which need not exist yet: changing operations create it.
   explicit DirStore(std::filesystem::path root) : root_(std::move(root)) {}
@@ -32,23 +32,23 @@ class DirStore final : public PresetStore {
   /// Creates the root when missing and returns its canonical form.
   std::expected<std::filesystem::path, std::string> root() const;
   /// The file that holds the preset at `path` (a validated path).
-  std::filesystem::path file(const PresetPath& path) const;
+  std::filesystem::path file(const presets::PresetPath& path) const;
   /// Succeeds when `dir` resolves to the canonical root or a directory beneath it.
-  StoreResult ensure_within(const std::filesystem::path& dir) const;
+  presets::StoreResult ensure_within(const std::filesystem::path& dir) const;
   /// The directory of the folder `name`: a real directory, inside the root, not the root.
   std::expected<std::filesystem::path, std::string> existing_folder(std::string_view name) const;
   /// Moves the preset file at `from` to `to` (both validated), never over another preset.
-  StoreResult relocate(const PresetPath& from, const PresetPath& to);
+  presets::StoreResult relocate(const presets::PresetPath& from, const presets::PresetPath& to);
 
-  std::vector<Folder> tree() const override;
-  std::optional<std::string> read(const PresetPath& path) const override;
-  StoreResult write(const PresetPath& path, std::string_view text) override;
-  StoreResult remove(const PresetPath& path) override;
-  StoreResult add_folder(std::string_view name) override;
-  StoreResult rename_folder(std::string_view old_name, std::string_view new_name) override;
-  StoreResult remove_folder(std::string_view name) override;
-  StoreResult rename(const PresetPath& path, std::string_view new_name) override;
-  StoreResult move_to(const PresetPath& path,
+  std::vector<presets::Folder> tree() const override;
+  std::optional<std::string> read(const presets::PresetPath& path) const override;
+  presets::StoreResult write(const presets::PresetPath& path, std::string_view text) override;
+  presets::StoreResult remove(const presets::PresetPath& path) override;
+  presets::StoreResult add_folder(std::string_view name) override;
+  presets::StoreResult rename_folder(std::string_view old_name, std::string_view new_name) override;
+  presets::StoreResult remove_folder(std::string_view name) override;
+  presets::StoreResult rename(const presets::PresetPath& path, std::string_view new_name) override;
+  presets::StoreResult move_to(const presets::PresetPath& path,
                       const std::optional<std::string>& folder) override;
 
  private:

@@ -1,5 +1,8 @@
 #include "ostrel/bindings.h"
 
+#include <array>
+
+#include "base/fatal.h"
 #include "model/dimmed.h"
 #include "model/param_knob.h"
 #include "model/param_selector.h"
@@ -11,6 +14,7 @@
 namespace ostrel {
 namespace {
 
+using faceplate::ControlSlot;
 using orvane::model::Binding;
 using orvane::model::Dimmed;
 using orvane::model::ParamKnob;
@@ -18,30 +22,54 @@ using orvane::model::ParamSelector;
 using orvane::model::ParamToggle;
 using orvane::model::Unbound;
 
-ParamKnob knob(ParamIndex param) { return ParamKnob(param, KNOB_SPAN, KNOB_FINE, KNOB_WHEEL_STEP); }
+// One binding per control, addressed by slot so that the list cannot fall out of order.
+class Slots {
+ public:
+  std::unique_ptr<Binding>& operator[](ControlSlot slot) { return list_[faceplate::id(slot)]; }
+
+  std::vector<std::unique_ptr<Binding>> take() {
+    std::vector<std::unique_ptr<Binding>> list;
+    list.reserve(list_.size());
+    for (auto& binding : list_) {
+      if (!binding) orvane::base::fatal("a faceplate control has no binding: fill every ControlSlot in bindings()");
+      list.push_back(std::move(binding));
+    }
+    return list;
+  }
+
+ private:
+  std::array<std::unique_ptr<Binding>, faceplate::CONTROLS.size()> list_;
+};
+
+ParamKnob knob(Param param) { return ParamKnob(index(param), KNOB_SPAN, KNOB_FINE, KNOB_WHEEL_STEP); }
+
+// A binding drawn dimmed while `when` holds; it names Auto Gain too, so that toggling
+// Auto Gain redraws it.
+template <class Inner>
+std::unique_ptr<Binding> dimmed(Param param, Inner inner, bool (*when)(const orvane::model::Model&)) {
+  return std::make_unique<Dimmed>(std::vector<uint32_t>{index(param), index(Param::auto_gain)}, std::move(inner), when);
+}
 
 }  // namespace
 
-bool auto_on(const orvane::model::Model& model) { return model.value(AUTO_GAIN) >= 0.5f; }
+bool auto_on(const orvane::model::Model& model) { return model.value(index(Param::auto_gain)) >= 0.5f; }
 
-bool auto_off(const orvane::model::Model& model) { return model.value(AUTO_GAIN) < 0.5f; }
+bool auto_off(const orvane::model::Model& model) { return model.value(index(Param::auto_gain)) < 0.5f; }
 
 std::vector<std::unique_ptr<Binding>> bindings() {
-  std::vector<std::unique_ptr<Binding>> list;
-  list.reserve(faceplate::CONTROLS.size());
-  list.push_back(std::make_unique<Dimmed>(std::vector<uint32_t>{GAIN, AUTO_GAIN}, knob(GAIN), auto_on));
-  list.push_back(std::make_unique<Dimmed>(std::vector<uint32_t>{DECAY, AUTO_GAIN}, knob(DECAY), auto_off));
-  list.push_back(std::make_unique<ParamKnob>(knob(GAMMA)));
-  list.push_back(std::make_unique<ParamKnob>(knob(BIT_DEPTH)));
-  list.push_back(std::make_unique<ParamKnob>(knob(SMOOTHING)));
-  list.push_back(std::make_unique<ParamKnob>(knob(MIX)));
-  list.push_back(std::make_unique<ParamToggle>(AUTO_GAIN));
-  list.push_back(std::make_unique<Dimmed>(std::vector<uint32_t>{DETECT, AUTO_GAIN},
-                                          ParamToggle(DETECT), auto_off));
-  list.push_back(std::make_unique<ParamToggle>(CRUSH_MODE));
-  list.push_back(std::make_unique<ParamSelector>(STEREO));
-  list.push_back(std::make_unique<Unbound>());
-  return list;
+  Slots slots;
+  slots[ControlSlot::gain] = dimmed(Param::gain, knob(Param::gain), auto_on);
+  slots[ControlSlot::decay] = dimmed(Param::decay, knob(Param::decay), auto_off);
+  slots[ControlSlot::gamma] = std::make_unique<ParamKnob>(knob(Param::gamma));
+  slots[ControlSlot::bit_depth] = std::make_unique<ParamKnob>(knob(Param::bit_depth));
+  slots[ControlSlot::smoothing] = std::make_unique<ParamKnob>(knob(Param::smoothing));
+  slots[ControlSlot::mix] = std::make_unique<ParamKnob>(knob(Param::mix));
+  slots[ControlSlot::auto_gain] = std::make_unique<ParamToggle>(index(Param::auto_gain));
+  slots[ControlSlot::detect] = dimmed(Param::detect, ParamToggle(index(Param::detect)), auto_off);
+  slots[ControlSlot::crush_mode] = std::make_unique<ParamToggle>(index(Param::crush_mode));
+  slots[ControlSlot::stereo] = std::make_unique<ParamSelector>(index(Param::stereo));
+  slots[ControlSlot::display] = std::make_unique<Unbound>();
+  return slots.take();
 }
 
 }  // namespace ostrel

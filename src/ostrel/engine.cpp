@@ -66,29 +66,29 @@ void OstrelEngine::set_param(uint32_t index, float value) noexcept {
   // A NaN (a preset may carry one) would stay in a smoothed control for good, so the
   // continuous controls keep their setting instead; the switches read NaN as off.
   const bool nan = std::isnan(value);
-  switch (index) {
-    case GAIN:
+  switch (static_cast<Param>(index)) {
+    case Param::gain:
       if (!nan) chain_.gain.target = std::pow(10.0f, value / 20.0f);
       break;
-    case AUTO_GAIN: chain_.auto_gain = value >= 0.5f; break;
-    case GAMMA:
+    case Param::auto_gain: chain_.auto_gain = value >= 0.5f; break;
+    case Param::gamma:
       if (!nan) chain_.gamma_knob.target = value;
       break;
-    case BIT_DEPTH:
+    case Param::bit_depth:
       if (!nan) chain_.bits.target = value;
       break;
-    case SMOOTHING:
+    case Param::smoothing:
       if (!nan) chain_.smoothing.target = value * 0.01f;
       break;
-    case CRUSH_MODE: chain_.symmetric = value >= 0.5f; break;
-    case MIX:
+    case Param::crush_mode: chain_.symmetric = value >= 0.5f; break;
+    case Param::mix:
       if (!nan) chain_.mix.target = value * 0.01f;
       break;
-    case STEREO: chain_.stereo = stereo_mode(value); break;
-    case DECAY:
+    case Param::stereo: chain_.stereo = stereo_mode(value); break;
+    case Param::decay:
       if (!nan) chain_.decay = value * 0.001f;
       break;
-    case DETECT: chain_.detect = value >= 0.5f ? DetectMode::Range : DetectMode::Peak; break;
+    case Param::detect: chain_.detect = value >= 0.5f ? DetectMode::Range : DetectMode::Peak; break;
     default: break;
   }
 }

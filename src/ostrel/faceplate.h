@@ -7,7 +7,7 @@
 
 #include "core/control.h"
 #include "core/layout.h"
-#include "model/skin.h"
+#include "core/skin.h"
 
 namespace ostrel::faceplate {
 
@@ -42,38 +42,44 @@ inline constexpr Skin TOGGLE3{"toggle3", TOGGLE3_LAYERS, 270.0f, 0.0f};
 
 }  // namespace skins
 
-/// Control ids, for code that addresses one control by name.
-enum ControlIndex : uint16_t {
-  GAIN, DECAY, GAMMA, BIT_DEPTH, SMOOTHING, MIX, AUTO_GAIN, DETECT, CRUSH_MODE, STEREO, DISPLAY,
+/// A control by name. Scoped, and numbered apart from `Param`: the faceplate's order is
+/// not the parameter table's, so neither may index the other's tables.
+enum class ControlSlot : uint16_t {
+  gain, decay, gamma, bit_depth, smoothing, mix, auto_gain, detect, crush_mode, stereo, display,
 };
 
+/// The control id of `slot`: its position in CONTROLS.
+constexpr orvane::core::ControlId id(ControlSlot slot) { return static_cast<orvane::core::ControlId>(slot); }
+
 namespace detail {
-constexpr Control control(ControlIndex id, std::string_view name, ControlKind::Tag kind,
+constexpr Control control(ControlSlot slot, std::string_view name, ControlKind::Tag kind,
                           float x, float y, float w, float h, const Skin* skin) {
-  return Control{{x, y, w, h}, name, skin, ControlKind::of(kind), id, {}};
+  return Control{{x, y, w, h}, name, skin, ControlKind::of(kind), id(slot), {}};
 }
 using Tag = ControlKind::Tag;
 }  // namespace detail
 
 /// The eleven controls in layout order; a control's id is its position.
 inline constexpr std::array<Control, 11> CONTROLS{{
-    detail::control(GAIN, "gain", detail::Tag::Knob, 218, 60, 64, 64, &skins::KNOB),
-    detail::control(DECAY, "decay", detail::Tag::Knob, 410, 60, 64, 64, &skins::KNOB),
-    detail::control(GAMMA, "gamma", detail::Tag::Knob, 520, 60, 64, 64, &skins::KNOB),
-    detail::control(BIT_DEPTH, "bit_depth", detail::Tag::Knob, 618, 60, 64, 64, &skins::KNOB),
-    detail::control(SMOOTHING, "smoothing", detail::Tag::Knob, 716, 60, 64, 64, &skins::KNOB),
-    detail::control(MIX, "mix", detail::Tag::Knob, 1160, 60, 64, 64, &skins::KNOB),
-    detail::control(AUTO_GAIN, "auto_gain", detail::Tag::Button, 297, 77, 30, 30, &skins::BUTTON),
-    detail::control(DETECT, "detect", detail::Tag::Toggle, 349, 69, 46, 46, &skins::TOGGLE2),
-    detail::control(CRUSH_MODE, "crush_mode", detail::Tag::Toggle, 1023, 69, 46, 46, &skins::TOGGLE2),
-    detail::control(STEREO, "stereo", detail::Tag::Toggle, 1085, 69, 46, 46, &skins::TOGGLE3),
-    detail::control(DISPLAY, "display", detail::Tag::Canvas, 833, 45, 150, 74, nullptr),
+    detail::control(ControlSlot::gain, "gain", detail::Tag::Knob, 218, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::decay, "decay", detail::Tag::Knob, 410, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::gamma, "gamma", detail::Tag::Knob, 520, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::bit_depth, "bit_depth", detail::Tag::Knob, 618, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::smoothing, "smoothing", detail::Tag::Knob, 716, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::mix, "mix", detail::Tag::Knob, 1160, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::auto_gain, "auto_gain", detail::Tag::Button, 297, 77, 30, 30, &skins::BUTTON),
+    detail::control(ControlSlot::detect, "detect", detail::Tag::Toggle, 349, 69, 46, 46, &skins::TOGGLE2),
+    detail::control(ControlSlot::crush_mode, "crush_mode", detail::Tag::Toggle, 1023, 69, 46, 46, &skins::TOGGLE2),
+    detail::control(ControlSlot::stereo, "stereo", detail::Tag::Toggle, 1085, 69, 46, 46, &skins::TOGGLE3),
+    detail::control(ControlSlot::display, "display", detail::Tag::Canvas, 833, 45, 150, 74, nullptr),
 }};
 
 /// The faceplate surface: the controls above, no page groups.
 inline constexpr orvane::core::Layout LAYOUT{CONTROLS, {}, {1290.0f, 150.0f}};
 
 static_assert(LAYOUT.ids_match_positions(), "a control's id is its position in CONTROLS");
+static_assert(id(ControlSlot::display) + 1 == CONTROLS.size() && CONTROLS[id(ControlSlot::stereo)].name == "stereo",
+              "ControlSlot follows CONTROLS");
 static_assert([] {
   for (const Control& c : CONTROLS) {
     if (c.rect.x < 0 || c.rect.y < 0 || c.rect.x + c.rect.w > LAYOUT.size.w ||

@@ -4,6 +4,7 @@
 // so ids never change once released.
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "model/param.h"
@@ -49,12 +50,23 @@ inline constexpr std::array<ParamSpec, 10> PARAMS{{
      .min = 0.0f, .max = 1.0f, .default_value = 1.0f, .id = 10, .decimals = 0},
 }};
 
-/// Table indices, for code that addresses one parameter by name.
-enum ParamIndex : uint32_t {
-  GAIN, AUTO_GAIN, GAMMA, BIT_DEPTH, SMOOTHING, CRUSH_MODE, MIX, STEREO, DECAY, DETECT,
+/// A parameter by name. Scoped, so that a control slot or a stray number can never index
+/// the table by accident; `index` gives the table position.
+enum class Param : uint32_t {
+  gain, auto_gain, gamma, bit_depth, smoothing, crush_mode, mix, stereo, decay, detect,
 };
 
-static_assert(PARAMS[STEREO].id == 8 && PARAMS[DETECT].id == 10, "ParamIndex follows the table order");
+/// The table index of `param`.
+constexpr uint32_t index(Param param) { return static_cast<uint32_t>(param); }
+
+static_assert([] {
+  constexpr std::array<std::string_view, 10> NAMES{"Gain",       "Auto Gain", "Gamma", "Bit Depth", "Smoothing",
+                                                   "Crush Mode", "Mix",       "Stereo", "Decay",   "Detect"};
+  for (uint32_t i = 0; i < NAMES.size(); ++i) {
+    if (PARAMS[i].name != NAMES[i]) return false;
+  }
+  return index(Param::detect) + 1 == PARAMS.size();
+}(), "Param follows the table order");
 static_assert([] {
   for (const auto& p : PARAMS) {
     if (!(p.min <= p.default_value && p.default_value <= p.max)) return false;

@@ -1,8 +1,8 @@
 #include "ostrel/plugin.h"
 
+#include "ostrel/editor_definition.h"
 #include "ostrel/engine.h"
 #include "ostrel/params.h"
-#include "ostrel/state.h"
 
 namespace ostrel {
 namespace {

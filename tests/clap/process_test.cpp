@@ -79,9 +79,9 @@ TEST_F(ProcessTest, AutomationLandsOnItsSample) {
     };
     if (b == 2) {
       run(0, 10);
-      engine.set_param(ostrel::MIX, 20.0f);
+      engine.set_param(ostrel::index(ostrel::Param::mix), 20.0f);
       run(10, 50);
-      engine.set_param(ostrel::MIX, 60.0f);
+      engine.set_param(ostrel::index(ostrel::Param::mix), 60.0f);
       run(50, 64);
     } else {
       run(0, 64);
@@ -205,7 +205,7 @@ TEST_F(PluginTest, InactiveFlushSeedsTheNextActivation) {
   ASSERT_TRUE(instance->activate(RATE, 1, 16384));
   ostrel::OstrelEngine engine(static_cast<float>(RATE));
   for (uint32_t i = 0; i < ostrel::PARAMS.size(); ++i) engine.set_param(i, ostrel::PARAMS[i].default_value);
-  engine.set_param(ostrel::SMOOTHING, 30.0f);
+  engine.set_param(ostrel::index(ostrel::Param::smoothing), 30.0f);
   engine.reset();
   AudioBlock block(2, 2, 256);
   fill_sine(block.in(0), 256, 0.9f, 0.01f);

@@ -18,6 +18,7 @@ namespace ostrel_test {
 namespace {
 
 using namespace orvane::clap;
+using orvane::model::UiEntry;
 using ostrel::PARAMS;
 using Blob = std::vector<uint8_t>;
 using Kind = DecodeError::Kind;
@@ -78,9 +79,9 @@ TEST(StateBlob, FreshSetHasTheDocumentedLayout) {
 
 TEST(StateBlob, RoundTripKeepsValuesZoomAndEntries) {
   auto values = defaults();
-  values[ostrel::GAIN] = 12.5f;
-  values[ostrel::STEREO] = 0.0f;
-  values[ostrel::DECAY] = 4321.0f;
+  values[ostrel::index(ostrel::Param::gain)] = 12.5f;
+  values[ostrel::index(ostrel::Param::stereo)] = 0.0f;
+  values[ostrel::index(ostrel::Param::decay)] = 4321.0f;
   const std::vector<UiEntry> entries{
       {"page.main", "1"}, {"preset.name", "K\xC3\xBChl \xF0\x9F\x8E\x9B"}, {"preset.comment", ""}, {"", "x"}};
   const auto state = load(encode(PARAMS, values, entries, 1.5f));
@@ -93,7 +94,7 @@ TEST(StateBlob, RoundTripKeepsValuesZoomAndEntries) {
 
 TEST(StateBlob, OlderVersionsLoadWithoutTheLaterParts) {
   auto values = defaults();
-  values[ostrel::MIX] = 25.0f;
+  values[ostrel::index(ostrel::Param::mix)] = 25.0f;
   const auto current = encode(PARAMS, values, std::vector<UiEntry>{{"preset.name", "x"}}, 2.0f);
   Blob v1(current.begin(), current.begin() + RECORDS_END);
   v1[4] = 1;
@@ -179,7 +180,7 @@ TEST(StateBlob, ForeignIdsAreSkippedAndNonFiniteValuesFallBack) {
   const auto state = load(encode(foreign, stored, {}, 1.0f));
   ASSERT_TRUE(state) << state.error().text();
   auto expected = defaults();
-  expected[ostrel::SMOOTHING] = 50.0f;
+  expected[ostrel::index(ostrel::Param::smoothing)] = 50.0f;
   EXPECT_EQ(state->values, expected);
 }
 

@@ -216,8 +216,8 @@ TEST_F(InProcessTest, StateLoadClosesAnOpenGestureAtTheHost) {
   {
     auto& state = editor();
     auto edit = state.model().edit(orvane::model::EditOrigin::Editor);
-    edit.begin(ostrel::GAIN);
-    edit.set(ostrel::GAIN, 3.0f);
+    edit.begin(ostrel::index(ostrel::Param::gain));
+    edit.set(ostrel::index(ostrel::Param::gain), 3.0f);
     state.flush_engine();
   }
   orvane::host::AudioBlock block(2, 2, 32);

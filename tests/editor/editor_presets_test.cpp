@@ -98,22 +98,22 @@ TEST_F(EditorPresets, SteppingWrapsAndFollowsThePlace) {
 }
 
 // A store whose listing still names a preset that has been deleted behind its back.
-class GhostStore final : public PresetStore {
+class GhostStore final : public presets::PresetStore {
  public:
   explicit GhostStore(fs::path root) : disk_(std::move(root)) {}
-  std::vector<Folder> tree() const override {
+  std::vector<presets::Folder> tree() const override {
     auto folders = disk_.tree();
     folders.front().presets.insert(folders.front().presets.begin(), "Ghost");
     return folders;
   }
-  std::optional<std::string> read(const PresetPath& path) const override { return disk_.read(path); }
-  StoreResult write(const PresetPath& path, std::string_view text) override { return disk_.write(path, text); }
-  StoreResult remove(const PresetPath& path) override { return disk_.remove(path); }
-  StoreResult add_folder(std::string_view name) override { return disk_.add_folder(name); }
-  StoreResult rename_folder(std::string_view a, std::string_view b) override { return disk_.rename_folder(a, b); }
-  StoreResult remove_folder(std::string_view name) override { return disk_.remove_folder(name); }
-  StoreResult rename(const PresetPath& path, std::string_view name) override { return disk_.rename(path, name); }
-  StoreResult move_to(const PresetPath& path, const std::optional<std::string>& folder) override {
+  std::optional<std::string> read(const presets::PresetPath& path) const override { return disk_.read(path); }
+  presets::StoreResult write(const presets::PresetPath& path, std::string_view text) override { return disk_.write(path, text); }
+  presets::StoreResult remove(const presets::PresetPath& path) override { return disk_.remove(path); }
+  presets::StoreResult add_folder(std::string_view name) override { return disk_.add_folder(name); }
+  presets::StoreResult rename_folder(std::string_view a, std::string_view b) override { return disk_.rename_folder(a, b); }
+  presets::StoreResult remove_folder(std::string_view name) override { return disk_.remove_folder(name); }
+  presets::StoreResult rename(const presets::PresetPath& path, std::string_view name) override { return disk_.rename(path, name); }
+  presets::StoreResult move_to(const presets::PresetPath& path, const std::optional<std::string>& folder) override {
     return disk_.move_to(path, folder);
   }
 
@@ -133,7 +133,7 @@ TEST_F(EditorPresets, SteppingOntoADeletedPresetSaysSoAndKeepsTheValues) {
 
 TEST_F(EditorPresets, RandomDrawsRespectKindsAndNameTheirSeed) {
   struct Row {
-    random::Seed seed;
+    orvane::editor::Seed seed;
     const char* comment;
   } rows[] = {{12345, "Random, seed 00C1S"}, {0, "Random, seed 00000"}, {(1u << 25) - 1, "Random, seed ZZZZZ"}};
   for (const auto& row : rows) {
@@ -168,7 +168,7 @@ TEST_F(EditorPresets, WriteAndSaveInPlace) {
   state->flush_engine();
   EXPECT_TRUE(state->preset.modified);
   ASSERT_TRUE(state->save_preset_in_place().value());
-  const auto text = native::DirStore(root / "presets").read(PresetPath(std::nullopt, "Pad"));
+  const auto text = native::DirStore(root / "presets").read(presets::PresetPath(std::nullopt, "Pad"));
   ASSERT_TRUE(text);
   EXPECT_EQ(model::Preset::parse(*text)->values_for(TABLE)[0], 75.0f);
 }

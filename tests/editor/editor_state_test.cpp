@@ -14,6 +14,7 @@ namespace orvane::editor {
 namespace {
 
 using bridge::EngineMessage;
+using model::UiEntry;
 using bridge::MessageKind;
 
 constexpr model::ParamSpec TABLE[] = {

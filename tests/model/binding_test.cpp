@@ -10,12 +10,12 @@
 
 #include "core/gesture.h"
 #include "core/layout.h"
+#include "core/skin.h"
 #include "model/controller.h"
 #include "model/dimmed.h"
 #include "model/param_knob.h"
 #include "model/param_selector.h"
 #include "model/param_toggle.h"
-#include "model/skin.h"
 #include "model/unbound.h"
 #include "test_table.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/skin.h"
 #include "model/dimmed.h"
 #include "model/param_knob.h"
 #include "model/param_selector.h"
 #include "model/param_toggle.h"
-#include "model/skin.h"
 #include "model/unbound.h"
 #include "test_table.h"
 

@@ -13,7 +13,7 @@
 
 namespace orvane {
 
-void PrintTo(const Folder& folder, std::ostream* out) {
+void PrintTo(const presets::Folder& folder, std::ostream* out) {
   *out << (folder.name ? *folder.name : "(root)") << ": "
        << ::testing::PrintToString(folder.presets);
 }
@@ -24,7 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
-std::string outcome(const StoreResult& result) { return result ? "ok" : result.error(); }
+std::string outcome(const presets::StoreResult& result) { return result ? "ok" : result.error(); }
 
 void put(const fs::path& path, std::string_view text) {
   fs::create_directories(path.parent_path());
@@ -49,8 +49,8 @@ std::vector<std::string> listing(const fs::path& dir) {
   return entries;
 }
 
-PresetPath at(std::optional<std::string> folder, std::string name) {
-  return PresetPath(std::move(folder), std::move(name));
+presets::PresetPath at(std::optional<std::string> folder, std::string name) {
+  return presets::PresetPath(std::move(folder), std::move(name));
 }
 
 // A fresh directory per test with the preset root (not yet created) and a place beside
@@ -123,7 +123,7 @@ TEST_F(DefaultRoot, FromDataHomeThenHome) {
 
 TEST_F(DirStoreTest, WriteCreatesRootAndFolderAndReplacesWhole) {
   SetUpStore();
-  EXPECT_EQ(store.tree(), (std::vector<Folder>{Folder{}}));
+  EXPECT_EQ(store.tree(), (std::vector<presets::Folder>{presets::Folder{}}));
   EXPECT_EQ(store.read(at(std::nullopt, "Deep")), std::nullopt);
   EXPECT_FALSE(fs::exists(root)) << "reading must not create the root";
 
@@ -134,8 +134,8 @@ TEST_F(DirStoreTest, WriteCreatesRootAndFolderAndReplacesWhole) {
   EXPECT_EQ(contents(root / "Deep.preset"), "three");
   EXPECT_EQ(store.read(at(" Bass", "Deep ")), "one");
   EXPECT_TRUE(store.exists(at("Bass", "Deep")));
-  EXPECT_EQ(store.tree(), (std::vector<Folder>{Folder{std::nullopt, {"Deep"}},
-                                               Folder{"Bass", {"Deep"}}}));
+  EXPECT_EQ(store.tree(), (std::vector<presets::Folder>{presets::Folder{std::nullopt, {"Deep"}},
+                                               presets::Folder{"Bass", {"Deep"}}}));
 }
 
 TEST_F(DirStoreTest, TreeListsOnlyPresetsAndRealFoldersOneLevelDeep) {
@@ -152,18 +152,18 @@ TEST_F(DirStoreTest, TreeListsOnlyPresetsAndRealFoldersOneLevelDeep) {
   fs::create_symlink(outside / "Secret.preset", root / "Linked.preset");
   fs::create_symlink(root / "gone", root / "Dangling.preset");
 
-  EXPECT_EQ(store.tree(), (std::vector<Folder>{
-                              Folder{std::nullopt, {"a.b", "B", "b", "Linked"}},
-                              Folder{"Bass", {"Deep"}},
-                              Folder{"dir.preset", {}},
-                              Folder{"Empty", {}},
+  EXPECT_EQ(store.tree(), (std::vector<presets::Folder>{
+                              presets::Folder{std::nullopt, {"a.b", "B", "b", "Linked"}},
+                              presets::Folder{"Bass", {"Deep"}},
+                              presets::Folder{"dir.preset", {}},
+                              presets::Folder{"Empty", {}},
                           }));
 }
 
 TEST_F(DirStoreTest, RenameAndMove) {
   const struct {
     const char* what;
-    std::function<StoreResult(DirStore&)> op;
+    std::function<presets::StoreResult(DirStore&)> op;
     std::string expected;
     std::vector<std::string> after;
   } rows[] = {
@@ -230,7 +230,7 @@ TEST_F(DirStoreTest, FolderOperations) {
   const std::string ROOTS_NAME = "\"uncategorised\" is the root's name; choose another";
   const struct {
     const char* what;
-    std::function<StoreResult(DirStore&)> op;
+    std::function<presets::StoreResult(DirStore&)> op;
     std::string expected;
     std::vector<std::string> after;
   } rows[] = {
@@ -348,7 +348,7 @@ TEST_F(DirStoreTest, SystemErrorsNameThePathAndTheErrorNumber) {
       (base / "file" / "presets").string() + ": Not a directory (os error 20)";
   EXPECT_EQ(outcome(store.write(at(std::nullopt, "Deep"), "x")), root_error);
   EXPECT_EQ(outcome(store.add_folder("Bass")), root_error);
-  EXPECT_EQ(store.tree(), (std::vector<Folder>{Folder{}}));
+  EXPECT_EQ(store.tree(), (std::vector<presets::Folder>{presets::Folder{}}));
 
   SetUpStore();
   fs::create_directories(root / "Deep.preset");

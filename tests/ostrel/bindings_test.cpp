@@ -47,8 +47,17 @@ struct Editor {
 TEST(OstrelBindings, NameTheirParametersInControlOrder) {
   const Editor editor;
   const std::vector<std::vector<uint32_t>> expected = {
-      {GAIN, AUTO_GAIN}, {DECAY, AUTO_GAIN}, {GAMMA}, {BIT_DEPTH}, {SMOOTHING}, {MIX},
-      {AUTO_GAIN},       {DETECT, AUTO_GAIN}, {CRUSH_MODE}, {STEREO}, {}};
+      {index(Param::gain), index(Param::auto_gain)},
+      {index(Param::decay), index(Param::auto_gain)},
+      {index(Param::gamma)},
+      {index(Param::bit_depth)},
+      {index(Param::smoothing)},
+      {index(Param::mix)},
+      {index(Param::auto_gain)},
+      {index(Param::detect), index(Param::auto_gain)},
+      {index(Param::crush_mode)},
+      {index(Param::stereo)},
+      {}};
   ASSERT_EQ(editor.controller.size(), fp::CONTROLS.size());
   for (ControlId id = 0; id < expected.size(); ++id) {
     const auto named = editor.controller.binding(id).params();
@@ -65,38 +74,38 @@ TEST(OstrelBindings, AutoGainSwapsWhichControlsAreDimmed) {
     }
     return out;
   };
-  EXPECT_EQ(dimmed(), (std::vector<ControlId>{fp::DECAY, fp::DETECT}));
+  EXPECT_EQ(dimmed(), (std::vector<ControlId>{fp::id(fp::ControlSlot::decay), fp::id(fp::ControlSlot::detect)}));
   editor.click(312, 92);  // the Auto Gain button
-  EXPECT_EQ(editor.model.value(AUTO_GAIN), 1.0f);
-  EXPECT_EQ(dimmed(), (std::vector<ControlId>{fp::GAIN}));
+  EXPECT_EQ(editor.model.value(index(Param::auto_gain)), 1.0f);
+  EXPECT_EQ(dimmed(), (std::vector<ControlId>{fp::id(fp::ControlSlot::gain)}));
   EXPECT_TRUE(auto_on(editor.model));
   EXPECT_FALSE(auto_off(editor.model));
 }
 
 TEST(OstrelBindings, StereoLeverStepsThroughItsThreePositions) {
   Editor editor;
-  EXPECT_EQ(editor.display(fp::STEREO), (ControlState{.value = 1.0f, .steps = 3}));
+  EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::stereo)), (ControlState{.value = 1.0f, .steps = 3}));
   const float values[] = {0.5f, 0.0f, 0.0f};
   for (float value : values) {
     editor.feed(RawKind::Wheel{{}, {1108, 92}, {0, -1}});
-    EXPECT_EQ(editor.display(fp::STEREO).value, value);
+    EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::stereo)).value, value);
   }
   editor.click(1108, 71);  // near the top of the lever: Linked
-  EXPECT_EQ(editor.model.value(STEREO), 2.0f);
+  EXPECT_EQ(editor.model.value(index(Param::stereo)), 2.0f);
 }
 
 TEST(OstrelBindings, KnobsSweepTheirRangeOverTwoHundredUnits) {
   Editor editor;
-  Controller::handle_host(editor.model, HostValue{MIX, 100.0f});
+  Controller::handle_host(editor.model, HostValue{index(Param::mix), 100.0f});
   editor.feed(RawKind::Down{{}, {1192, 92}, orvane::core::Button::left()});
   editor.feed(RawKind::Move{{}, {1192, 192}});
-  EXPECT_FLOAT_EQ(editor.model.value(MIX), 50.0f);
+  EXPECT_FLOAT_EQ(editor.model.value(index(Param::mix)), 50.0f);
   editor.feed(RawKind::Move{{}, {1192, 292}});
-  EXPECT_EQ(editor.model.value(MIX), 0.0f);
+  EXPECT_EQ(editor.model.value(index(Param::mix)), 0.0f);
   editor.feed(RawKind::Up{{}, {1192, 292}, orvane::core::Button::left()});
   // Gamma is bipolar: its arc starts from the middle.
-  EXPECT_EQ(editor.display(fp::GAMMA).origin, 0.5f);
-  EXPECT_EQ(editor.display(fp::MIX).origin, 0.0f);
+  EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::gamma)).origin, 0.5f);
+  EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::mix)).origin, 0.0f);
 }
 
 }  // namespace

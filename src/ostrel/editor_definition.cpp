@@ -1,4 +1,4 @@
-#include "ostrel/state.h"
+#include "ostrel/editor_definition.h"
 
 #include "ostrel/bindings.h"
 #include "ostrel/faceplate.h"

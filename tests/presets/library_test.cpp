@@ -1,4 +1,4 @@
-#include "editor/library.h"
+#include "presets/library.h"
 
 #include <gtest/gtest.h>
 
@@ -8,73 +8,15 @@
 #include <map>
 #include <set>
 
-#include "editor/names.h"
+#include "presets/names.h"
+#include "support/memory_store.h"
 
-namespace orvane {
+namespace orvane::presets {
 namespace {
 
 using namespace std::string_literals;
 
-// A store in memory that keeps the real stores' rules: names validated, folders created on
-// write, a refused name or folder reported as a message.
-class MemoryStore final : public PresetStore {
- public:
-  std::vector<Folder> tree() const override {
-    std::vector<Folder> tree;
-    for (const auto& [folder, presets] : folders_) {
-      Folder entry{folder, {}};
-      for (const auto& [name, text] : presets) entry.presets.push_back(name);
-      sort_names(entry.presets);
-      tree.push_back(std::move(entry));
-    }
-    std::stable_sort(tree.begin() + 1, tree.end(), [](const Folder& a, const Folder& b) {
-      return lower_case(*a.name) < lower_case(*b.name);
-    });
-    return tree;
-  }
-  std::optional<std::string> read(const PresetPath& path) const override {
-    const auto folder = folders_.find(path.folder);
-    if (folder == folders_.end() || !folder->second.contains(path.name)) return std::nullopt;
-    if (unreadable.contains(path.to_string())) return std::nullopt;
-    return folder->second.at(path.name);
-  }
-  StoreResult write(const PresetPath& path, std::string_view text) override {
-    auto valid = valid_path(path);
-    if (!valid) return std::unexpected(valid.error());
-    if (refused_writes.contains(valid->name)) return std::unexpected("disk full"s);
-    folders_[valid->folder][valid->name] = std::string(text);
-    return {};
-  }
-  StoreResult remove(const PresetPath&) override { return std::unexpected("unused"s); }
-  StoreResult add_folder(std::string_view name) override {
-    auto valid = valid_folder_name(name);
-    if (!valid) return std::unexpected(valid.error());
-    if (folders_.contains(*valid)) return std::unexpected("exists"s);
-    folders_[*valid];
-    return {};
-  }
-  StoreResult rename_folder(std::string_view, std::string_view) override { return std::unexpected("unused"s); }
-  StoreResult remove_folder(std::string_view) override { return std::unexpected("unused"s); }
-  StoreResult rename(const PresetPath&, std::string_view) override { return std::unexpected("unused"s); }
-  StoreResult move_to(const PresetPath&, const std::optional<std::string>&) override {
-    return std::unexpected("unused"s);
-  }
-
-  /// Every preset as "folder/name" -> text.
-  std::map<std::string, std::string> contents() const {
-    std::map<std::string, std::string> all;
-    for (const auto& [folder, presets] : folders_) {
-      for (const auto& [name, text] : presets) all[PresetPath(folder, name).to_string()] = text;
-    }
-    return all;
-  }
-
-  std::set<std::string> refused_writes;
-  std::set<std::string> unreadable;
-
- private:
-  std::map<std::optional<std::string>, std::map<std::string, std::string>> folders_{{std::nullopt, {}}};
-};
+using test_support::MemoryStore;
 
 const model::AppVersion APP{"Ostrel", "0.3.1"};
 
@@ -267,4 +209,4 @@ TEST(LibraryImport, SummaryWording) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::presets

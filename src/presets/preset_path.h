@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace orvane {
+namespace orvane::presets {
 
 /// The address of one user preset.
 struct PresetPath {
@@ -36,4 +36,4 @@ struct Folder {
   friend bool operator==(const Folder&, const Folder&) = default;
 };
 
-}  // namespace orvane
+}  // namespace orvane::presets

@@ -2,9 +2,6 @@
 // The vertical travel of a fader-like control: a thumb of length t slides inside the
 // control's rectangle, so the usable travel is the height minus the thumb. Switches that
 // jump to the position under the pointer share the same mapping.
-//
-// This record belongs with the widgets; it sits here until they land and keeps the core
-// namespace so that moving the file changes only its include path.
 
 #include <algorithm>
 #include <cmath>

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/preset_path.h"
+#include "presets/preset_path.h"
 
-namespace orvane {
+namespace orvane::presets {
 
 /// The root folder's display name; no named folder may take it.
 inline constexpr std::string_view ROOT_FOLDER_NAME = "Uncategorised";
@@ -28,4 +28,4 @@ bool is_import_file(std::string_view file_name);
 /// The full Unicode lower-case mapping of every character; invalid bytes are kept.
 std::string lower_case(std::string_view text);
 
-}  // namespace orvane
+}  // namespace orvane::presets

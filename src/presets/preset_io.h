@@ -11,7 +11,7 @@
 
 #include "core/input.h"
 
-namespace orvane {
+namespace orvane::presets {
 
 /// What one asynchronous import or export finally produced.
 struct IoEvent {
@@ -58,4 +58,4 @@ class PresetIo {
   virtual std::optional<IoEvent> take_event() = 0;
 };
 
-}  // namespace orvane
+}  // namespace orvane::presets

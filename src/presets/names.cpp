@@ -1,13 +1,15 @@
-#include "editor/names.h"
+#include "presets/names.h"
 
 #include <algorithm>
 #include <utility>
 
 #include <utf8proc.h>
 
+#include "base/ascii.h"
+#include "base/utf8.h"
 #include "model/unicode_text.h"
 
-namespace orvane {
+namespace orvane::presets {
 namespace {
 
 // A name becomes one file-system component, so anything that could split it, escape
@@ -15,18 +17,12 @@ namespace {
 // be written but would never be listed again.
 bool forbidden_name(std::string_view name) {
   if (name.starts_with('.')) return true;
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(name.data());
-  const auto size = static_cast<utf8proc_ssize_t>(name.size());
-  for (utf8proc_ssize_t at = 0; at < size;) {
-    utf8proc_int32_t cp = 0;
-    const utf8proc_ssize_t len = utf8proc_iterate(bytes + at, size - at, &cp);
-    if (len <= 0) return true;
-    if (cp == '/' || cp == '\\' || cp == ':' || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F)) {
-      return true;
-    }
-    at += len;
-  }
-  return false;
+  bool forbidden = false;
+  base::each_code_point(name, [&](int32_t cp, size_t, size_t) {
+    forbidden = cp < 0 || cp == '/' || cp == '\\' || cp == ':' || cp < 0x20 || (cp >= 0x7F && cp <= 0x9F);
+    return !forbidden;
+  });
+  return forbidden;
 }
 
 std::string bad_name_message(std::string_view trimmed, std::string_view kind) {
@@ -56,7 +52,7 @@ std::expected<std::string, std::string> valid_name(std::string_view name) {
 
 std::expected<std::string, std::string> valid_folder_name(std::string_view name) {
   auto trimmed = checked_name(name, "folder");
-  if (trimmed && model::ascii_iequal(*trimmed, ROOT_FOLDER_NAME)) {
+  if (trimmed && base::ascii_iequal(*trimmed, ROOT_FOLDER_NAME)) {
     return std::unexpected("\"" + *trimmed + "\" is the root's name; choose another");
   }
   return trimmed;
@@ -77,27 +73,20 @@ std::expected<PresetPath, std::string> valid_path(const PresetPath& path) {
 std::string lower_case(std::string_view text) {
   std::string lower;
   lower.reserve(text.size());
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  const auto size = static_cast<utf8proc_ssize_t>(text.size());
-  for (utf8proc_ssize_t at = 0; at < size;) {
-    utf8proc_int32_t cp = 0;
-    utf8proc_ssize_t len = utf8proc_iterate(bytes + at, size - at, &cp);
-    if (len <= 0) {
-      lower.push_back(text[static_cast<size_t>(at)]);
-      at += 1;
-      continue;
-    }
-    at += len;
-    // utf8proc gives the simple mapping; capital I with dot above is the one character
-    // whose full mapping is longer: i followed by a combining dot above.
-    if (cp == 0x130) {
+  base::each_code_point(text, [&](int32_t cp, size_t begin, size_t) {
+    if (cp < 0) {
+      lower.push_back(text[begin]);
+    } else if (cp == 0x130) {
+      // utf8proc gives the simple mapping; capital I with dot above is the one character
+      // whose full mapping is longer: i followed by a combining dot above.
       lower.append("i\xCC\x87");
-      continue;
+    } else {
+      utf8proc_uint8_t encoded[4];
+      const utf8proc_ssize_t n = utf8proc_encode_char(utf8proc_tolower(cp), encoded);
+      lower.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(n));
     }
-    utf8proc_uint8_t encoded[4];
-    const utf8proc_ssize_t n = utf8proc_encode_char(utf8proc_tolower(cp), encoded);
-    lower.append(reinterpret_cast<const char*>(encoded), static_cast<size_t>(n));
-  }
+    return true;
+  });
   return lower;
 }
 
@@ -115,4 +104,4 @@ bool is_import_file(std::string_view file_name) {
   return lower.ends_with(".preset") || lower.ends_with(".presetbank");
 }
 
-}  // namespace orvane
+}  // namespace orvane::presets

@@ -1,14 +1,16 @@
-#include "editor/preset_store.h"
+#include "presets/preset_store.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "editor/preset_io.h"
+#include "presets/preset_io.h"
+#include "support/memory_store.h"
 
-namespace orvane {
+namespace orvane::presets {
 namespace {
 
 using namespace std::string_literals;
@@ -125,54 +127,7 @@ TEST(PresetNames, ImportFiles) {
   }
 }
 
-// A store in memory: folders by name, presets by textual path. Only what the provided
-// operations and the shared handle need.
-class MemoryStore : public PresetStore {
- public:
-  explicit MemoryStore(std::vector<std::string> folders = {}, bool* destroyed = nullptr)
-      : folders_(std::move(folders)), destroyed_(destroyed) {}
-  ~MemoryStore() override {
-    if (destroyed_) *destroyed_ = true;
-  }
-
-  std::vector<Folder> tree() const override {
-    std::vector<Folder> tree{Folder{}};
-    for (const auto& name : folders_) tree.push_back(Folder{name, {}});
-    return tree;
-  }
-  std::optional<std::string> read(const PresetPath& path) const override {
-    const auto found = texts_.find(path.to_string());
-    if (found == texts_.end()) return std::nullopt;
-    return found->second;
-  }
-  StoreResult write(const PresetPath& path, std::string_view text) override {
-    texts_[path.to_string()] = std::string(text);
-    return {};
-  }
-  StoreResult remove(const PresetPath&) override { return std::unexpected("unused"s); }
-  StoreResult add_folder(std::string_view name) override {
-    if (refuse_folders) return std::unexpected("disk full"s);
-    folders_.emplace_back(name);
-    return {};
-  }
-  StoreResult rename_folder(std::string_view, std::string_view) override {
-    return std::unexpected("unused"s);
-  }
-  StoreResult remove_folder(std::string_view) override { return std::unexpected("unused"s); }
-  StoreResult rename(const PresetPath&, std::string_view) override {
-    return std::unexpected("unused"s);
-  }
-  StoreResult move_to(const PresetPath&, const std::optional<std::string>&) override {
-    return std::unexpected("unused"s);
-  }
-
-  bool refuse_folders = false;
-
- private:
-  std::vector<std::string> folders_;
-  std::map<std::string, std::string> texts_;
-  bool* destroyed_;
-};
+using test_support::MemoryStore;
 
 TEST(PresetStoreProvided, CreateFolderTakesTheFirstFreeName) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
@@ -186,7 +141,9 @@ TEST(PresetStoreProvided, CreateFolderTakesTheFirstFreeName) {
     SCOPED_TRACE(expected);
     MemoryStore store(folders);
     EXPECT_EQ(outcome(store.create_folder()), expected);
-    EXPECT_EQ(store.tree().back().name, expected);
+    // The store lists folders in name order, so the new one is looked up, not taken last.
+    const auto tree = store.tree();
+    EXPECT_TRUE(std::ranges::any_of(tree, [&](const Folder& folder) { return folder.name == expected; }));
   }
 }
 
@@ -258,4 +215,4 @@ TEST(PresetIoProvided, DefaultsDeclineDropsAndSharing) {
 }
 
 }  // namespace
-}  // namespace orvane
+}  // namespace orvane::presets

@@ -2,9 +2,6 @@
 // Static image descriptions: an asset is one picture at several pixel densities, a skin
 // is the ordered set of layers a sprite widget draws a control from. Products declare
 // these as constexpr tables; decoding and caching live with the raster code.
-//
-// These records belong with the toolkit core; they sit here until the raster code lands,
-// and keep the core namespace so that moving the file changes only its include path.
 
 #include <cstdint>
 #include <span>

@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "editor/preset_path.h"
-#include "editor/preset_store.h"
 #include "model/preset_version.h"
+#include "presets/preset_path.h"
+#include "presets/preset_store.h"
 
-namespace orvane {
+namespace orvane::presets {
 
 /// The first line of every library.
 inline constexpr std::string_view LIBRARY_HEADER = "# orvane preset library";
@@ -89,4 +89,4 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
 std::expected<size_t, std::string> folder_index(PresetStore& store, ImportFolders& folders,
                                                 const std::optional<std::string>& folder);
 
-}  // namespace orvane
+}  // namespace orvane::presets

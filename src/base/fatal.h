@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace orvane {
+namespace orvane::base {
 
 /// Writes one line to stderr and aborts.
 [[noreturn]] inline void fatal(std::string_view message) noexcept {
@@ -15,4 +15,4 @@ namespace orvane {
   std::abort();
 }
 
-}  // namespace orvane
+}  // namespace orvane::base

@@ -1,16 +1,17 @@
-#include "editor/library.h"
+#include "presets/library.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <algorithm>
 
-#include "editor/names.h"
+#include "base/utf8.h"
 #include "model/preset.h"
 #include "model/preset_number.h"
 #include "model/unicode_text.h"
+#include "presets/names.h"
 
-namespace orvane {
+namespace orvane::presets {
 namespace {
 
 using model::trim;
@@ -185,7 +186,7 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
   // Skip messages quote names from the file, which may be any bytes: the user sees each bad
   // sequence as U+FFFD instead of text the editor's font cannot walk.
   auto skip_with = [&](const std::string& message) {
-    result.skipped.push_back(model::replace_invalid_utf8(message));
+    result.skipped.push_back(base::replace_invalid_utf8(message));
   };
   // Step 1: what the store holds now.
   ImportFolders folders = working_list(store);
@@ -208,7 +209,7 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
       continue;
     }
     // Stored text must read back as text, or the preset would be listed but never load.
-    if (!model::valid_utf8(text)) {
+    if (!base::valid_utf8(text)) {
       skip("its text isn't valid UTF-8");
       continue;
     }
@@ -241,4 +242,4 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
   return result;
 }
 
-}  // namespace orvane
+}  // namespace orvane::presets

@@ -10,10 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/names.h"
-#include "editor/preset_path.h"
+#include "base/ref_cell.h"
+#include "presets/names.h"
+#include "presets/preset_path.h"
 
-namespace orvane {
+namespace orvane::presets {
 
 /// Success of a changing store operation, or the message to show.
 using StoreResult = std::expected<void, std::string>;
@@ -79,10 +80,11 @@ class SharedStore final : public PresetStore {
   long use_count() const { return cell_.use_count(); }
 
  private:
-  struct Cell;
-  class Shared;
-  class Exclusive;
-  std::shared_ptr<Cell> cell_;
+  // Const calls forward through a shared borrow; the cell itself is shared, not const.
+  base::RefCell<PresetStore>::Ref shared() const;
+  base::RefCell<PresetStore>::RefMut exclusive() const;
+
+  std::shared_ptr<base::RefCell<PresetStore>> cell_;
 };
 
-}  // namespace orvane
+}  // namespace orvane::presets

@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
-#include "core/fatal.h"
+#include "base/fatal.h"
 
-namespace orvane {
+namespace orvane::base {
+
+/// What a conflicting plain borrow says when the owner names no better fix.
+inline constexpr std::string_view REENTERED =
+    "RefCell already borrowed: an editor call re-entered itself; use try_borrow_mut";
 
 /// Owns a T and hands out scoped shared (read) or exclusive (write) borrows.
 template <class T>
@@ -66,9 +71,14 @@ class RefCell {
     if (writing_ || readers_ > 0) return std::nullopt;
     return RefMut(*this);
   }
-  /// A write borrow that must succeed; a conflict is a programming error.
-  RefMut borrow_mut() {
-    if (writing_ || readers_ > 0) fatal("RefCell already borrowed: an editor call re-entered itself; use try_borrow_mut");
+  /// A read borrow that must succeed; `conflict` names the fix when it cannot.
+  Ref borrow(std::string_view conflict = REENTERED) {
+    if (writing_) fatal(conflict);
+    return Ref(*this);
+  }
+  /// A write borrow that must succeed; `conflict` names the fix when it cannot.
+  RefMut borrow_mut(std::string_view conflict = REENTERED) {
+    if (writing_ || readers_ > 0) fatal(conflict);
     return RefMut(*this);
   }
   /// True while any borrow is alive.
@@ -80,4 +90,4 @@ class RefCell {
   bool writing_ = false;
 };
 
-}  // namespace orvane
+}  // namespace orvane::base

@@ -1,6 +1,6 @@
-#include "editor/preset_path.h"
+#include "presets/preset_path.h"
 
-namespace orvane {
+namespace orvane::presets {
 
 std::string PresetPath::to_string() const {
   if (!folder) return name;
@@ -10,4 +10,4 @@ std::string PresetPath::to_string() const {
   return text;
 }
 
-}  // namespace orvane
+}  // namespace orvane::presets

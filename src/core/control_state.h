@@ -1,9 +1,6 @@
 #pragma once
 // What a widget needs to draw one control, computed before each render: the value part
 // comes from the control's binding, the interaction flags from the editor view.
-//
-// This record belongs with the compositor; it sits here until the compositor lands and
-// keeps the core namespace so that moving the file changes only its include path.
 
 #include <cstdint>
 
