@@ -1,0 +1,78 @@
+#include "core/canvas.h"
+
+#include <algorithm>
+
+#include "base/fatal.h"
+
+namespace orvane::core {
+namespace {
+
+// Cairo has only cubic curves; a quadratic with control point c from p0 to p1 is the cubic
+// with control points two thirds of the way from each end towards c.
+void quad_to(cairo_t* cr, double x0, double y0, double cx, double cy, double x1, double y1) {
+  cairo_curve_to(cr, x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0), x1 + 2.0 / 3.0 * (cx - x1),
+                 y1 + 2.0 / 3.0 * (cy - y1), x1, y1);
+}
+
+}  // namespace
+
+Canvas::Canvas(const Pixels& target, const Transform& transform)
+    : surface_(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.words),
+                                                   CAIRO_FORMAT_ARGB32, static_cast<int>(target.width),
+                                                   static_cast<int>(target.height),
+                                                   static_cast<int>(target.stride * sizeof(uint32_t)))),
+      cr_(cairo_create(surface_)) {
+  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) base::fatal("Canvas: cairo could not draw into the target");
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, transform.sx, transform.ky, transform.kx, transform.sy, transform.tx, transform.ty);
+  cairo_set_matrix(cr_, &matrix);
+  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
+  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
+  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr_, 4.0);
+}
+
+Canvas::~Canvas() {
+  cairo_destroy(cr_);
+  cairo_surface_flush(surface_);
+  cairo_surface_destroy(surface_);
+}
+
+void Canvas::rounded_rect(const Rect& rect, float radius) {
+  const double r = std::max(0.0f, std::min({radius, rect.w / 2.0f, rect.h / 2.0f}));
+  const double x = rect.x;
+  const double y = rect.y;
+  const double right = rect.x + rect.w;
+  const double bottom = rect.y + rect.h;
+  cairo_new_path(cr_);
+  cairo_move_to(cr_, x + r, y);
+  cairo_line_to(cr_, right - r, y);
+  quad_to(cr_, right - r, y, right, y, right, y + r);
+  cairo_line_to(cr_, right, bottom - r);
+  quad_to(cr_, right, bottom - r, right, bottom, right - r, bottom);
+  cairo_line_to(cr_, x + r, bottom);
+  quad_to(cr_, x + r, bottom, x, bottom, x, bottom - r);
+  cairo_line_to(cr_, x, y + r);
+  quad_to(cr_, x, y + r, x, y, x + r, y);
+  cairo_close_path(cr_);
+}
+
+void Canvas::fill(const Rgba& colour) {
+  cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
+  cairo_fill(cr_);
+}
+
+void Canvas::stroke(const Rgba& colour, float width, Cap cap) {
+  cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
+  cairo_set_line_width(cr_, width);
+  cairo_set_line_cap(cr_, cap == Cap::round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+  cairo_stroke(cr_);
+}
+
+void fill_rounded(const Pixels& target, const Rgba& colour, const Rect& rect, const Transform& transform) {
+  Canvas canvas(target, transform);
+  canvas.rounded_rect(rect, std::min(0.3f * std::min(rect.w, rect.h), 4.0f));
+  canvas.fill(colour);
+}
+
+}  // namespace orvane::core
