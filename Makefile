@@ -2,7 +2,10 @@
 # by scripts/setup.sh.
 JOBS    ?= $(shell nproc)
 BUILD   ?= build
-CMAKE   := cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CMAKE   ?= cmake
+# Configures build folder $(1) with extra cache settings $(2) (the build type first, so a
+# later -DCMAKE_BUILD_TYPE in $(2) wins).
+configure = $(CMAKE) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) -S . -B $(1) >/dev/null
 PLUGIN_DIR := $(HOME)/.clap
 
 .PHONY: setup build run test test-normal test-asan test-tsan test-fuzz bench clean
@@ -11,8 +14,8 @@ setup:
 	@scripts/setup.sh
 
 build: setup
-	@$(CMAKE) -S . -B $(BUILD) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+	@$(call configure,$(BUILD))
+	@$(CMAKE) --build $(BUILD) -j$(JOBS)
 
 DEMO_DIR := $(BUILD)/demo
 
@@ -26,6 +29,11 @@ run: build
 		--set "Bit Depth=3" --set Smoothing=20 --automate "Mix=0@0,100@1" >/dev/null
 	@echo "Rendered the demo: $(abspath $(DEMO_DIR))/dry.wav -> $(abspath $(DEMO_DIR))/crushed.wav"
 
+# Runs the suite of build folder $(1): tests that need no display as they are, then those
+# labelled `display` under a virtual X server.
+ctest_all = cd $(1) && $(2) ctest --output-on-failure -j$(JOBS) -LE display && \
+	$(2) xvfb-run -a ctest --output-on-failure -j$(JOBS) -L display --no-tests=ignore
+
 # A normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build, each running
 # the whole suite (X11 tests under Xvfb), the lock-free bridge under ThreadSanitizer, and a
 # short run of every fuzz target from its committed seeds.
@@ -33,29 +41,29 @@ test: setup
 	@$(MAKE) --no-print-directory test-normal test-asan test-tsan test-fuzz
 
 test-normal:
-	@$(CMAKE) -S . -B build >/dev/null
-	@cmake --build build -j$(JOBS)
-	@cd build && xvfb-run -a ctest --output-on-failure -j$(JOBS)
+	@$(call configure,$(BUILD))
+	@$(CMAKE) --build $(BUILD) -j$(JOBS)
+	@$(call ctest_all,$(BUILD))
 
 test-asan:
-	@$(CMAKE) -DOSTREL_SANITIZE=ON -S . -B build-asan >/dev/null
-	@cmake --build build-asan -j$(JOBS)
-	@cd build-asan && ASAN_OPTIONS=detect_leaks=1 xvfb-run -a ctest --output-on-failure -j$(JOBS)
+	@$(call configure,$(BUILD)-asan,-DOSTREL_SANITIZE=ON)
+	@$(CMAKE) --build $(BUILD)-asan -j$(JOBS)
+	@$(call ctest_all,$(BUILD)-asan,ASAN_OPTIONS=detect_leaks=1)
 
 test-tsan:
-	@$(CMAKE) -DOSTREL_TSAN=ON -S . -B build-tsan >/dev/null
-	@cmake --build build-tsan -j$(JOBS) --target test_bridge
-	@TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/test_bridge --gtest_brief=1
+	@$(call configure,$(BUILD)-tsan,-DOSTREL_TSAN=ON)
+	@$(CMAKE) --build $(BUILD)-tsan -j$(JOBS) --target test_bridge
+	@TSAN_OPTIONS=halt_on_error=1 $(BUILD)-tsan/tests/test_bridge --gtest_brief=1
 
 test-fuzz:
-	@CC=clang-19 CXX=clang++-19 cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTREL_FUZZ=ON -S . -B build-fuzz >/dev/null
-	@cmake --build build-fuzz -j$(JOBS)
-	@cd build-fuzz && ctest --output-on-failure -j$(JOBS)
+	@CC=clang-19 CXX=clang++-19 $(call configure,$(BUILD)-fuzz,-DOSTREL_FUZZ=ON)
+	@$(CMAKE) --build $(BUILD)-fuzz -j$(JOBS)
+	@cd $(BUILD)-fuzz && ctest --output-on-failure -j$(JOBS)
 
 bench: setup
-	@cmake -DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON -S . -B build-bench >/dev/null
-	@cmake --build build-bench -j$(JOBS) --target ostrel_bench
-	@build-bench/bench/ostrel_bench
+	@$(call configure,$(BUILD)-bench,-DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON)
+	@$(CMAKE) --build $(BUILD)-bench -j$(JOBS) --target ostrel_bench
+	@$(BUILD)-bench/bench/ostrel_bench
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz build-bench
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(BUILD)-bench

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs what building and testing Ostrel needs: Debian packages (only when one is
-# missing, with a single `apt-get update` first) and the Jost Medium font from npm.
+# missing, with a single `apt-get update` first) and the Jost Medium font from npm, checked
+# against its pinned SHA-256.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
   build-essential cmake pkg-config make
-  clang libclang-rt-14-dev clang-19 libclang-rt-19-dev
+  clang-19 libclang-rt-19-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfreetype-dev libspng-dev
   libxcb1-dev libxcb-shm0-dev libxcb-cursor-dev libxkbcommon-x11-dev libxkbcommon-dev
@@ -35,14 +36,30 @@ if ((${#missing[@]})); then
     SUDO=()
   fi
   echo "Installing: ${missing[*]}"
-  "${SUDO[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # Another apt run (an unattended upgrade on a fresh machine) may hold the lock for a
+  # while; wait for it rather than fail.
+  APT=("${SUDO[@]}" apt-get -o DPkg::Lock::Timeout=600)
+  "${APT[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${APT[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-FONT=third_party/fonts/node_modules/@expo-google-fonts/jost/500Medium/Jost_500Medium.ttf
-if [[ ! -f $FONT ]]; then
-  echo "Fetching the Jost Medium font"
+# shellcheck source=font.env
+source scripts/font.env
+font_ok() { [[ -f $FONT_FILE ]] && sha256sum "$FONT_FILE" | grep -q "^$FONT_SHA256 "; }
+if ! font_ok; then
+  echo "Fetching the Jost Medium font ($FONT_PACKAGE)"
+  rm -rf third_party/fonts
   mkdir -p third_party/fonts
-  (cd third_party/fonts && npm install --no-audit --no-fund --silent --prefix . @expo-google-fonts/jost@0.4.2 >/dev/null)
+  log=third_party/fonts/npm.log
+  if ! (cd third_party/fonts && npm install --no-audit --no-fund --prefix . "$FONT_PACKAGE") >"$log" 2>&1; then
+    cat "$log"
+    echo "npm could not install $FONT_PACKAGE (output above)"
+    exit 1
+  fi
+  if [[ ! -f $FONT_FILE ]]; then
+    cat "$log"
+    echo "$FONT_PACKAGE installed, but $FONT_FILE is not in it (npm output above)"
+    exit 1
+  fi
+  font_ok || { echo "$FONT_FILE does not have the pinned SHA-256 $FONT_SHA256"; exit 1; }
 fi
-[[ -f $FONT ]] || { echo "font not found at $FONT after npm install"; exit 1; }

@@ -33,7 +33,6 @@ class EngineLink {
   virtual void poll_host(void* context, HostValueCallback callback) noexcept = 0;
   /// Hands a complete value set to the audio side, taken at its next drain.
   virtual void load(std::span<const float> values) noexcept = 0;
-  /// The telemetry reader.
   virtual TelemetryReader& telemetry() noexcept = 0;
 };
 

@@ -55,7 +55,6 @@ class EngineEnd final : public EngineSide {
   /// Records that the audio side took `value` for parameter `i`.
   void set_local(size_t i, float value) noexcept;
 
-  /// The telemetry writer.
   TelemetryTap& telemetry() noexcept { return tap_; }
   /// The words both ends share.
   const native::Shared& shared() const noexcept { return *shared_; }

@@ -7,6 +7,8 @@
 #include "bridge/native.h"
 #include "clap/abi/ext/params.h"
 #include "clap/extensions.h"
+#include "clap/host_extension.h"
+#include "clap/main_call.h"
 #include "clap/report.h"
 
 namespace orvane::clap {
@@ -19,11 +21,17 @@ bool same_id(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
 }  // namespace
 
+std::optional<base::RefCell<editor::EditorState>::RefMut> MainThread::pumped_editor() {
+  auto state = editor.try_borrow_mut();
+  if (state) (*state)->pump();
+  return state;
+}
+
 void MainThread::request_flush_if_wanted() noexcept {
   auto state = editor.try_borrow_mut();
   if (!state || !(*state)->take_flush_wanted()) return;
   if (shared->processing.load(std::memory_order_relaxed) != 0) return;  // process picks the edits up
-  const auto* params = static_cast<const abi::clap_host_params*>(host->get_extension(host, abi::CLAP_EXT_PARAMS));
+  const auto* params = host_extension<abi::clap_host_params>(host);
   if (params != nullptr && params->request_flush != nullptr) params->request_flush(host);
 }
 
@@ -89,17 +97,13 @@ std::expected<void, std::string> Clap::build() noexcept {
 }
 
 bool Clap::init(const abi::clap_plugin* plugin) noexcept {
-  Clap* self = from(plugin);
-  if (self == nullptr) return false;
-  if (self->main_ != nullptr) {
-    report_warning(self->host_, "clap_plugin.init called twice");
-    return false;
-  }
-  if (auto built = self->build(); !built) {
-    report_error(self->host_, built.error());
-    return false;
-  }
-  return true;
+  return on_main(plugin, "clap_plugin.init", Needs::instance, false, [](Clap& self) {
+    if (self.main_ != nullptr) {
+      report_warning(self.host_, "clap_plugin.init called twice");
+      return false;
+    }
+    return reported(self, self.build());
+  });
 }
 
 void Clap::destroy(const abi::clap_plugin* plugin) noexcept {
@@ -113,7 +117,6 @@ void Clap::destroy(const abi::clap_plugin* plugin) noexcept {
 }
 
 std::expected<void, std::string> Clap::start(double sample_rate) noexcept {
-  if (main_ == nullptr) return std::unexpected("clap_plugin.activate called before init");
   if (!main_->link) return std::unexpected("activated twice");
   if (!(sample_rate > 0.0) || !std::isfinite(sample_rate)) return std::unexpected("invalid sample rate");
   try {
@@ -131,27 +134,22 @@ std::expected<void, std::string> Clap::start(double sample_rate) noexcept {
 }
 
 bool Clap::activate(const abi::clap_plugin* plugin, double sample_rate, uint32_t, uint32_t) noexcept {
-  Clap* self = from(plugin);
-  if (self == nullptr) return false;
-  if (auto started = self->start(sample_rate); !started) {
-    report_error(self->host_, started.error());
-    return false;
-  }
-  return true;
+  return on_main(plugin, "clap_plugin.activate", Needs::init, false,
+                 [&](Clap& self) { return reported(self, self.start(sample_rate)); });
 }
 
 void Clap::deactivate(const abi::clap_plugin* plugin) noexcept {
-  Clap* self = from(plugin);
-  if (self == nullptr) return;
-  if (self->processor_ == nullptr) {
-    report_warning(self->host_, "clap_plugin.deactivate called while not activated");
-    return;
-  }
-  self->main_->link.emplace(std::move(*self->processor_).take_link());
-  self->processor_.reset();
-  // A host that skips stop_processing must not leave the editor waiting for a process call.
-  self->shared_->processing.store(0, std::memory_order_relaxed);
-  self->report_pending();
+  on_main(plugin, "clap_plugin.deactivate", Needs::init, [](Clap& self) {
+    if (self.processor_ == nullptr) {
+      report_warning(self.host_, "clap_plugin.deactivate called while not activated");
+      return;
+    }
+    self.main_->link.emplace(std::move(*self.processor_).take_link());
+    self.processor_.reset();
+    // A host that skips stop_processing must not leave the editor waiting for a process call.
+    self.shared_->processing.store(0, std::memory_order_relaxed);
+    self.report_pending();
+  });
 }
 
 bool Clap::start_processing(const abi::clap_plugin* plugin) noexcept {
@@ -194,7 +192,7 @@ const void* Clap::get_extension(const abi::clap_plugin* plugin, const char* id) 
 }
 
 void Clap::on_main_thread(const abi::clap_plugin* plugin) noexcept {
-  if (Clap* self = from(plugin)) self->report_pending();
+  on_main(plugin, "clap_plugin.on_main_thread", Needs::instance, [](Clap& self) { self.report_pending(); });
 }
 
 }  // namespace orvane::clap

@@ -43,6 +43,9 @@ struct MainThread {
   double scale = 1.0;
   float zoom = 1.0f;
 
+  /// The editor with the host's latest values taken in, or nothing while a re-entrant call
+  /// holds it; every entry point that reads or changes the editor goes through here.
+  std::optional<base::RefCell<editor::EditorState>::RefMut> pumped_editor();
   /// When the editor posted edits and the host is not processing, asks the host for a
   /// parameter flush so the edits still reach it. Skipped while the editor is in use.
   void request_flush_if_wanted() noexcept;

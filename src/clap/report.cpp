@@ -3,16 +3,13 @@
 #include <cstdio>
 #include <string>
 
-#include "clap/abi/ext/log.h"
+#include "clap/host_extension.h"
 
 namespace orvane::clap {
 namespace {
 
 void send(const abi::clap_host* host, abi::clap_log_severity severity, std::string_view text) noexcept {
-  const abi::clap_host_log* log = nullptr;
-  if (host != nullptr && host->get_extension != nullptr) {
-    log = static_cast<const abi::clap_host_log*>(host->get_extension(host, abi::CLAP_EXT_LOG));
-  }
+  const auto* log = host_extension<abi::clap_host_log>(host);
   if (log != nullptr && log->log != nullptr) {
     try {
       const std::string line(text);  // the host needs a NUL-terminated copy

@@ -7,7 +7,9 @@
 #include "clap/abi/ext/params.h"
 #include "clap/abi/ext/state.h"
 #include "clap/extensions.h"
+#include "clap/host_extension.h"
 #include "clap/instance.h"
+#include "clap/main_call.h"
 #include "clap/report.h"
 #include "clap/state_blob.h"
 
@@ -57,9 +59,8 @@ std::expected<void, std::string> write_all(const abi::clap_ostream* stream, std:
 std::expected<void, std::string> save(Clap& clap, const abi::clap_ostream* stream) {
   MainThread& main = *clap.main();
   // Step 1-2: the model after a pump, so automation the audio side published is included.
-  auto editor = main.editor.try_borrow_mut();
+  auto editor = main.pumped_editor();
   if (!editor) return std::unexpected(BUSY);
-  (*editor)->pump();
   // Step 3: values, zoom and the editor's record.
   const auto bytes = encode(clap.table(), (*editor)->model().values(), (*editor)->ui_state(), main.zoom);
   editor.reset();
@@ -82,9 +83,8 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
 
   // Step 3: the values as one host change, then the editor's record.
   {
-    auto editor = main.editor.try_borrow_mut();
+    auto editor = main.pumped_editor();
     if (!editor) return std::unexpected(BUSY);
-    (*editor)->pump();
     std::vector<model::HostValue> pairs;
     pairs.reserve(decoded->values.size());
     for (uint32_t i = 0; i < decoded->values.size(); ++i) pairs.push_back({i, decoded->values[i]});
@@ -94,7 +94,7 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
   }
 
   // Step 4: the host's view of the values is stale now.
-  const auto* params = static_cast<const abi::clap_host_params*>(host->get_extension(host, abi::CLAP_EXT_PARAMS));
+  const auto* params = host_extension<abi::clap_host_params>(host);
   if (params != nullptr && params->rescan != nullptr) params->rescan(host, abi::CLAP_PARAM_RESCAN_VALUES);
 
   // Step 5: with no window open the zoom is kept for the next one.
@@ -106,33 +106,15 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
 }
 
 bool state_save(const abi::clap_plugin* plugin, const abi::clap_ostream* stream) noexcept {
-  Clap* clap = Clap::from(plugin);
-  if (clap == nullptr || clap->main() == nullptr || stream == nullptr || stream->write == nullptr) return false;
-  try {
-    if (auto saved = save(*clap, stream); !saved) {
-      report_error(clap->host(), saved.error());
-      return false;
-    }
-    return true;
-  } catch (...) {
-    report_error(clap->host(), "could not write state");
-    return false;
-  }
+  return on_main(plugin, "clap_plugin_state.save", Needs::init, false, [&](Clap& clap) {
+    return stream != nullptr && stream->write != nullptr && reported(clap, save(clap, stream));
+  });
 }
 
 bool state_load(const abi::clap_plugin* plugin, const abi::clap_istream* stream) noexcept {
-  Clap* clap = Clap::from(plugin);
-  if (clap == nullptr || clap->main() == nullptr || stream == nullptr || stream->read == nullptr) return false;
-  try {
-    if (auto loaded = load(*clap, stream); !loaded) {
-      report_error(clap->host(), loaded.error());
-      return false;
-    }
-    return true;
-  } catch (...) {
-    report_error(clap->host(), "could not read state");
-    return false;
-  }
+  return on_main(plugin, "clap_plugin_state.load", Needs::init, false, [&](Clap& clap) {
+    return stream != nullptr && stream->read != nullptr && reported(clap, load(clap, stream));
+  });
 }
 
 constexpr abi::clap_plugin_state STATE_EXTENSION{&state_save, &state_load};

@@ -2,17 +2,18 @@
 
 #include "clap/extensions.h"
 #include "clap/instance.h"
+#include "clap/main_call.h"
 
 namespace orvane::clap {
 namespace {
 
 void on_timer(const abi::clap_plugin* plugin, abi::clap_id) noexcept {
-  Clap* clap = Clap::from(plugin);
-  if (clap == nullptr || clap->main() == nullptr) return;
-  MainThread& main = *clap->main();
-  if (auto editor = main.editor.try_borrow_mut()) (*editor)->pump();
-  main.request_flush_if_wanted();
-  clap->report_pending();
+  on_main(plugin, "clap_plugin_timer_support.on_timer", Needs::init, [](Clap& clap) {
+    MainThread& main = *clap.main();
+    (void)main.pumped_editor();
+    main.request_flush_if_wanted();
+    clap.report_pending();
+  });
 }
 
 constexpr abi::clap_plugin_timer_support TIMER_EXTENSION{&on_timer};

@@ -19,7 +19,6 @@ struct FaderGeometry {
   /// Thumb length: min(0.6 w, 0.25 h), and 0.25 h when 0.6 w is not a number.
   float t = 0.0f;
 
-  /// The geometry of `rect`.
   static FaderGeometry of(const Rect& rect) {
     // fmin drops a NaN operand, which gives the 0.25 h fallback.
     return {rect.x, rect.y, rect.w, rect.h, std::fmin(0.6f * rect.w, 0.25f * rect.h)};

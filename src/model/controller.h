@@ -49,9 +49,7 @@ class Controller {
   /// Takes host values into the model; a complete set also clears the undo history.
   static void handle_host(Model& model, const HostEvent& event);
 
-  /// The binding of control `control`.
   Binding& binding(core::ControlId control) { return *bindings_[checked(control)]; }
-  /// The binding of control `control`.
   const Binding& binding(core::ControlId control) const { return *bindings_[checked(control)]; }
   /// The number of bindings, one per control.
   size_t size() const { return bindings_.size(); }

@@ -63,9 +63,7 @@ class Model {
   EventLog& log() { return log_; }
   /// The log, for readers.
   const EventLog& log() const { return log_; }
-  /// The undo and redo history.
   UndoStack& history() { return history_; }
-  /// The undo and redo history.
   const UndoStack& history() const { return history_; }
   /// Requests bindings queue for the editor view; the view takes the whole list.
   std::vector<ViewRequest>& requests() { return requests_; }

@@ -30,7 +30,6 @@ class ParamKnob : public Binding {
   bool dragging = false;
   /// The normalised position the drag is moving, kept within 0..1 on every event.
   float drag_position = 0.0f;
-  /// The parameter index.
   uint32_t param = 0;
   /// Vertical drag distance in logical units that covers the whole normalised range.
   float span = 0.0f;

@@ -38,7 +38,6 @@ class ParamSelector : public Binding {
   bool pressed = false;
   /// The normalised value under that press.
   float press_value = 0.0f;
-  /// The parameter index.
   uint32_t param = 0;
   /// The stepped parameter's label count (set by `attach`).
   uint16_t positions = 0;

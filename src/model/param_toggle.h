@@ -23,7 +23,6 @@ class ParamToggle : public Binding {
   std::expected<void, std::string> attach(const core::Control& control,
                                           std::span<const ParamSpec> table) override;
 
-  /// The parameter index.
   uint32_t param = 0;
 };
 

@@ -39,9 +39,8 @@ struct Preset {
   std::optional<std::string> version;
   /// Category, for browsing.
   std::optional<std::string> category;
-  /// Author.
   std::optional<std::string> author;
-  /// Free comment.
+  /// Free text shown under the name.
   std::optional<std::string> comment;
 
   /// Reads a preset text; the first bad line (or a missing name) gives its message.

@@ -4,6 +4,8 @@
 #include <fmt/ranges.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/utf8.h"
 #include "model/preset.h"
@@ -14,8 +16,26 @@
 namespace orvane::presets {
 namespace {
 
-using model::trim;
+// One folder of an import's working list: its name as stored and its presets' lower-case names.
+struct ImportFolder {
+  // The folder's name as stored; absent for the root.
+  std::optional<std::string> name;
+  // Lower-case forms of every preset name taken in this folder.
+  std::unordered_set<std::string> names;
+  // Per lower-case base name, the last suffix number found free, so clash searches resume.
+  std::unordered_map<std::string, uint64_t> next_suffix;
+};
+
+// The folders an import writes into, with a lookup by lower-case folder name.
+struct ImportFolders {
+  // In store tree order, the root first, then folders created by the import.
+  std::vector<ImportFolder> entries;
+  // Lower-case folder name to the first entry of that name.
+  std::unordered_map<std::string, size_t> named;
+};
+
 using model::each_line;
+using model::trim;
 using model::trim_end;
 
 std::string expected_section(size_t number, std::string_view found) {
@@ -52,6 +72,23 @@ std::string free_name(ImportFolder& target, const std::string& trimmed) {
     if (!target.names.contains(lower_case(candidate))) return candidate;
     ++n;
   }
+}
+
+// The working-list entry for `folder` (absent: the root), creating the folder in the store when new.
+std::expected<size_t, std::string> folder_index(PresetStore& store, ImportFolders& folders,
+                                                const std::optional<std::string>& folder) {
+  if (!folder) {
+    const auto root = std::ranges::find_if(folders.entries, [](const ImportFolder& f) { return !f.name; });
+    return root == folders.entries.end() ? 0 : static_cast<size_t>(root - folders.entries.begin());
+  }
+  auto name = valid_folder_name(*folder);
+  if (!name) return std::unexpected(std::move(name.error()));
+  const std::string lower = lower_case(*name);
+  if (const auto found = folders.named.find(lower); found != folders.named.end()) return found->second;
+  if (auto added = store.add_folder(*name); !added) return std::unexpected(std::move(added.error()));
+  folders.named.emplace(lower, folders.entries.size());
+  folders.entries.push_back(ImportFolder{.name = std::move(*name), .names = {}, .next_suffix = {}});
+  return folders.entries.size() - 1;
 }
 
 }  // namespace
@@ -165,21 +202,6 @@ LibraryExport export_library(const PresetStore& store, const std::optional<model
   return out;
 }
 
-std::expected<size_t, std::string> folder_index(PresetStore& store, ImportFolders& folders,
-                                                const std::optional<std::string>& folder) {
-  if (!folder) {
-    const auto root = std::ranges::find_if(folders.entries, [](const ImportFolder& f) { return !f.name; });
-    return root == folders.entries.end() ? 0 : static_cast<size_t>(root - folders.entries.begin());
-  }
-  auto name = valid_folder_name(*folder);
-  if (!name) return std::unexpected(std::move(name.error()));
-  const std::string lower = lower_case(*name);
-  if (const auto found = folders.named.find(lower); found != folders.named.end()) return found->second;
-  if (auto added = store.add_folder(*name); !added) return std::unexpected(std::move(added.error()));
-  folders.named.emplace(lower, folders.entries.size());
-  folders.entries.push_back(ImportFolder{.name = std::move(*name), .names = {}, .next_suffix = {}});
-  return folders.entries.size() - 1;
-}
 
 LibraryImport import_library(PresetStore& store, const Library& library, const std::optional<model::AppVersion>& app) {
   LibraryImport result;

@@ -10,8 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -53,28 +51,9 @@ struct LibraryImport {
 
 /// A store's presets as one library text, and how many presets it holds.
 struct LibraryExport {
-  /// The library text.
   std::string text;
   /// Presets written into it; 0 means there is nothing worth exporting.
   size_t count = 0;
-};
-
-/// One folder of an import's working list: its name as stored and its presets' lower-case names.
-struct ImportFolder {
-  /// The folder's name as stored; absent for the root.
-  std::optional<std::string> name;
-  /// Lower-case forms of every preset name taken in this folder.
-  std::unordered_set<std::string> names;
-  /// Per lower-case base name, the last suffix number found free, so clash searches resume.
-  std::unordered_map<std::string, uint64_t> next_suffix;
-};
-
-/// The folders an import writes into, with a lookup by lower-case folder name.
-struct ImportFolders {
-  /// In store tree order, the root first, then folders created by the import.
-  std::vector<ImportFolder> entries;
-  /// Lower-case folder name to the first entry of that name.
-  std::unordered_map<std::string, size_t> named;
 };
 
 /// True when the first non-blank line is the library header.
@@ -85,8 +64,5 @@ std::expected<Library, std::string> parse_library(std::string_view text);
 LibraryExport export_library(const PresetStore& store, const std::optional<model::AppVersion>& app);
 /// Copies `library` into `store`: folders merge by lower-case name, clashing presets get "Name 2"…
 LibraryImport import_library(PresetStore& store, const Library& library, const std::optional<model::AppVersion>& app);
-/// The working-list entry for `folder` (absent: the root), creating the folder in the store when new.
-std::expected<size_t, std::string> folder_index(PresetStore& store, ImportFolders& folders,
-                                                const std::optional<std::string>& folder);
 
 }  // namespace orvane::presets

@@ -11,7 +11,6 @@
 
 #include "host/audio_thread.h"
 #include "host/host.h"
-#include "host/instance.h"
 #include "host/plugin_file.h"
 
 namespace {
@@ -38,15 +37,17 @@ TEST(AllocCounter, SeesAllocationsInsideThePlugin) {
   auto file = PluginFile::open(OSTREL_CLAP_PATH);
   ASSERT_TRUE(file) << file.error();
   Host host;
-  auto instance = PluginInstance::create(*file, host);
-  ASSERT_TRUE(instance);
-  const auto* plugin = instance->plugin();
+  AudioThread audio;
   const uint64_t before = audio_allocations();
-  // Activation builds the engine: a main-thread call, made here on the audio thread only
-  // to prove the plug-in's allocations reach the counter.
-  instance->on_audio([&] { ASSERT_TRUE(plugin->activate(plugin, 48000, 1, 512)); });
+  // The factory may be called from any thread, and creating an instance allocates inside
+  // the plug-in: done on the audio thread only to prove those allocations reach the counter.
+  audio.run([&] {
+    const auto& factory = file->factory();
+    const auto* plugin = factory.create_plugin(&factory, host.clap(), "labs.quenby.ostrel");
+    ASSERT_NE(plugin, nullptr);
+    plugin->destroy(plugin);
+  });
   EXPECT_GT(audio_allocations(), before);
-  plugin->deactivate(plugin);
 }
 
 }  // namespace

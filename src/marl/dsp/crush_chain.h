@@ -86,13 +86,11 @@ struct Chain {
   Ramp gain_ramp{};
   /// Wet share ramp of the current control block.
   Ramp mix_ramp{};
-  /// Samples per second.
   float sample_rate;
   /// Linear drive.
   Smoothed gain;
   /// Base-10 logarithm of the curve exponent.
   Smoothed gamma_knob;
-  /// Bit depth.
   Smoothed bits;
   /// Step smoothing 0..1.
   Smoothed smoothing;
