@@ -1,6 +1,7 @@
 #include "core/canvas.h"
 
 #include <algorithm>
+#include <numbers>
 
 #include "base/fatal.h"
 
@@ -57,6 +58,19 @@ void Canvas::rounded_rect(const Rect& rect, float radius) {
   cairo_close_path(cr_);
 }
 
+void Canvas::polyline(std::span<const Point> points) {
+  cairo_new_path(cr_);
+  if (points.size() < 2) return;
+  cairo_move_to(cr_, points[0].x, points[0].y);
+  for (const Point& p : points.subspan(1)) cairo_line_to(cr_, p.x, p.y);
+}
+
+void Canvas::circle(Point centre, float radius) {
+  cairo_new_path(cr_);
+  cairo_arc(cr_, centre.x, centre.y, radius, 0.0, 2.0 * std::numbers::pi);
+  cairo_close_path(cr_);
+}
+
 void Canvas::fill(const Rgba& colour) {
   cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
   cairo_fill(cr_);
@@ -69,10 +83,13 @@ void Canvas::stroke(const Rgba& colour, float width, Cap cap) {
   cairo_stroke(cr_);
 }
 
+void Canvas::fill_rounded(const Rgba& colour, const Rect& rect) {
+  rounded_rect(rect, std::min(0.3f * std::min(rect.w, rect.h), 4.0f));
+  fill(colour);
+}
+
 void fill_rounded(const Pixels& target, const Rgba& colour, const Rect& rect, const Transform& transform) {
-  Canvas canvas(target, transform);
-  canvas.rounded_rect(rect, std::min(0.3f * std::min(rect.w, rect.h), 4.0f));
-  canvas.fill(colour);
+  Canvas(target, transform).fill_rounded(colour, rect);
 }
 
 }  // namespace orvane::core

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <span>
 
 #include "core/colour.h"
 #include "core/geom.h"
@@ -33,10 +34,16 @@ class Canvas {
   /// Starts a new path with `rect` as a rounded rectangle: the radius is held between 0 and
   /// half of each side; each corner is one quadratic curve whose control point is the corner.
   void rounded_rect(const Rect& rect, float radius);
+  /// Starts a new open path through `points` in order; fewer than two points give no path.
+  void polyline(std::span<const Point> points);
+  /// Starts a new path with the circle of `radius` around `centre`.
+  void circle(Point centre, float radius);
   /// Fills the current path in `colour` and clears it.
   void fill(const Rgba& colour);
   /// Strokes the current path in `colour` and clears it.
   void stroke(const Rgba& colour, float width, Cap cap);
+  /// Fills `rect` in `colour` with the house corner radius min(0.3 · min(w, h), 4).
+  void fill_rounded(const Rgba& colour, const Rect& rect);
 
  private:
   cairo_surface_t* surface_;

@@ -16,29 +16,23 @@ using orvane::core::Control;
 using orvane::core::ControlKind;
 using orvane::core::Skin;
 
+/// The whole panel: 1290 x 150 logical units with its printed captions, scales and the
+/// empty display window, at densities 1, 1.5 and 2.
+extern const Asset FACEPLATE;
+
+// The skins are defined beside the compiled-in artwork (skins.cpp), so that this table can
+// be read by the program that draws that artwork.
 namespace skins {
 
-/// A sprite layer of `side` logical units square; its images are compiled in with the artwork.
-constexpr Asset layer(float side) { return Asset{Asset::Kind::Embedded, {}, {side, side}}; }
-
-/// Knob: layer 0 the pointer stroke (drawn rotated), layers 1..6 the knurled body's lighting phases.
-inline constexpr std::array<Asset, 7> KNOB_LAYERS{layer(64), layer(64), layer(64), layer(64),
-                                                  layer(64), layer(64), layer(64)};
-/// Button: unlit key, then the key with its lit bar.
-inline constexpr std::array<Asset, 2> BUTTON_LAYERS{layer(30), layer(30)};
-/// Two-position lever: down, up.
-inline constexpr std::array<Asset, 2> TOGGLE2_LAYERS{layer(46), layer(46)};
-/// Three-position lever: down, middle, up; the ends reuse the two-position images.
-inline constexpr std::array<Asset, 3> TOGGLE3_LAYERS{layer(46), layer(46), layer(46)};
-
-/// The knob sprite; its body frames repeat every 15 degrees.
-inline constexpr Skin KNOB{"knob", KNOB_LAYERS, 270.0f, 15.0f};
-/// The Auto Gain key.
-inline constexpr Skin BUTTON{"button", BUTTON_LAYERS, 270.0f, 0.0f};
-/// A two-position lever switch.
-inline constexpr Skin TOGGLE2{"toggle2", TOGGLE2_LAYERS, 270.0f, 0.0f};
-/// A three-position lever switch.
-inline constexpr Skin TOGGLE3{"toggle3", TOGGLE3_LAYERS, 270.0f, 0.0f};
+/// The knob: layer 0 the pointer (drawn rotated), layers 1..6 the knurled body's lighting
+/// phases, which repeat every 15 degrees.
+extern const Skin KNOB;
+/// The Auto Gain key: unlit, then lit.
+extern const Skin BUTTON;
+/// A two-position lever switch: down, up.
+extern const Skin TOGGLE2;
+/// A three-position lever switch: down, middle, up; the ends are the two-position images.
+extern const Skin TOGGLE3;
 
 }  // namespace skins
 
@@ -86,14 +80,8 @@ static_assert([] {
         c.rect.y + c.rect.h > LAYOUT.size.h) {
       return false;
     }
-    // Only the canvas has no skin. (Comparing a skin pointer with null is not a constant
-    // expression in sanitizer builds, so the kind decides.)
-    if (c.kind.tag != detail::Tag::Canvas &&
-        (c.skin->layers[0].size.w != c.rect.w || c.skin->layers[0].size.h != c.rect.h)) {
-      return false;
-    }
   }
   return true;
-}(), "every control lies on the faceplate and its skin matches its size");
+}(), "every control lies on the faceplate");
 
 }  // namespace ostrel::faceplate
