@@ -1,0 +1,7 @@
+#include "core/raster/raster_stats.h"
+
+namespace orvane::core {
+
+thread_local RasterStats RASTER_STATS{};
+
+}  // namespace orvane::core

@@ -1,0 +1,228 @@
+// Ostrel's faceplate drawn through the real compositor, skins and artwork: the pixels a
+// musician sees must follow the parameters, and a frame must redraw only what changed.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "core/raster/embedded_raster.h"
+#include "core/raster/png.h"
+#include "core/raster/raster_stats.h"
+#include "ostrel/artwork.h"
+#include "snapshot/faceplate_frame.h"
+
+namespace ostrel {
+namespace {
+
+using faceplate::ControlSlot;
+using orvane::core::alpha_of;
+using orvane::core::blue_of;
+using orvane::core::green_of;
+using orvane::core::Image;
+using orvane::core::PixelRect;
+using orvane::core::red_of;
+using snapshot::FaceplateFrame;
+
+PixelRect pixels_of(ControlSlot slot, float scale) { return faceplate::CONTROLS[faceplate::id(slot)].rect.to_physical(scale); }
+
+// The angle, clockwise from straight up in degrees, of the red pointer's pixels around the
+// centre of the knob in `slot`.
+std::optional<double> pointer_angle(const Image& frame, ControlSlot slot, float scale) {
+  const auto& rect = faceplate::CONTROLS[faceplate::id(slot)].rect;
+  const double cx = (rect.x + rect.w / 2) * scale;
+  const double cy = (rect.y + rect.h / 2) * scale;
+  const PixelRect box = rect.to_physical(scale);
+  double sx = 0;
+  double sy = 0;
+  int count = 0;
+  for (uint32_t y = static_cast<uint32_t>(box.y); y < box.y + box.h; ++y) {
+    for (uint32_t x = static_cast<uint32_t>(box.x); x < box.x + box.w; ++x) {
+      const uint32_t p = frame.at(x, y);
+      if (red_of(p) > 170 && green_of(p) < 90 && blue_of(p) < 90) {
+        sx += x + 0.5 - cx;
+        sy += y + 0.5 - cy;
+        ++count;
+      }
+    }
+  }
+  if (count < 3) return std::nullopt;
+  return std::atan2(sx, -sy) * 180.0 / std::numbers::pi;
+}
+
+TEST(FaceplateRender, KnobPointersSitAtTheEndsOfTheirSweep) {
+  struct Row {
+    float gain;
+    double angle;
+  } rows[] = {{0.0f, -135.0}, {10.0f, 0.0}, {20.0f, 135.0}};
+  for (float scale : {1.0f, 2.0f}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(::testing::Message() << "scale " << scale << ", gain " << row.gain);
+      FaceplateFrame frame;
+      frame.set(Param::gain, row.gain);
+      frame.set_scale(scale);
+      frame.render();
+      const auto angle = pointer_angle(frame.image(), ControlSlot::gain, scale);
+      ASSERT_TRUE(angle.has_value()) << "no red pointer pixels";
+      EXPECT_NEAR(*angle, row.angle, 4.0);
+    }
+  }
+}
+
+// `sprite` composited over `under` (source-over, premultiplied), channel by channel.
+uint32_t over(uint32_t sprite, uint32_t under) {
+  const uint32_t keep = 255 - alpha_of(sprite);
+  uint32_t out = 0;
+  for (int shift : {0, 8, 16, 24}) {
+    const uint32_t s = (sprite >> shift) & 0xFF;
+    const uint32_t u = (under >> shift) & 0xFF;
+    out |= std::min<uint32_t>(255, s + (u * keep + 127) / 255) << shift;
+  }
+  return out;
+}
+
+TEST(FaceplateRender, SwitchesShowTheLayerOfTheirPosition) {
+  // At scale 1 a layer is copied pixel for pixel, so the switch must look exactly like its
+  // layer image laid over the faceplate picture.
+  orvane::core::EmbeddedRaster plate(faceplate::FACEPLATE, {0, 0, 0, 1});
+  const Image& under = plate.faceplate(1.0f);
+  struct Row {
+    float stereo;
+    const std::array<orvane::core::AssetVariant, 3>* layer;
+  } rows[] = {{0.0f, &artwork::SWITCH_DOWN}, {1.0f, &artwork::SWITCH_CENTRE}, {2.0f, &artwork::SWITCH_UP}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.stereo);
+    FaceplateFrame frame;
+    frame.set(Param::stereo, row.stereo);
+    frame.render();
+    const auto sprite = orvane::core::decode_png((*row.layer)[0].bytes);
+    ASSERT_TRUE(sprite);
+    const PixelRect box = pixels_of(ControlSlot::stereo, 1.0f);
+    int off = 0;
+    for (uint32_t y = 0; y < box.h; ++y) {
+      for (uint32_t x = 0; x < box.w; ++x) {
+        const uint32_t expected = over(sprite->at(x, y), under.at(box.x + x, box.y + y));
+        const uint32_t got = frame.image().at(box.x + x, box.y + y);
+        for (int shift : {0, 8, 16, 24}) {
+          const int diff = static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF);
+          if (std::abs(diff) > 2) ++off;
+        }
+      }
+    }
+    EXPECT_EQ(off, 0) << "channels more than 2 off the layer over the faceplate";
+  }
+}
+
+TEST(FaceplateRender, DimmedControlsAreFortyPercentOverTheirBackground) {
+  // Auto Gain off dims Decay; on, Decay is drawn plain. Both frames share the faceplate.
+  FaceplateFrame dimmed;
+  dimmed.render();
+  FaceplateFrame plain;
+  plain.set(Param::auto_gain, 1.0f);
+  plain.render();
+  orvane::core::EmbeddedRaster plate(faceplate::FACEPLATE, {0, 0, 0, 1});
+  const Image& background = plate.faceplate(1.0f);
+  const PixelRect box = pixels_of(ControlSlot::decay, 1.0f);
+  int checked = 0;
+  for (uint32_t y = box.y; y < box.y + box.h; ++y) {
+    for (uint32_t x = box.x; x < box.x + box.w; ++x) {
+      const uint32_t drawn = plain.image().at(x, y);
+      const uint32_t saved = background.at(x, y);
+      uint32_t expected = 0;
+      for (int shift : {0, 8, 16, 24}) {
+        const uint32_t d = (drawn >> shift) & 0xFF;
+        const uint32_t s = (saved >> shift) & 0xFF;
+        expected |= ((d * 102 + s * 154 + 128) >> 8) << shift;
+      }
+      ASSERT_EQ(dimmed.image().at(x, y), expected) << "at " << x << ", " << y;
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 64 * 64);
+}
+
+TEST(FaceplateRender, ChangingOneKnobRepaintsOnlyThatKnob) {
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    FaceplateFrame frame;
+    frame.set_scale(scale);
+    frame.render();
+    const Image before = frame.image();
+    frame.set(Param::bit_depth, 11.0f);
+    const auto drawn = frame.render();
+    const PixelRect knob = pixels_of(ControlSlot::bit_depth, scale);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0], knob);
+
+    // Every pixel outside the knob is as it was, and the frame equals a fresh full render.
+    FaceplateFrame fresh;
+    fresh.set(Param::bit_depth, 11.0f);
+    fresh.set_scale(scale);
+    fresh.render();
+    size_t changed_outside = 0;
+    size_t changed_inside = 0;
+    for (uint32_t y = 0; y < before.height(); ++y) {
+      for (uint32_t x = 0; x < before.width(); ++x) {
+        const bool inside = x >= static_cast<uint32_t>(knob.x) && x < knob.x + knob.w &&
+                            y >= static_cast<uint32_t>(knob.y) && y < knob.y + knob.h;
+        const bool changed = frame.image().at(x, y) != before.at(x, y);
+        (inside ? changed_inside : changed_outside) += changed ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(changed_outside, 0u);
+    EXPECT_GT(changed_inside, 0u);
+    int worst = 0;
+    for (size_t i = 0; i < fresh.image().words().size(); ++i) {
+      const uint32_t a = frame.image().words()[i];
+      const uint32_t b = fresh.image().words()[i];
+      for (int shift : {0, 8, 16, 24}) {
+        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+      }
+    }
+    EXPECT_LE(worst, 2) << "the repainted knob looks as it does in a full frame";
+  }
+}
+
+TEST(FaceplateRender, ImagesAreDecodedAndResampledOncePerScale) {
+  // Shows every layer of every skin: all switch positions and all knob body frames.
+  const auto show_everything = [](FaceplateFrame& frame) {
+    for (float position : {0.0f, 1.0f, 2.0f}) {
+      frame.set(Param::stereo, position);
+      frame.set(Param::crush_mode, std::min(position, 1.0f));
+      frame.set(Param::auto_gain, std::min(position, 1.0f));
+      frame.render();
+    }
+    for (float mix = 0.0f; mix <= 10.0f; mix += 0.5f) {  // 1.35 degrees a step
+      frame.set(Param::mix, mix);
+      frame.render();
+    }
+  };
+  const auto stats = [] { return orvane::core::RASTER_STATS; };
+  FaceplateFrame frame;
+  frame.set_scale(1.25f);
+  const auto start = stats();
+  show_everything(frame);
+  const auto first = stats();
+  EXPECT_GT(first.decodes, start.decodes);
+  EXPECT_GT(first.resamples, start.resamples);
+
+  show_everything(frame);
+  frame.compositor().damage_all();
+  frame.render();
+  EXPECT_EQ(stats().decodes, first.decodes) << "a steady editor decodes nothing";
+  EXPECT_EQ(stats().resamples, first.resamples) << "a steady editor resamples nothing";
+
+  // A zoom step makes the images for the new scale once; going back finds them cached.
+  frame.set_scale(2.0f);
+  show_everything(frame);
+  const auto second = stats();
+  EXPECT_GT(second.decodes, first.decodes);
+  frame.set_scale(1.25f);
+  show_everything(frame);
+  EXPECT_EQ(stats().decodes, second.decodes);
+  EXPECT_EQ(stats().resamples, second.resamples);
+}
+
+}  // namespace
+}  // namespace ostrel
