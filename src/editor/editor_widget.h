@@ -7,6 +7,10 @@
 #include <memory>
 
 #include "core/control.h"
+#include "core/control_state.h"
+#include "core/geom.h"
+#include "core/pixels.h"
+#include "core/transform.h"
 
 namespace orvane::editor {
 
@@ -18,6 +22,10 @@ class EditorWidget {
   virtual ~EditorWidget() = default;
   /// Takes what it shows from `state`; true when its look changed since it was last drawn.
   virtual bool update(const EditorState& state) = 0;
+  /// Paints the control whose logical rectangle is `rect` into `target` through
+  /// `transform`, composited over what is there.
+  virtual void draw(const core::Pixels& target, const core::Rect& rect, const core::Transform& transform,
+                    const core::ControlState& state) = 0;
 };
 
 /// Builds a fresh widget for a control each time a view is made.

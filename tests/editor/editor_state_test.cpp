@@ -151,6 +151,7 @@ TEST_F(EditorStateTest, DescribeAndWidgets) {
 
   struct Counter final : EditorWidget {
     bool update(const EditorState&) override { return true; }
+    void draw(const core::Pixels&, const core::Rect&, const core::Transform&, const core::ControlState&) override {}
   };
   int built = 0;
   state->set_widget(1, [&](const EditorState&) { ++built; return std::make_unique<Counter>(); });
