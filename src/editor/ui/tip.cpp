@@ -16,7 +16,7 @@ constexpr float PAD_Y = 3.0f;
 constexpr float EDGE = 2.0f;
 constexpr float GAP = 4.0f;
 // How far a notice floats above the surface's bottom edge.
-constexpr float NOTICE_LIFT = 6.0f;
+constexpr float NOTICE_LIFT = 3.0f;
 
 }  // namespace
 
