@@ -58,6 +58,11 @@ void Canvas::rounded_rect(const Rect& rect, float radius) {
   cairo_close_path(cr_);
 }
 
+void Canvas::rect(const Rect& rect) {
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, rect.x, rect.y, rect.w, rect.h);
+}
+
 void Canvas::polyline(std::span<const Point> points) {
   cairo_new_path(cr_);
   if (points.size() < 2) return;
@@ -76,10 +81,11 @@ void Canvas::fill(const Rgba& colour) {
   cairo_fill(cr_);
 }
 
-void Canvas::stroke(const Rgba& colour, float width, Cap cap) {
+void Canvas::stroke(const Rgba& colour, float width, Cap cap, Join join) {
   cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
   cairo_set_line_width(cr_, width);
   cairo_set_line_cap(cr_, cap == Cap::round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr_, join == Join::round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
   cairo_stroke(cr_);
 }
 

@@ -18,6 +18,8 @@ namespace orvane::core {
 
 /// How a stroke ends.
 enum class Cap : uint8_t { butt, round };
+/// How a stroke turns a corner; miters stop at the house limit of 4.
+enum class Join : uint8_t { miter, round };
 
 /// A Cairo context over a pixel window, in logical units.
 class Canvas {
@@ -34,6 +36,8 @@ class Canvas {
   /// Starts a new path with `rect` as a rounded rectangle: the radius is held between 0 and
   /// half of each side; each corner is one quadratic curve whose control point is the corner.
   void rounded_rect(const Rect& rect, float radius);
+  /// Starts a new path with `rect`.
+  void rect(const Rect& rect);
   /// Starts a new open path through `points` in order; fewer than two points give no path.
   void polyline(std::span<const Point> points);
   /// Starts a new path with the circle of `radius` around `centre`.
@@ -41,7 +45,7 @@ class Canvas {
   /// Fills the current path in `colour` and clears it.
   void fill(const Rgba& colour);
   /// Strokes the current path in `colour` and clears it.
-  void stroke(const Rgba& colour, float width, Cap cap);
+  void stroke(const Rgba& colour, float width, Cap cap, Join join = Join::miter);
   /// Fills `rect` in `colour` with the house corner radius min(0.3 · min(w, h), 4).
   void fill_rounded(const Rgba& colour, const Rect& rect);
 

@@ -19,6 +19,8 @@
 #include "editor/editor_widget.h"
 #include "editor/preset_session.h"
 #include "editor/random.h"
+#include "editor/ui/panel.h"
+#include "editor/ui/theme.h"
 #include "model/controller.h"
 #include "model/model.h"
 #include "model/param.h"
@@ -98,6 +100,10 @@ class EditorState {
   bool take_flush_wanted() { return std::exchange(flush_wanted_, false); }
   /// Takes `pages_changed`.
   bool take_pages_changed() { return std::exchange(pages_changed_, false); }
+  /// True when a page group switched page since `pages_changed` was last taken.
+  bool pages_changed() const { return pages_changed_; }
+  /// Drops the log entries that both the engine and the view have passed.
+  void compact_log();
 
   model::Model& model() { return model_; }
   const model::Model& model() const { return model_; }
@@ -109,15 +115,19 @@ class EditorState {
   bridge::EngineLink& engine() { return *engine_; }
   /// The log position up to which the view has refreshed its controls.
   uint64_t& view_cursor() { return view_cursor_; }
+  uint64_t view_cursor() const { return view_cursor_; }
 
   PresetSession preset;
+  /// The editor's colours; the view draws with them.
+  Theme theme;
+  /// Controls whose click opens a panel of the product's, with the panel's factory.
+  std::vector<std::pair<core::ControlId, PanelFactory>> panel_factories;
   /// Latest editor clock time in milliseconds.
   double now = 0.0;
   /// Last pointer position over the editor, in logical units.
   std::optional<std::pair<float, float>> pointer;
 
  private:
-  void compact_log();
   std::optional<PresetPlace> resolve_place(std::string_view value) const;
 
   const core::Layout& layout_;

@@ -14,26 +14,6 @@ namespace {
 
 using orvane::host::AudioBlock;
 
-struct OutEvent {
-  uint16_t type;
-  uint32_t id;
-  double value;
-};
-
-std::vector<OutEvent> out_events(const orvane::host::EventList& list) {
-  std::vector<OutEvent> events;
-  for (uint32_t i = 0; i < list.size(); ++i) {
-    const auto* e = list.get(i);
-    if (e->type == abi::CLAP_EVENT_PARAM_VALUE) {
-      const auto* v = reinterpret_cast<const abi::clap_event_param_value*>(e);
-      events.push_back({e->type, v->param_id, v->value});
-    } else {
-      events.push_back({e->type, reinterpret_cast<const abi::clap_event_param_gesture*>(e)->param_id, 0.0});
-    }
-  }
-  return events;
-}
-
 TEST_F(InProcessTest, EditorEditReachesTheHostOnTheNextProcess) {
   activate();
   start_processing();

@@ -4,18 +4,49 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "clap/abi/abi.h"
 #include "clap/descriptor.h"
 #include "clap/instance.h"
 #include "host/audio_thread.h"
+#include "host/events.h"
 #include "host/host.h"
 #include "ostrel/plugin.h"
 
 namespace ostrel_test {
 
 namespace abi = orvane::clap::abi;
+
+/// A parameter or gesture event the plug-in sent to the host.
+struct OutEvent {
+  uint16_t type;
+  uint32_t id;
+  /// The value of a parameter-value event; 0 for gestures.
+  double value;
+};
+
+/// The parameter and gesture events in `list`, in order.
+inline std::vector<OutEvent> out_events(const orvane::host::EventList& list) {
+  std::vector<OutEvent> events;
+  for (uint32_t i = 0; i < list.size(); ++i) {
+    const auto* e = list.get(i);
+    if (e->type == abi::CLAP_EVENT_PARAM_VALUE) {
+      const auto* v = reinterpret_cast<const abi::clap_event_param_value*>(e);
+      events.push_back({e->type, v->param_id, v->value});
+    } else {
+      events.push_back({e->type, reinterpret_cast<const abi::clap_event_param_gesture*>(e)->param_id, 0.0});
+    }
+  }
+  return events;
+}
 
 class InProcessTest : public ::testing::Test {
  protected:
@@ -65,6 +96,37 @@ class InProcessTest : public ::testing::Test {
   orvane::host::AudioThread audio;
   const abi::clap_plugin* plugin = nullptr;
   bool active = false;
+};
+
+/// An instance whose preset directory lies in a temporary XDG_DATA_HOME of its own.
+class InProcessHomeTest : public InProcessTest {
+ protected:
+  void SetUp() override {
+    home = std::filesystem::temp_directory_path() / ("ostrel-home-" + std::to_string(getpid()));
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const char* old = std::getenv("XDG_DATA_HOME");
+    saved = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    InProcessTest::SetUp();
+  }
+  void TearDown() override {
+    InProcessTest::TearDown();
+    if (saved) {
+      setenv("XDG_DATA_HOME", saved->c_str(), 1);
+    } else {
+      unsetenv("XDG_DATA_HOME");
+    }
+    std::filesystem::remove_all(home);
+  }
+  /// Writes `text` into the file `name` in the temporary home; returns its path.
+  std::string file(const std::string& name, const std::string& text) {
+    std::ofstream(home / name, std::ios::binary) << text;
+    return (home / name).string();
+  }
+
+  std::filesystem::path home;
+  std::optional<std::string> saved;
 };
 
 }  // namespace ostrel_test

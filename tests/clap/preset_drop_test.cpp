@@ -2,10 +2,8 @@
 // host like any edit, and a library lands in the user's preset directory.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -18,37 +16,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The instance finds its preset directory through XDG_DATA_HOME, so each test gets its own.
-class PresetDropTest : public InProcessTest {
+// Files dropped straight into the editor state, as the view hands them over.
+class PresetDropTest : public InProcessHomeTest {
  protected:
-  void SetUp() override {
-    home = fs::temp_directory_path() / ("ostrel-drop-" + std::to_string(getpid()));
-    fs::remove_all(home);
-    fs::create_directories(home);
-    const char* old = std::getenv("XDG_DATA_HOME");
-    saved = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv("XDG_DATA_HOME", home.c_str(), 1);
-    InProcessTest::SetUp();
-  }
-  void TearDown() override {
-    InProcessTest::TearDown();
-    if (saved) {
-      setenv("XDG_DATA_HOME", saved->c_str(), 1);
-    } else {
-      unsetenv("XDG_DATA_HOME");
-    }
-    fs::remove_all(home);
-  }
-  std::string file(const std::string& name, const std::string& text) {
-    std::ofstream(home / name, std::ios::binary) << text;
-    return (home / name).string();
-  }
   bool drop(std::vector<std::string> paths) {
     return orvane::editor::import_drop(editor(), orvane::core::DropPayload{orvane::core::DropPayload::Files{std::move(paths)}});
   }
-
-  fs::path home;
-  std::optional<std::string> saved;
 };
 
 constexpr const char* BRIGHT =

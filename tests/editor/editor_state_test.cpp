@@ -9,6 +9,7 @@
 
 #include "model/param_knob.h"
 #include "model/unbound.h"
+#include "support/recording_link.h"
 
 namespace orvane::editor {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using bridge::EngineMessage;
 using model::UiEntry;
 using bridge::MessageKind;
+using test_support::RecordingLink;
 
 constexpr model::ParamSpec TABLE[] = {
     {.name = "Gain", .unit = "dB", .min = 0, .max = 20, .default_value = 0, .id = 1, .decimals = 1},
@@ -28,25 +30,6 @@ constexpr core::Control CONTROLS[] = {
 const core::PageGroup GROUPS[] = {{.name = "main", .pages = PAGES, .region = {0, 0, 100, 50}}};
 const core::Layout PAGED{CONTROLS, GROUPS, {200, 60}};
 const core::Layout FLAT{CONTROLS, {}, {200, 60}};
-
-// Records what the editor posts; the host side is scripted by the test.
-class RecordingLink final : public bridge::EngineLink {
- public:
-  explicit RecordingLink(std::vector<EngineMessage>& sent, std::vector<std::pair<uint32_t, float>>& host)
-      : sent_(sent), host_(host) {}
-  void send(const EngineMessage& message) noexcept override { sent_.push_back(message); }
-  void poll_host(void* context, bridge::HostValueCallback callback) noexcept override {
-    for (auto [i, v] : host_) callback(context, i, v);
-    host_.clear();
-  }
-  void load(std::span<const float>) noexcept override { ++loads; }
-  bridge::TelemetryReader& telemetry() noexcept override { std::abort(); }
-  int loads = 0;
-
- private:
-  std::vector<EngineMessage>& sent_;
-  std::vector<std::pair<uint32_t, float>>& host_;
-};
 
 class EditorStateTest : public ::testing::Test {
  protected:

@@ -1,11 +1,14 @@
-// ostrel-snapshot OUTDIR: renders Ostrel's faceplate with all eleven controls through the
-// editor's compositor at every zoom step, at the defaults and at a second setting with
-// Auto Gain on, into OUTDIR/faceplate_<setting>@<zoom>x.png, so the editor's look can be
-// checked by eye and compared between builds without a host.
+// ostrel-snapshot OUTDIR: renders Ostrel's editor through its editor view, as a window
+// shows it, into OUTDIR/faceplate_<scene>@<zoom>x.png, so the editor's look can be checked
+// by eye and compared between builds without a host. The defaults and a busy patch are
+// drawn at every zoom step; Auto Gain on its own, a tooltip on a resting pointer, the value
+// tooltip of a drag, a notice and three settings of the crush display at zoom 1 and 2.
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,23 +16,61 @@
 #include <fmt/format.h>
 
 #include "core/raster/png.h"
-#include "snapshot/faceplate_frame.h"
+#include "ostrel/faceplate.h"
+#include "snapshot/view_frame.h"
 
 namespace {
 
+using orvane::core::Point;
+using orvane::core::RawInput;
+using orvane::core::RawKind;
 using ostrel::Param;
-using ostrel::snapshot::FaceplateFrame;
+using ostrel::faceplate::ControlSlot;
+using ostrel::snapshot::ViewFrame;
 
-constexpr float ZOOMS[] = {0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
+constexpr float EVERY_ZOOM[] = {0.75f, 1.0f, 1.25f, 1.5f, 2.0f};
+constexpr float ONE_AND_TWO[] = {1.0f, 2.0f};
 
-struct Setting {
+Point centre(ControlSlot slot, float dy = 0.0f) {
+  const auto& r = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(slot)].rect;
+  return {r.x + r.w / 2.0f, r.y + r.h / 2.0f + dy};
+}
+
+// What the pointer, the window or the preset operations do before the picture is taken,
+// from clock time 0 on.
+using Action = std::function<void(ViewFrame&)>;
+
+void nothing(ViewFrame&) {}
+
+// The pointer rests on the Bit Depth knob until its tooltip shows.
+void rest_on_bit_depth(ViewFrame& frame) {
+  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::bit_depth)}, 10.0});
+  frame.tick(510.0);
+}
+
+// The Mix knob is half way through a drag down, its value following the pointer.
+void dragging_mix(ViewFrame& frame) {
+  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::mix)}, 10.0});
+  frame.send(RawInput{RawKind::Down{{}, centre(ControlSlot::mix), orvane::core::Button::left()}, 20.0});
+  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::mix, 30.0f)}, 40.0});
+  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::mix, 61.0f)}, 60.0});
+}
+
+// A dropped preset has just been imported.
+void imported(ViewFrame& frame) {
+  frame.state().flash_preset("Imported \u201cBright\u201d");
+  frame.tick(16.0);
+}
+
+struct Scene {
   const char* name;
   std::vector<std::pair<Param, float>> values;
+  Action action;
+  std::span<const float> zooms;
 };
 
-// The defaults, and a busy patch that moves every control away from them.
-const Setting SETTINGS[] = {
-    {"defaults", {}},
+const Scene SCENES[] = {
+    {"defaults", {}, nothing, EVERY_ZOOM},
     {"auto_gain",
      {{Param::auto_gain, 1.0f},
       {Param::gain, 12.0f},
@@ -40,7 +81,23 @@ const Setting SETTINGS[] = {
       {Param::crush_mode, 1.0f},
       {Param::mix, 70.0f},
       {Param::stereo, 1.0f},
-      {Param::detect, 0.0f}}},
+      {Param::detect, 0.0f}},
+     nothing,
+     EVERY_ZOOM},
+    {"auto_gain_on", {{Param::auto_gain, 1.0f}}, nothing, ONE_AND_TWO},
+    {"tooltip", {}, rest_on_bit_depth, ONE_AND_TWO},
+    {"drag", {}, dragging_mix, ONE_AND_TWO},
+    {"notice", {}, imported, ONE_AND_TWO},
+    {"crush_fine", {{Param::bit_depth, 12.0f}, {Param::gain, 4.0f}}, nothing, ONE_AND_TWO},
+    {"crush_coarse", {{Param::bit_depth, 2.0f}, {Param::gain, 9.0f}, {Param::gamma, 0.3f}}, nothing, ONE_AND_TWO},
+    {"crush_smooth",
+     {{Param::bit_depth, 2.6f},
+      {Param::smoothing, 70.0f},
+      {Param::gamma, -0.5f},
+      {Param::crush_mode, 1.0f},
+      {Param::mix, 80.0f}},
+     nothing,
+     ONE_AND_TWO},
 };
 
 bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
@@ -63,14 +120,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ostrel-snapshot: can't create %s: %s\n", out.c_str(), error.message().c_str());
     return 1;
   }
-  for (const Setting& setting : SETTINGS) {
-    FaceplateFrame frame;
-    for (const auto& [param, value] : setting.values) frame.set(param, value);
-    for (float zoom : ZOOMS) {
+  for (const Scene& scene : SCENES) {
+    for (float zoom : scene.zooms) {
+      ViewFrame frame;
+      for (const auto& [param, value] : scene.values) frame.set(param, value);
       frame.set_scale(zoom);
+      frame.tick(0.0);
+      scene.action(frame);
       frame.render();
       const auto png = orvane::core::encode_png(frame.image());
-      const auto path = out / fmt::format("faceplate_{}@{}x.png", setting.name, zoom);
+      const auto path = out / fmt::format("faceplate_{}@{}x.png", scene.name, zoom);
       if (!png || !write_file(path, *png)) {
         std::fprintf(stderr, "ostrel-snapshot: can't write %s: %s\n", path.c_str(),
                      png ? "write failed" : png.error().c_str());

@@ -1,0 +1,73 @@
+// What the editor view costs per frame, through everything a window drives: a full frame
+// (opening the editor, a zoom step) against one step of a knob drag (a pointer move over
+// the dragged knob, through the recogniser, the binding, the model, synchronisation and
+// the render of what that damaged, value tooltip included), and an idle timer tick that
+// finds nothing changed. Zoom 1 draws 1290 x 150 pixels, zoom 2 2580 x 300.
+
+#include <benchmark/benchmark.h>
+
+#include "ostrel/faceplate.h"
+#include "snapshot/view_frame.h"
+
+namespace {
+
+using orvane::core::Point;
+using orvane::core::RawInput;
+using orvane::core::RawKind;
+using ostrel::faceplate::ControlSlot;
+using ostrel::snapshot::ViewFrame;
+
+Point knob_centre() {
+  const auto& r = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ControlSlot::bit_depth)].rect;
+  return {r.x + r.w / 2.0f, r.y + r.h / 2.0f};
+}
+
+// Baseline: every pixel composed again, the images already made for the scale.
+void view_full_frame(benchmark::State& state) {
+  ViewFrame frame;
+  const auto zoom = static_cast<float>(state.range(0));
+  frame.set_scale(zoom);
+  frame.render();
+  for (auto _ : state) {
+    frame.set_scale(zoom);
+    benchmark::DoNotOptimize(frame.render().size());
+  }
+}
+BENCHMARK(view_full_frame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// One pointer move of a drag on the Bit Depth knob, up and down by a unit in turn.
+void view_drag_step(benchmark::State& state) {
+  ViewFrame frame;
+  frame.set_scale(static_cast<float>(state.range(0)));
+  const Point start = knob_centre();
+  double t = 0.0;
+  frame.send(RawInput{RawKind::Move{{}, start}, t += 8});
+  frame.send(RawInput{RawKind::Down{{}, start, orvane::core::Button::left()}, t += 8});
+  frame.send(RawInput{RawKind::Move{{}, {start.x, start.y - 10.0f}}, t += 8});
+  frame.render();
+  float y = start.y - 10.0f;
+  float step = -1.0f;
+  for (auto _ : state) {
+    y += step;
+    step = -step;
+    frame.send(RawInput{RawKind::Move{{}, {start.x, y}}, t += 8});
+    benchmark::DoNotOptimize(frame.render().size());
+  }
+}
+BENCHMARK(view_drag_step)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The window's timer with nothing to do: a tick, then a render that repaints nothing.
+void view_idle_tick(benchmark::State& state) {
+  ViewFrame frame;
+  frame.set_scale(static_cast<float>(state.range(0)));
+  double t = 0.0;
+  frame.tick(t += 16);
+  frame.render();
+  for (auto _ : state) {
+    frame.tick(t += 16);
+    benchmark::DoNotOptimize(frame.render().size());
+  }
+}
+BENCHMARK(view_idle_tick)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

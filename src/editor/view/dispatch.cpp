@@ -1,0 +1,110 @@
+// From control events to edits: the recogniser's events go to the bindings through the
+// state, and what the bindings cannot do themselves they queue as requests for the view.
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <variant>
+
+#include "base/fatal.h"
+#include "editor/view/editor_view.h"
+#include "model/controller.h"
+
+namespace orvane::editor {
+namespace {
+
+using core::ControlEvent;
+using Kind = model::ViewRequestKind;
+
+bool plain_hover_move(const std::pair<core::ControlId, ControlEvent>& pending) {
+  return pending.second.as<ControlEvent::HoverMove>() != nullptr;
+}
+
+}  // namespace
+
+void EditorView::dispatch(EditorState& state) {
+  // Step 1: a pointer gliding over a control changes nothing on the surface by itself.
+  const bool wants_sync = tip_dirty_ || !std::ranges::all_of(pending_, plain_hover_move);
+  const uint64_t log_end = state.model().log().end();
+  // Step 2: every event in order, first for the tooltip, then for the control's binding.
+  for (const auto& [control, event] : pending_) {
+    react(control, event);
+    state.handle_control(control, event);
+  }
+  pending_.clear();
+  // Step 3: the whole request list, so requests queued while performing wait for the next round.
+  std::vector<model::ViewRequest> requests;
+  requests.swap(state.model().requests());
+  for (const model::ViewRequest& request : requests) perform(state, request);
+  // Step 4.
+  if (wants_sync || state.model().log().end() != log_end || !requests.empty()) sync(state);
+}
+
+void EditorView::react(core::ControlId control, const ControlEvent& event) {
+  if (event.as<ControlEvent::Press>() || event.as<ControlEvent::HoverLeave>()) {
+    hover_tip_.reset();
+  } else if (event.as<ControlEvent::DragStart>()) {
+    drag_tip_ = control;
+  } else if (event.as<ControlEvent::DragEnd>()) {
+    drag_tip_.reset();
+  } else if (event.as<ControlEvent::ShowTip>()) {
+    hover_tip_ = control;
+  }
+}
+
+void EditorView::perform(EditorState& state, const model::ViewRequest& request) {
+  switch (request.kind) {
+    case Kind::open_control_panel: {
+      const auto& factories = state.panel_factories;
+      const auto entry = std::ranges::find(factories, request.control, [](const auto& e) { return e.first; });
+      if (entry == factories.end()) return;
+      if (std::unique_ptr<Panel> panel = entry->second(state)) open_panel(state, std::move(panel));
+      return;
+    }
+    case Kind::show_tab: {
+      const auto& controls = layout_.controls;
+      const core::Control* control = request.control < controls.size() ? &controls[request.control] : nullptr;
+      const auto group = control != nullptr && control->kind.tag == core::ControlKind::Tag::Tab
+                             ? layout_.page_group(control->kind.group)
+                             : std::nullopt;
+      if (!group) {
+        base::fatal(fmt::format("a show-tab request names control {}, which is not a tab of a page group: "
+                                "queue show-tab only from a tab's binding",
+                                control != nullptr ? model::svg_id(*control) : std::to_string(request.control)));
+      }
+      state.show_page(*group, control->kind.index);
+      return;
+    }
+    case Kind::step_preset:
+      if (auto message = state.step_preset(request.direction != 0)) state.preset.notice = std::move(*message);
+      return;
+    case Kind::save:
+      if (const auto saved = state.save_preset_in_place(); !saved) {
+        open_save_as(state);
+      } else if (*saved) {
+        state.preset.notice = fmt::format("Saved \u201c{}\u201d", state.preset.name.value_or(""));
+      } else {
+        state.preset.notice = saved->error();
+      }
+      return;
+    case Kind::save_as:
+      open_save_as(state);
+      return;
+    case Kind::init:
+      state.init_preset();
+      return;
+    case Kind::randomise:
+      state.randomise_preset();
+      return;
+    // A menu needs the list panel, the browser its panels, a level match the live meters;
+    // the editor has none of them yet, so these requests pass as `none` does.
+    case Kind::open_menu:
+    case Kind::open_browser:
+    case Kind::match_level:
+    case Kind::none:
+      return;
+  }
+  // Kinds from a newer framework fall through the switch and do nothing.
+}
+
+}  // namespace orvane::editor

@@ -1,0 +1,182 @@
+#include "editor/view/editor_view.h"
+
+#include <array>
+#include <bit>
+#include <variant>
+
+#include "editor/ui/tip.h"
+
+namespace orvane::editor {
+namespace {
+
+using core::RawKind;
+using model::CursorShape;
+
+// By control kind number: what the pointer looks like over a control whose binding does
+// not say. Dragged kinds show the up-down arrows, clicked kinds the pointing hand.
+constexpr std::array<CursorShape, core::ControlKind::NAMES.size()> KIND_CURSORS{
+    CursorShape::up_down,       CursorShape::up_down,       CursorShape::up_down,       CursorShape::pointing_hand,
+    CursorShape::pointing_hand, CursorShape::pointing_hand, CursorShape::pointing_hand, CursorShape::pointing_hand,
+    CursorShape::arrow,         CursorShape::arrow,         CursorShape::arrow,         CursorShape::pointing_hand,
+    CursorShape::pointing_hand,
+};
+
+// The logical position a pointer event carries, if it is one that moves the pointer.
+std::optional<core::Point> pointer_position(const RawKind::Variant& raw) {
+  if (const auto* down = std::get_if<RawKind::Down>(&raw)) return down->position;
+  if (const auto* move = std::get_if<RawKind::Move>(&raw)) return move->position;
+  if (const auto* up = std::get_if<RawKind::Up>(&raw)) return up->position;
+  return std::nullopt;
+}
+
+}  // namespace
+
+model::CursorShape kind_cursor(core::ControlKind::Tag kind) { return KIND_CURSORS[static_cast<size_t>(kind)]; }
+
+EditorView::EditorView(EditorState& state, std::unique_ptr<core::RasterSource> raster)
+    : layout_(state.layout()),
+      lettering_(Lettering::shared()),
+      raster_(std::move(raster)),
+      recognizer_(VIEW_GESTURES),
+      compositor_(compose(state, lettering_, editor_widgets_)),
+      states_(layout_.controls.size()),
+      theme_(state.theme) {
+  sync_pages(state);
+}
+
+void EditorView::handle(EditorState& state, const core::RawInput& input) {
+  // Step 1.
+  synced_ = false;
+  now_ = input.time;
+  state.now = input.time;
+  const RawKind::Variant& raw = input.kind.value;
+  // Step 2: where the pointer is, for the pointer shape and the panels.
+  if (const auto position = pointer_position(raw)) {
+    state.pointer = std::pair{position->x, position->y};
+  } else if (std::holds_alternative<RawKind::Leave>(raw)) {
+    state.pointer.reset();
+  }
+  // Step 3: preset and library files are the editor's, wherever they land.
+  if (const auto* drop = std::get_if<RawKind::Drop>(&raw); drop != nullptr && import_drop(state, drop->payload)) {
+    sync(state);
+    return;
+  }
+  // Step 4: an open panel is modal.
+  if (!panels_.empty()) {
+    handle_modal(state, input);
+    sync(state);
+    return;
+  }
+  // Step 5: anything but a release or a key takes down a tooltip the pointer's rest armed;
+  // the recogniser arms it again after the next rest.
+  const bool keeps_tip = std::holds_alternative<RawKind::Up>(raw) || std::holds_alternative<RawKind::Key>(raw);
+  if (!keeps_tip && hover_tip_) {
+    hover_tip_.reset();
+    tip_dirty_ = true;
+  }
+  recognizer_.handle(layout_, input, pending_);
+  dispatch(state);
+}
+
+void EditorView::tick(EditorState& state, double now) {
+  // Step 1: the first clock reading makes random presets differ from one session to the next.
+  if (!seeded_) {
+    state.preset.seed_state ^= std::bit_cast<uint64_t>(now);
+    seeded_ = true;
+  }
+  // Step 2.
+  now_ = now;
+  state.now = now;
+  recognizer_.tick(now, pending_);
+  dispatch(state);
+  // Step 3.
+  state.drain_io_events();
+  // Step 4.
+  if (!panels_.empty()) {
+    const SharedPanel top = panels_.back();
+    const core::Rect before = top->borrow(PANEL_IN_USE)->rect();
+    Reply reply = top->borrow_mut(PANEL_IN_USE)->poll(state);
+    apply_reply(before, std::move(reply));
+  }
+  // Step 5: a notice posted since the view last looked is not the one expiring, so it stays.
+  if (notice_ && now_ >= notice_->expiry) {
+    if (state.preset.notice == notice_->text) state.preset.notice.reset();
+    notice_.reset();
+    show_panels();
+  }
+  // Step 6.
+  state.pump();
+  // Step 7.
+  sync(state);
+}
+
+std::span<const core::PixelRect> EditorView::render(EditorState& state, const core::Pixels& target) {
+  // Step 1.
+  if (out_of_sync(state)) sync(state);
+  // Step 2: display states only for the controls that will be drawn.
+  compositor_.prepare();
+  for (const core::Control& control : layout_.controls) {
+    const core::ControlId id = control.id;
+    if (!compositor_.will_draw(id)) continue;
+    core::ControlState& shown = states_[id];
+    shown = state.controller().binding(id).display(state.model());
+    shown.hovered = drawn_hover_ == id;
+    shown.pressed = drawn_press_ == id;
+    shown.focused = drawn_focus_ == id;
+    if (control.kind.tag == core::ControlKind::Tag::Tab) {
+      const auto group = layout_.page_group(control.kind.group);
+      shown.selected = group && compositor_.shown_pages()[*group] == control.kind.index;
+    }
+  }
+  // Step 3: panels and tooltips read their colours from the current theme.
+  return with(theme_, [&] { return compositor_.render(target, *raster_, states_); });
+}
+
+model::CursorShape EditorView::cursor(const EditorState& state) const {
+  if (!panels_.empty()) {
+    const auto top = panels_.back()->borrow(PANEL_IN_USE);
+    if (!state.pointer) return CursorShape::arrow;
+    const auto [x, y] = *state.pointer;
+    return top->rect().contains(x, y) ? top->cursor({x, y}) : CursorShape::arrow;
+  }
+  const auto control = recognizer_.pressed() ? recognizer_.pressed() : recognizer_.hovered();
+  if (!control) return CursorShape::arrow;
+  const CursorShape own = state.controller().binding(*control).cursor();
+  return own != CursorShape::no_preference ? own : kind_cursor(layout_.controls[*control].kind.tag);
+}
+
+bool EditorView::takes_text() const {
+  return !panels_.empty() && panels_.back()->borrow(PANEL_IN_USE)->takes_text();
+}
+
+void EditorView::set_scale(float scale) {
+  synced_ = false;
+  compositor_.set_scale(scale);
+  // The tooltip comes back at the next synchronisation, laid out for the new scale; the
+  // notice is measured at the scale too.
+  tip_.reset();
+  compositor_.set_top(nullptr);
+  show_panels();
+}
+
+void EditorView::set_badge(std::optional<std::string> badge) { compositor_.set_badge(std::move(badge)); }
+
+void EditorView::cancel(EditorState& state) {
+  synced_ = false;
+  recognizer_.cancel(pending_);
+  dispatch(state);
+}
+
+std::optional<std::string_view> EditorView::tip_text() const {
+  if (!tip_) return std::nullopt;
+  return tip_->text;
+}
+
+std::optional<std::string_view> EditorView::notice_text() const {
+  if (!notice_) return std::nullopt;
+  return notice_->text;
+}
+
+void EditorView::damage_logical(const core::Rect& rect) { compositor_.damage(rect.to_physical(compositor_.scale())); }
+
+}  // namespace orvane::editor

@@ -1,0 +1,132 @@
+// The view's stack of modal panels: opening, input while one is open, the replies panels
+// give, and the overlays through which the compositor draws them above the notice.
+
+#include <cmath>
+#include <variant>
+
+#include "editor/ui/panel_overlay.h"
+#include "editor/ui/tip.h"
+#include "editor/view/editor_view.h"
+
+namespace orvane::editor {
+namespace {
+
+using core::RawKind;
+
+constexpr core::Size SAVE_AS_SIZE{520.0f, 320.0f};
+constexpr float SAVE_AS_MARGIN = 16.0f;
+
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+
+}  // namespace
+
+core::Rect save_as_rect(core::Size surface) {
+  // fmin keeps the full size on an axis whose surface size is not a number.
+  const core::Size size{std::fmin(SAVE_AS_SIZE.w, surface.w - SAVE_AS_MARGIN),
+                        std::fmin(SAVE_AS_SIZE.h, surface.h - SAVE_AS_MARGIN)};
+  return {std::round((surface.w - size.w) / 2.0f), std::round((surface.h - size.h) / 2.0f), size.w, size.h};
+}
+
+void EditorView::open_save_as(EditorState& state) {
+  [[maybe_unused]] const core::Rect rect = save_as_rect(layout_.size);
+  // The dialog needs the text field and a store to save into; without them nothing opens,
+  // and this editor has no text field yet.
+  (void)state;
+}
+
+void EditorView::handle_modal(EditorState& state, const core::RawInput& input) {
+  const SharedPanel top = panels_.back();
+  const core::Rect before = top->borrow(PANEL_IN_USE)->rect();
+  const auto inside = [&](core::Point p) { return before.contains(p.x, p.y); };
+  enum class Route { ignore, deliver, close };
+  const Route route = std::visit(
+      Overloaded{
+          [&](const RawKind::Down& down) { return inside(down.position) ? Route::deliver : Route::close; },
+          [](const RawKind::Move&) { return Route::deliver; },
+          [](const RawKind::Up&) { return Route::deliver; },
+          [&](const RawKind::Wheel& wheel) { return inside(wheel.position) ? Route::deliver : Route::ignore; },
+          [](const RawKind::Key& key) {
+            return key.pressed && key.key == core::Key::named(core::Key::Tag::Escape) ? Route::close : Route::deliver;
+          },
+          [](const auto&) { return Route::ignore; },
+      },
+      input.kind.value);
+  if (route == Route::close) {
+    apply_reply(before, Reply::Close{});
+  } else if (route == Route::deliver) {
+    Reply reply = top->borrow_mut(PANEL_IN_USE)->input(input, state);
+    apply_reply(before, std::move(reply));
+  }
+}
+
+void EditorView::open_panel(EditorState& state, std::unique_ptr<Panel> panel) {
+  if (panels_.empty()) {
+    // The faceplate loses the pointer to the panel: a drag ends, hover and tooltips go.
+    recognizer_.cancel(pending_);
+    recognizer_.handle(layout_, core::RawInput{RawKind::Leave{}, now_}, pending_);
+    dispatch(state);
+    hover_tip_.reset();
+    drag_tip_.reset();
+  }
+  push_panel(std::move(panel));
+  show_tip();
+}
+
+void EditorView::push_panel(std::unique_ptr<Panel> panel) {
+  synced_ = false;
+  auto shared = std::make_shared<base::RefCell<Panel>>(std::move(panel));
+  compositor_.push_overlay(std::make_unique<PanelOverlay>(shared, theme_.panel.a == 255));
+  panels_.push_back(std::move(shared));
+  tip_.reset();
+}
+
+void EditorView::apply_reply(const core::Rect& before, Reply reply) {
+  std::visit(Overloaded{
+                 [](Reply::Ignore&) {},
+                 [&](Reply::Redraw&) {
+                   damage_logical(before);
+                   damage_logical(panels_.back()->borrow(PANEL_IN_USE)->rect());
+                 },
+                 [&](Reply::Damage& damage) {
+                   for (const core::Rect& rect : damage.rects) damage_logical(rect);
+                 },
+                 [&](Reply::Close&) { close_top(); },
+                 [&](Reply::Push& push) {
+                   damage_logical(before);
+                   push_panel(std::move(push.panel));
+                   show_tip();
+                 },
+                 [&](Reply::Replace& replace) {
+                   close_top();
+                   push_panel(std::move(replace.panel));
+                   show_tip();
+                 },
+             },
+             reply.value);
+}
+
+void EditorView::close_top() {
+  panels_.pop_back();
+  synced_ = false;
+  tip_.reset();
+  compositor_.pop_overlay();
+  compositor_.set_top(nullptr);
+}
+
+void EditorView::show_panels() {
+  // The notice lies beneath every panel, so the panels stay on top of the stack.
+  std::vector<std::unique_ptr<core::Overlay>> overlays;
+  if (notice_) {
+    overlays.push_back(
+        std::make_unique<Tip>(Tip::centred_low(notice_->text, layout_.size, compositor_.scale(), lettering_)));
+  }
+  for (const SharedPanel& panel : panels_) {
+    overlays.push_back(std::make_unique<PanelOverlay>(panel, theme_.panel.a == 255));
+  }
+  compositor_.set_overlays(std::move(overlays));
+}
+
+}  // namespace orvane::editor
