@@ -35,6 +35,7 @@ struct ImportFolders {
 };
 
 using model::each_line;
+using model::skip_bom;
 using model::trim;
 using model::trim_end;
 
@@ -104,7 +105,7 @@ std::string LibraryImport::summary() const {
 
 bool is_library(std::string_view text) {
   bool found = false;
-  (void)each_line(text, [&](size_t, std::string_view line) -> std::expected<void, std::string> {
+  (void)each_line(skip_bom(text), [&](size_t, std::string_view line) -> std::expected<void, std::string> {
     const std::string_view trimmed = trim(line);
     if (trimmed.empty()) return {};
     found = trimmed == LIBRARY_HEADER;
@@ -132,7 +133,7 @@ std::expected<Library, std::string> parse_library(std::string_view text) {
     current.reset();
   };
 
-  auto read = each_line(text, [&](size_t number, std::string_view line) -> std::expected<void, std::string> {
+  auto read = each_line(skip_bom(text), [&](size_t number, std::string_view line) -> std::expected<void, std::string> {
     const std::string_view t = trim_end(line);
     if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
       finish();

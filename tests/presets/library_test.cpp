@@ -37,6 +37,8 @@ TEST(LibraryRead, RecognisesTheHeaderOnly) {
       {"x\n# orvane preset library\n", false},
       {"", false},
       {" \n\n", false},
+      {"\xEF\xBB\xBF# orvane preset library\r\nlibrary = 1", true},
+      {"\n\xEF\xBB\xBF# orvane preset library\n", false},
   };
   for (const auto& [text, library] : rows) EXPECT_EQ(is_library(text), library) << text;
 }
@@ -74,6 +76,20 @@ TEST(LibraryRead, ParsesHeadersSectionsAndBodies) {
   EXPECT_EQ(library.presets[2].first, PresetPath("a", "b/c"));
   EXPECT_EQ(library.presets[3].first, PresetPath(std::nullopt, "Empty"));
   EXPECT_EQ(library.presets[3].second, "\n");
+}
+
+TEST(LibraryRead, SkipsOneLeadingByteOrderMark) {
+  // As a text editor on another system saves it: a byte-order mark and CR LF line ends.
+  const Library library = parsed(
+      "\xEF\xBB\xBF# orvane preset library\r\nlibrary = 1\r\nproduct = Ostrel\r\n\r\n[Bass/Deep]\r\nname = Deep\r\n");
+  EXPECT_EQ(library.product, "Ostrel");
+  ASSERT_EQ(library.presets.size(), 1u);
+  EXPECT_EQ(library.presets[0].first, PresetPath("Bass", "Deep"));
+  EXPECT_EQ(library.presets[0].second, "name = Deep\n");
+
+  const auto twice = parse_library("\xEF\xBB\xBF\xEF\xBB\xBF# orvane preset library\nlibrary = 1\n");
+  ASSERT_FALSE(twice);
+  EXPECT_EQ(twice.error(), "not a preset library (its first line isn't \"# orvane preset library\")");
 }
 
 TEST(LibraryRead, FailsOnTheFirstBadHeaderLine) {
