@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "base/ascii.h"
+#include "base/os_error.h"
 #include "base/utf8.h"
 
 namespace orvane::native {
@@ -21,13 +22,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The system's own wording plus the number, so a user's report names the exact error.
-std::string os_error(int code) {
-  return std::generic_category().message(code) + " (os error " + std::to_string(code) + ")";
-}
-
 std::unexpected<std::string> failure(const fs::path& path, int code) {
-  return std::unexpected(path.string() + ": " + os_error(code));
+  return std::unexpected(path.string() + ": " + base::os_error(code));
 }
 
 // Metadata of the entry itself: a final symbolic link is not followed.
