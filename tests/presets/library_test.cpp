@@ -176,6 +176,19 @@ TEST(LibraryImport, MergesFoldersAndSkipsWhatDoesNotFit) {
   EXPECT_EQ(result.summary(), "Imported 2 presets (11 skipped: " + result.skipped.front() + ")");
 }
 
+TEST(LibraryImport, WritesEveryPresetInOneBatch) {
+  // One batch lets a store on disk wait for the disk once for the whole library.
+  MemoryStore store;
+  store.refused_writes = {"B"};
+  const auto result = import_library(
+      store, parsed(library_of("[A]\nname = a\n[Bad]\nwhat\n[B]\nname = b\n[Bass/C]\nname = c\n")), std::nullopt);
+  EXPECT_EQ(store.batches, 1u);
+  EXPECT_EQ(store.contents(), (std::map<std::string, std::string>{{"A", "name = a\n"}, {"Bass/C", "name = c\n"}}));
+  EXPECT_EQ(result.imported, 2u);
+  EXPECT_EQ(result.skipped, (std::vector<std::string>{"\u201cBad\u201d: line 1: expected `key = value`, found \"what\"",
+                                                      "\u201cB\u201d: disk full"}));
+}
+
 TEST(LibraryImport, ManyClashingSectionsStayLinear) {
   constexpr int COUNT = 30000;
   std::string text = library_of("");
