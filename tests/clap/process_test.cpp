@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -31,6 +32,20 @@ ostrel::OstrelEngine reference_engine(float rate = static_cast<float>(RATE)) {
 
 void fill_sine(float* out, uint32_t frames, float amplitude, float step, uint32_t phase = 0) {
   for (uint32_t i = 0; i < frames; ++i) out[i] = amplitude * std::sin(step * static_cast<float>(phase + i));
+}
+
+// A sine of `amplitude` and `step` into each of the block's two inputs, and what `engine`
+// makes of them: the output the plug-in must produce for the same block.
+std::array<std::vector<float>, 2> sines_through(ostrel::OstrelEngine& engine, AudioBlock& block, uint32_t frames,
+                                                std::array<float, 2> amplitude, std::array<float, 2> step) {
+  std::array<std::vector<float>, 2> out;
+  for (uint32_t c = 0; c < 2; ++c) {
+    fill_sine(block.in(c), frames, amplitude[c], step[c]);
+    out[c].assign(block.in(c), block.in(c) + frames);
+  }
+  float* ch[2] = {out[0].data(), out[1].data()};
+  engine.process(ch, 2, frames);
+  return out;
 }
 
 class ProcessTest : public PluginTest {
@@ -209,13 +224,9 @@ TEST_F(PluginTest, InactiveFlushSeedsTheNextActivation) {
   engine.set_param(ostrel::index(ostrel::Param::smoothing), 30.0f);
   engine.reset();
   AudioBlock block(2, 2, 256);
-  fill_sine(block.in(0), 256, 0.9f, 0.01f);
-  fill_sine(block.in(1), 256, 0.9f, 0.01f);
-  std::vector<float> l(block.in(0), block.in(0) + 256), r(block.in(1), block.in(1) + 256);
-  float* ch[2] = {l.data(), r.data()};
-  engine.process(ch, 2, 256);
+  const auto expected = sines_through(engine, block, 256, {0.9f, 0.9f}, {0.01f, 0.01f});
   ASSERT_EQ(instance->process(block.process(256)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
-  for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(block.out(0)[i], l[i]) << i;
+  for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(block.out(0)[i], expected[0][i]) << i;
 }
 
 // Values no parameter can hold. A host that sends one must not leave the engine running
@@ -260,15 +271,11 @@ TEST_F(PluginTest, NonFiniteHostValuesChangeNothing) {
     for (int activation = 0; activation < 2; ++activation) {
       SCOPED_TRACE(activation == 0 ? "first activation" : "after re-activation");
       ostrel::OstrelEngine engine = reference_engine();
-      fill_sine(block.in(0), 256, 0.9f, 0.013f);
-      fill_sine(block.in(1), 256, 0.3f, 0.021f);
-      std::vector<float> left(block.in(0), block.in(0) + 256), right(block.in(1), block.in(1) + 256);
-      float* ch[2] = {left.data(), right.data()};
-      engine.process(ch, 2, 256);
+      const auto expected = sines_through(engine, block, 256, {0.9f, 0.3f}, {0.013f, 0.021f});
       ASSERT_EQ(instance->process(block.process(256)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
       for (uint32_t i = 0; i < 256; ++i) {
-        ASSERT_EQ(block.out(0)[i], left[i]) << "frame " << i;
-        ASSERT_EQ(block.out(1)[i], right[i]) << "frame " << i;
+        ASSERT_EQ(block.out(0)[i], expected[0][i]) << "frame " << i;
+        ASSERT_EQ(block.out(1)[i], expected[1][i]) << "frame " << i;
       }
       double stereo = -1, gain = -1;
       ASSERT_TRUE(params().get_value(plugin(), 8, &stereo));
