@@ -1,6 +1,7 @@
 #include "clap/processor.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "bridge/denormal_guard.h"
@@ -43,6 +44,9 @@ std::optional<std::pair<uint32_t, float>> param_value(const Shared& shared, std:
   }
   const auto* value = reinterpret_cast<const abi::clap_event_param_value*>(event);
   if (value->param_id == abi::CLAP_INVALID_ID) return std::nullopt;
+  // No parameter holds a NaN or an infinity, and the engine, the bridge and the model would
+  // each read one differently; dropped here, every reader keeps the last real value.
+  if (!std::isfinite(value->value)) return std::nullopt;
   const auto index = shared.params.index(value->param_id);
   if (!index || *index >= table.size()) return std::nullopt;
   return std::pair{*index, table[*index].clamp(static_cast<float>(value->value))};

@@ -18,7 +18,7 @@
 namespace orvane::clap {
 
 /// A host parameter-value event decoded to (table index, clamped plain value); nothing for
-/// any other event, a foreign event space, or an id outside the table.
+/// any other event, a foreign event space, an id outside the table or a non-finite value.
 std::optional<std::pair<uint32_t, float>> param_value(const Shared& shared, std::span<const model::ParamSpec> table,
                                                       const abi::clap_event_header* event) noexcept;
 

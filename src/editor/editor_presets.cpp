@@ -4,14 +4,9 @@
 
 #include <fmt/format.h>
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include "base/utf8.h"
 #include "editor/editor_state.h"
+#include "presets/import_file.h"
 #include "presets/library.h"
 #include "presets/names.h"
 
@@ -35,17 +30,6 @@ struct StepEntry {
 std::string file_name_of(std::string_view path) {
   const size_t slash = path.find_last_of('/');
   return base::replace_invalid_utf8(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::expected<std::string, std::string> read_text_file(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::unexpected(std::strerror(errno));
-  std::ostringstream contents;
-  contents << file.rdbuf();
-  if (file.bad()) return std::unexpected(std::strerror(errno));
-  std::string text = std::move(contents).str();
-  if (!base::valid_utf8(text)) return std::unexpected("the file is not UTF-8 text");
-  return text;
 }
 
 }  // namespace
@@ -269,7 +253,7 @@ bool import_drop(EditorState& state, const core::DropPayload& payload) {
     const std::string name = file_name_of(path);
     if (name.empty() || !presets::is_import_file(name)) continue;
     taken = true;
-    const auto text = read_text_file(path);
+    const auto text = presets::read_import_file(path);
     if (!text) {
       state.preset.notice = fmt::format("Couldn't import: {}", text.error());
       continue;

@@ -55,7 +55,7 @@ std::string one_line(std::string_view text) {
 std::expected<Preset, std::string> Preset::parse(std::string_view text) {
   Preset preset;
   bool named = false;
-  auto read = each_line(text, [&](size_t number, std::string_view line) -> std::expected<void, std::string> {
+  auto read = each_line(skip_bom(text), [&](size_t number, std::string_view line) -> std::expected<void, std::string> {
     const std::string_view content = trim(line.substr(0, line.find('#')));
     if (content.empty()) return {};
     const size_t eq = content.find('=');

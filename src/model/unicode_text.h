@@ -1,6 +1,6 @@
 #pragma once
 // Small text helpers shared by the parameter, preset and library readers: Unicode white
-// space and line splitting.
+// space, line splitting and the byte-order mark.
 
 #include <cstddef>
 #include <expected>
@@ -22,6 +22,13 @@ std::expected<void, std::string> each_line(std::string_view text, F f) {
     if (auto step = f(++number, line); !step) return step;
   }
   return {};
+}
+
+/// The text without one leading UTF-8 byte-order mark, which editors on some systems write
+/// at the start of a file; a mark anywhere else is text.
+inline std::string_view skip_bom(std::string_view text) {
+  constexpr std::string_view BOM = "\xEF\xBB\xBF";
+  return text.starts_with(BOM) ? text.substr(BOM.size()) : text;
 }
 
 /// The text without leading Unicode white space.

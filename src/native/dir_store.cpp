@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,20 +13,17 @@
 #include <system_error>
 
 #include "base/ascii.h"
+#include "base/os_error.h"
 #include "base/utf8.h"
+#include "native/durable_file.h"
 
 namespace orvane::native {
 namespace fs = std::filesystem;
 
 namespace {
 
-// The system's own wording plus the number, so a user's report names the exact error.
-std::string os_error(int code) {
-  return std::generic_category().message(code) + " (os error " + std::to_string(code) + ")";
-}
-
 std::unexpected<std::string> failure(const fs::path& path, int code) {
-  return std::unexpected(path.string() + ": " + os_error(code));
+  return std::unexpected(path.string() + ": " + base::os_error(code));
 }
 
 // Metadata of the entry itself: a final symbolic link is not followed.
@@ -107,26 +103,6 @@ std::vector<std::string> list_folders(const fs::path& root) {
   }
   presets::sort_names(names);
   return names;
-}
-
-// Writes all of `text` to a fresh file; the error number on failure. A link planted at
-// the temporary name is refused rather than followed out of the folder, and a file
-// left half-written is removed.
-std::optional<int> write_file(const fs::path& path, std::string_view text) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                        0666);
-  if (fd < 0) return errno;
-  std::optional<int> error;
-  for (size_t done = 0; done < text.size() && !error;) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno != EINTR) error = errno;
-    if (n > 0) done += static_cast<size_t>(n);
-  }
-  // The data must be on disk before the rename makes it the preset.
-  if (!error && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && !error) error = errno;
-  if (error) ::unlink(path.c_str());
-  return error;
 }
 
 }  // namespace
@@ -255,24 +231,34 @@ std::optional<std::string> DirStore::read(const presets::PresetPath& path) const
   return text;
 }
 
-presets::StoreResult DirStore::write(const presets::PresetPath& path, std::string_view text) {
-  // Step 1: from here on the trimmed names.
-  const auto valid = presets::valid_path(path);
-  if (!valid) return std::unexpected(valid.error());
+presets::StoreResult DirStore::prepare_directory(const std::optional<std::string>& folder) {
   // Step 2.
   if (auto canonical_root = root(); !canonical_root) {
     return std::unexpected(std::move(canonical_root.error()));
   }
   // Step 3: a missing folder is made; anything already there is left to step 4.
-  const fs::path dir = directory(valid->folder);
-  if (valid->folder && !entry_stat(dir)) {
-    if (auto added = add_folder(*valid->folder); !added) return added;
+  const fs::path dir = directory(folder);
+  if (folder && !entry_stat(dir)) {
+    if (auto added = add_folder(*folder); !added) return added;
   }
   // Step 4.
-  if (auto within = ensure_within(dir); !within) return within;
-  // Step 5: the whole text goes to a hidden file beside the target.
-  const fs::path temporary = dir / ("." + valid->name + ".preset.tmp");
-  if (auto error = write_file(temporary, text)) return failure(temporary, *error);
+  return ensure_within(dir);
+}
+
+fs::path DirStore::temporary_file(const presets::PresetPath& path) const {
+  return directory(path.folder) / ("." + path.name + ".preset.tmp");
+}
+
+presets::StoreResult DirStore::write(const presets::PresetPath& path, std::string_view text) {
+  // Step 1: from here on the trimmed names.
+  const auto valid = presets::valid_path(path);
+  if (!valid) return std::unexpected(valid.error());
+  // Steps 2-4.
+  if (auto prepared = prepare_directory(valid->folder); !prepared) return prepared;
+  // Step 5: the whole text goes to a hidden file beside the target, on the disk before
+  // the rename makes it the preset.
+  const fs::path temporary = temporary_file(*valid);
+  if (auto error = write_new_file(temporary, text, Sync::now)) return failure(temporary, *error);
   // Step 6: one rename makes it the preset; on failure the temporary file stays.
   const fs::path target = file(*valid);
   if (::rename(temporary.c_str(), target.c_str()) != 0) return failure(target, errno);

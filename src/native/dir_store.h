@@ -9,6 +9,7 @@
 #include <expected>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,9 +51,18 @@ class DirStore final : public presets::PresetStore {
   presets::StoreResult rename(const presets::PresetPath& path, std::string_view new_name) override;
   presets::StoreResult move_to(const presets::PresetPath& path,
                       const std::optional<std::string>& folder) override;
+  /// The presets' texts all go to temporary files and reach the disk in one sync before
+  /// any of them is renamed into place, so a batch is as safe as single writes but waits
+  /// for the disk once, not once per preset.
+  std::vector<presets::StoreResult> write_all(std::span<const presets::PresetWrite> writes) override;
 
  private:
   std::filesystem::path directory(const std::optional<std::string>& folder) const;
+  // What a write makes sure of before touching its file in the validated `folder`: the
+  // root exists, the folder too (created when missing), and it lies inside the root.
+  presets::StoreResult prepare_directory(const std::optional<std::string>& folder);
+  // The hidden file beside a validated path's target that a write fills first.
+  std::filesystem::path temporary_file(const presets::PresetPath& path) const;
 
   std::filesystem::path root_;
 };

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
+#include <variant>
 
+#include "base/fatal.h"
 #include "base/utf8.h"
 #include "model/preset.h"
 #include "model/preset_number.h"
@@ -34,7 +36,14 @@ struct ImportFolders {
   std::unordered_map<std::string, size_t> named;
 };
 
+// A preset the import will write: the section it comes from and whether it was renamed.
+struct PlannedWrite {
+  const PresetPath* source;
+  bool renamed;
+};
+
 using model::each_line;
+using model::skip_bom;
 using model::trim;
 using model::trim_end;
 
@@ -104,7 +113,7 @@ std::string LibraryImport::summary() const {
 
 bool is_library(std::string_view text) {
   bool found = false;
-  (void)each_line(text, [&](size_t, std::string_view line) -> std::expected<void, std::string> {
+  (void)each_line(skip_bom(text), [&](size_t, std::string_view line) -> std::expected<void, std::string> {
     const std::string_view trimmed = trim(line);
     if (trimmed.empty()) return {};
     found = trimmed == LIBRARY_HEADER;
@@ -132,7 +141,7 @@ std::expected<Library, std::string> parse_library(std::string_view text) {
     current.reset();
   };
 
-  auto read = each_line(text, [&](size_t number, std::string_view line) -> std::expected<void, std::string> {
+  auto read = each_line(skip_bom(text), [&](size_t number, std::string_view line) -> std::expected<void, std::string> {
     const std::string_view t = trim_end(line);
     if (t.size() >= 2 && t.front() == '[' && t.back() == ']') {
       finish();
@@ -210,6 +219,9 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
   auto skip_with = [&](const std::string& message) {
     result.skipped.push_back(base::replace_invalid_utf8(message));
   };
+  auto preset_skip = [](const PresetPath& path, std::string_view message) {
+    return fmt::format("\u201c{}\u201d: {}", path.to_string(), message);
+  };
   // Step 1: what the store holds now.
   ImportFolders folders = working_list(store);
 
@@ -220,11 +232,15 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
     }
   }
 
-  // Step 3: every preset is tried; one that fails a check is skipped with that check's message.
+  // Step 3: every preset is checked and named; one that fails a check is skipped with that
+  // check's message. The rest are written together in step 4, so that a store on disk can
+  // make all of them safe in one pass instead of waiting for the disk once per preset.
+  std::vector<PresetWrite> writes;
+  std::vector<PlannedWrite> planned;
+  // Per preset section in file order: its skip message, or the index of its write.
+  std::vector<std::variant<std::string, size_t>> outcomes;
   for (const auto& [path, text] : library.presets) {
-    auto skip = [&](std::string_view message) {
-      skip_with(fmt::format("\u201c{}\u201d: {}", path.to_string(), message));
-    };
+    auto skip = [&](std::string_view message) { outcomes.emplace_back(preset_skip(path, message)); };
     const auto name = valid_name(path.name);
     if (!name) {
       skip(name.error());
@@ -253,13 +269,31 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
     }
     ImportFolder& target = folders.entries[*index];
     std::string final_name = free_name(target, *name);
-    if (auto written = store.write(PresetPath(target.name, final_name), text); !written) {
-      skip(written.error());
+    // Taken before the write is known to succeed: a preset whose write fails keeps its
+    // name from the later presets of this import.
+    target.names.insert(lower_case(final_name));
+    outcomes.emplace_back(writes.size());
+    planned.push_back(PlannedWrite{.source = &path, .renamed = final_name != *name});
+    writes.push_back(PresetWrite{.path = PresetPath(target.name, std::move(final_name)), .text = text});
+  }
+
+  // Step 4: the writes, then every outcome in file order.
+  const std::vector<StoreResult> written = store.write_all(writes);
+  if (written.size() != writes.size()) {
+    base::fatal("PresetStore::write_all: return exactly one result per preset, in the order given");
+  }
+  for (const auto& outcome : outcomes) {
+    if (const auto* message = std::get_if<std::string>(&outcome)) {
+      skip_with(*message);
+      continue;
+    }
+    const size_t i = std::get<size_t>(outcome);
+    if (!written[i]) {
+      skip_with(preset_skip(*planned[i].source, written[i].error()));
       continue;
     }
     ++result.imported;
-    if (final_name != *name) ++result.renames;
-    target.names.insert(lower_case(final_name));
+    if (planned[i].renamed) ++result.renames;
   }
   return result;
 }

@@ -62,7 +62,8 @@ bool is_library(std::string_view text);
 std::expected<Library, std::string> parse_library(std::string_view text);
 /// Every readable user preset of `store` as one library, with the product lines when `app` is known.
 LibraryExport export_library(const PresetStore& store, const std::optional<model::AppVersion>& app);
-/// Copies `library` into `store`: folders merge by lower-case name, clashing presets get "Name 2"…
+/// Copies `library` into `store`, every preset in one batch write: folders merge by
+/// lower-case name, clashing presets get "Name 2"…
 LibraryImport import_library(PresetStore& store, const Library& library, const std::optional<model::AppVersion>& app);
 
 }  // namespace orvane::presets

@@ -33,6 +33,13 @@ std::expected<std::string, std::string> PresetStore::create_folder() {
   return name;
 }
 
+std::vector<StoreResult> PresetStore::write_all(std::span<const PresetWrite> writes) {
+  std::vector<StoreResult> results;
+  results.reserve(writes.size());
+  for (const PresetWrite& one : writes) results.push_back(write(one.path, one.text));
+  return results;
+}
+
 namespace {
 
 constexpr std::string_view READ_WHILE_CHANGING =
@@ -94,6 +101,10 @@ StoreResult SharedStore::move_to(const PresetPath& path,
 
 std::expected<std::string, std::string> SharedStore::create_folder() {
   return exclusive()->create_folder();
+}
+
+std::vector<StoreResult> SharedStore::write_all(std::span<const PresetWrite> writes) {
+  return exclusive()->write_all(writes);
 }
 
 }  // namespace orvane::presets

@@ -6,6 +6,7 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,12 @@ namespace orvane::presets {
 
 /// Success of a changing store operation, or the message to show.
 using StoreResult = std::expected<void, std::string>;
+
+/// One preset of a batch write: where it goes and its text (not owned).
+struct PresetWrite {
+  PresetPath path;
+  std::string_view text;
+};
 
 /// A place that keeps user presets by `PresetPath`; operations in dispatch-table order.
 class PresetStore {
@@ -49,6 +56,9 @@ class PresetStore {
                               const std::optional<std::string>& folder) = 0;
   /// Makes an empty folder "New Folder" (or "New Folder N") and returns its name.
   virtual std::expected<std::string, std::string> create_folder();
+  /// Writes many presets as `write` would one after another, with one result per preset in
+  /// order; a store on disk makes the whole batch safe at once instead of preset by preset.
+  virtual std::vector<StoreResult> write_all(std::span<const PresetWrite> writes);
 };
 
 /// One boxed store shared by the editor, its browsers and the library code on one thread.
@@ -75,6 +85,7 @@ class SharedStore final : public PresetStore {
   StoreResult move_to(const PresetPath& path,
                       const std::optional<std::string>& folder) override;
   std::expected<std::string, std::string> create_folder() override;
+  std::vector<StoreResult> write_all(std::span<const PresetWrite> writes) override;
 
   /// How many handles share this store.
   long use_count() const { return cell_.use_count(); }

@@ -37,12 +37,15 @@ class EntryTest : public ::testing::Test {
 TEST_F(EntryTest, EntryCarriesTheHeadersVersion) {
   EXPECT_EQ(entry->clap_version.major, 1u);
   EXPECT_EQ(entry->clap_version.minor, 2u);
+  // 1.2.10 is the newest release whose layouts the declarations follow; hosts read it to
+  // decide which of their own features the plug-in may understand.
+  EXPECT_EQ(entry->clap_version.revision, 10u);
 }
 
 TEST_F(EntryTest, FactoryOnlyForItsExactId) {
   // Asked before any init, the factory is still there.
   EXPECT_NE(factory(), nullptr);
-  for (const char* id : {"clap.plugin-factor", "clap.plugin-factoryx", "", "clap.preset-discovery-factory"}) {
+  for (const char* id : {"clap.plugin-factor", "clap.plugin-factoryx", "", "clap.preset-discovery-factory/2"}) {
     EXPECT_EQ(entry->get_factory(id), nullptr) << id;
   }
   EXPECT_EQ(entry->get_factory(nullptr), nullptr);

@@ -36,7 +36,7 @@ TEST_F(PluginTest, ExtensionsAreExactlyTheDeclaredOnes) {
   for (const char* id : {"clap.params", "clap.audio-ports", "clap.note-ports", "clap.latency"}) {
     EXPECT_NE(plugin()->get_extension(plugin(), id), nullptr) << id;
   }
-  for (const char* id : {"clap.log", "clap.render", "clap.tail", "clap.preset-load", "clap.params.", "clap.param",
+  for (const char* id : {"clap.log", "clap.render", "clap.tail", "clap.preset-load/2", "clap.params.", "clap.param",
                          "", "clap.thread-check"}) {
     EXPECT_EQ(plugin()->get_extension(plugin(), id), nullptr) << id;
   }

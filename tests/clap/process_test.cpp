@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -30,6 +32,20 @@ ostrel::OstrelEngine reference_engine(float rate = static_cast<float>(RATE)) {
 
 void fill_sine(float* out, uint32_t frames, float amplitude, float step, uint32_t phase = 0) {
   for (uint32_t i = 0; i < frames; ++i) out[i] = amplitude * std::sin(step * static_cast<float>(phase + i));
+}
+
+// A sine of `amplitude` and `step` into each of the block's two inputs, and what `engine`
+// makes of them: the output the plug-in must produce for the same block.
+std::array<std::vector<float>, 2> sines_through(ostrel::OstrelEngine& engine, AudioBlock& block, uint32_t frames,
+                                                std::array<float, 2> amplitude, std::array<float, 2> step) {
+  std::array<std::vector<float>, 2> out;
+  for (uint32_t c = 0; c < 2; ++c) {
+    fill_sine(block.in(c), frames, amplitude[c], step[c]);
+    out[c].assign(block.in(c), block.in(c) + frames);
+  }
+  float* ch[2] = {out[0].data(), out[1].data()};
+  engine.process(ch, 2, frames);
+  return out;
 }
 
 class ProcessTest : public PluginTest {
@@ -208,13 +224,69 @@ TEST_F(PluginTest, InactiveFlushSeedsTheNextActivation) {
   engine.set_param(ostrel::index(ostrel::Param::smoothing), 30.0f);
   engine.reset();
   AudioBlock block(2, 2, 256);
-  fill_sine(block.in(0), 256, 0.9f, 0.01f);
-  fill_sine(block.in(1), 256, 0.9f, 0.01f);
-  std::vector<float> l(block.in(0), block.in(0) + 256), r(block.in(1), block.in(1) + 256);
-  float* ch[2] = {l.data(), r.data()};
-  engine.process(ch, 2, 256);
+  const auto expected = sines_through(engine, block, 256, {0.9f, 0.9f}, {0.01f, 0.01f});
   ASSERT_EQ(instance->process(block.process(256)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
-  for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(block.out(0)[i], l[i]) << i;
+  for (uint32_t i = 0; i < 256; ++i) ASSERT_EQ(block.out(0)[i], expected[0][i]) << i;
+}
+
+// Values no parameter can hold. A host that sends one must not leave the engine running
+// something other than what the host and the editor read back, now or after re-activation.
+TEST_F(PluginTest, NonFiniteHostValuesChangeNothing) {
+  enum class Route { process, active_flush, inactive_flush };
+  struct Row {
+    const char* name;
+    double value;
+    Route route;
+  };
+  constexpr double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
+  constexpr double INF = std::numeric_limits<double>::infinity();
+  const Row rows[] = {
+      {"NaN through process", NAN_VALUE, Route::process},
+      {"NaN through the active flush", NAN_VALUE, Route::active_flush},
+      {"NaN through the inactive flush", NAN_VALUE, Route::inactive_flush},
+      {"+inf through process", INF, Route::process},
+      {"-inf through the active flush", -INF, Route::active_flush},
+      {"+inf through the inactive flush", INF, Route::inactive_flush},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    instance.reset();
+    auto created = orvane::host::PluginInstance::create(*file, host);
+    ASSERT_TRUE(created);
+    instance.emplace(std::move(*created));
+
+    // Stereo and Gain: a NaN Stereo reads as Linked in the model but runs Mono in the engine.
+    AudioBlock block(2, 2, 256);
+    block.in_events.push_value(0, 8, row.value);
+    block.in_events.push_value(0, 1, row.value);
+    const auto* p = &params();
+    if (row.route == Route::inactive_flush) p->flush(plugin(), block.in_events.input(), block.out_events.output());
+    ASSERT_TRUE(instance->activate(RATE, 1, 16384));
+    if (row.route == Route::active_flush) {
+      instance->on_audio([&] { p->flush(plugin(), block.in_events.input(), block.out_events.output()); });
+    }
+    if (row.route != Route::process) block.in_events.clear();
+
+    // Each activation must sound like the defaults, and the host must read the defaults.
+    for (int activation = 0; activation < 2; ++activation) {
+      SCOPED_TRACE(activation == 0 ? "first activation" : "after re-activation");
+      ostrel::OstrelEngine engine = reference_engine();
+      const auto expected = sines_through(engine, block, 256, {0.9f, 0.3f}, {0.013f, 0.021f});
+      ASSERT_EQ(instance->process(block.process(256)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+      for (uint32_t i = 0; i < 256; ++i) {
+        ASSERT_EQ(block.out(0)[i], expected[0][i]) << "frame " << i;
+        ASSERT_EQ(block.out(1)[i], expected[1][i]) << "frame " << i;
+      }
+      double stereo = -1, gain = -1;
+      ASSERT_TRUE(params().get_value(plugin(), 8, &stereo));
+      ASSERT_TRUE(params().get_value(plugin(), 1, &gain));
+      EXPECT_EQ(stereo, 2.0) << "Linked";
+      EXPECT_EQ(gain, 0.0);
+      block.in_events.clear();
+      instance->deactivate();
+      ASSERT_TRUE(instance->activate(RATE, 1, 16384));
+    }
+  }
 }
 
 TEST_F(ProcessTest, AudioThreadNeverAllocates) {
@@ -232,6 +304,8 @@ TEST_F(ProcessTest, AudioThreadNeverAllocates) {
       const uint32_t index = static_cast<uint32_t>(unit(rng) * 10) % 10;
       const auto& param_spec = ostrel::PARAMS[index];
       block.in_events.push_value(t, param_spec.id, param_spec.min + (param_spec.max - param_spec.min) * unit(rng));
+      // Values that are dropped on arrival take the same allocation-free path.
+      if (t % 3 == 0) block.in_events.push_value(t, param_spec.id, std::numeric_limits<double>::quiet_NaN());
     }
     ASSERT_NE(instance->process(block.process(frames)), abi::CLAP_PROCESS_ERROR);
     if (b % 100 == 0) {

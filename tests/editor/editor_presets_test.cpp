@@ -1,17 +1,23 @@
 // The editor state's preset operations on a real preset directory.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <fmt/format.h>
 
 #include <fstream>
 
+#include "base/unique_fd.h"
 #include "bridge/native.h"
 #include "editor/editor_state.h"
 #include "native/dir_store.h"
+#include "presets/import_file.h"
 
 namespace orvane::editor {
 namespace {
@@ -201,6 +207,55 @@ TEST_F(EditorPresets, DropsImportPresetsAndLibraries) {
     EXPECT_TRUE(state->preset.notice->starts_with("Couldn't import: ")) << *state->preset.notice;
     EXPECT_EQ(state->model().value(0), before);
   }
+}
+
+// A drop that must not block runs on a helper thread. One still running after a few seconds
+// has failed; if it is stuck opening the pipe `fifo`, a writer releases it so that the test
+// reports the failure instead of hanging.
+bool drop_without_blocking(EditorState& state, const fs::path& path, const fs::path& fifo) {
+  auto dropped = std::async(std::launch::async, [&] {
+    return import_drop(state, core::DropPayload{core::DropPayload::Files{{path.string()}}});
+  });
+  if (dropped.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+    ADD_FAILURE() << "the drop of " << path << " did not finish";
+    base::UniqueFd writer(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  }
+  return dropped.get();
+}
+
+TEST_F(EditorPresets, DroppedFilesThatAreNoPresetFilesAreRefusedAtOnce) {
+  attach_store();
+  // A pipe, a link to an endless device, a sparse file just over the limit and a directory,
+  // each named like an import file; a link to a real preset file is fine.
+  const fs::path fifo = root / "x.preset";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", root / "zero.presetbank");
+  const fs::path sparse = root / "huge.preset";
+  {
+    base::UniqueFd fd(::open(sparse.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    ASSERT_TRUE(fd);
+    ASSERT_EQ(::ftruncate(fd.get(), static_cast<off_t>(presets::IMPORT_FILE_LIMIT) + 1), 0);
+  }
+  fs::create_directory(root / "d.preset");
+  fs::create_symlink(write_file("real.txt", preset_text("Linked", 30)), root / "link.preset");
+
+  const std::pair<fs::path, std::string> rows[] = {
+      {fifo, "Couldn't import: it isn't a regular file"},
+      {root / "zero.presetbank", "Couldn't import: it isn't a regular file"},
+      {sparse, "Couldn't import: it is larger than 16 MiB"},
+      {root / "d.preset", "Couldn't import: Is a directory (os error 21)"},
+      {root / "missing.preset", "Couldn't import: No such file or directory (os error 2)"},
+      {root / "link.preset", "Imported \u201cLinked\u201d"},
+  };
+  for (const auto& [path, notice] : rows) {
+    SCOPED_TRACE(path.filename().string());
+    state->init_preset();
+    EXPECT_TRUE(drop_without_blocking(*state, path, fifo));
+    EXPECT_EQ(state->preset.notice, notice);
+    const bool loaded = notice.starts_with("Imported");
+    EXPECT_EQ(state->model().value(0), loaded ? 30.0f : 50.0f) << "a refused drop changes no value";
+  }
+  EXPECT_EQ(state->preset.store->tree().front().presets.size(), 0u) << "nothing reached the store";
 }
 
 }  // namespace

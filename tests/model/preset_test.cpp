@@ -110,6 +110,9 @@ TEST(PresetParse, ReadsLenientText) {
       {"name = x\np01 = 1\np+1 = 2\np4294967295 = 3\n", "x", {{1, 1}, {1, 2}, {4294967295u, 3}}},
       {"# orvane preset\r\nformat = 1\r\nname = A\r\np2 = 1e3\r\n", "A", {{2, 1000}}},
       {"format = +01\nname = x", "x", {}},
+      // Editors on other systems start UTF-8 files with a byte-order mark.
+      {"\xEF\xBB\xBFname = Lead\n", "Lead", {}},
+      {"\xEF\xBB\xBF# orvane preset\r\nformat = 1\r\nname = A\r\np2 = 3\r\n", "A", {{2, 3}}},
       {"name = x\np1 = nan\np2 = -Infinity\np3 = +.5\np4 = 5.\np5 = -0\n", "x",
        {{1, NAN_F}, {2, -INF}, {3, 0.5f}, {4, 5.0f}, {5, -0.0f}}},
   };
@@ -149,6 +152,9 @@ TEST(PresetParse, FailsOnTheFirstBadLine) {
       {"p++1 = 1", "line 1: unknown key \"p++1" + unknown_tail},
       {"p4294967296 = 1", "line 1: unknown key \"p4294967296" + unknown_tail},
       {"Name = x", "line 1: unknown key \"Name" + unknown_tail},
+      // Only one mark, and only at the very start, is a byte-order mark; any other is text.
+      {"\xEF\xBB\xBF\xEF\xBB\xBFname = x", "line 1: unknown key \"\xEF\xBB\xBFname" + unknown_tail},
+      {"name = x\n\xEF\xBB\xBFp1 = 1", "line 2: unknown key \"\xEF\xBB\xBFp1" + unknown_tail},
       {"p1 = 0,5", "line 1: \"0,5\" is not a number"},
       {"p1 = ", "line 1: \"\" is not a number"},
       {"format = 2\nname = x", "line 1: preset format \"2\" is not supported (this build reads format 1)"},

@@ -37,6 +37,8 @@ TEST(LibraryRead, RecognisesTheHeaderOnly) {
       {"x\n# orvane preset library\n", false},
       {"", false},
       {" \n\n", false},
+      {"\xEF\xBB\xBF# orvane preset library\r\nlibrary = 1", true},
+      {"\n\xEF\xBB\xBF# orvane preset library\n", false},
   };
   for (const auto& [text, library] : rows) EXPECT_EQ(is_library(text), library) << text;
 }
@@ -74,6 +76,20 @@ TEST(LibraryRead, ParsesHeadersSectionsAndBodies) {
   EXPECT_EQ(library.presets[2].first, PresetPath("a", "b/c"));
   EXPECT_EQ(library.presets[3].first, PresetPath(std::nullopt, "Empty"));
   EXPECT_EQ(library.presets[3].second, "\n");
+}
+
+TEST(LibraryRead, SkipsOneLeadingByteOrderMark) {
+  // As a text editor on another system saves it: a byte-order mark and CR LF line ends.
+  const Library library = parsed(
+      "\xEF\xBB\xBF# orvane preset library\r\nlibrary = 1\r\nproduct = Ostrel\r\n\r\n[Bass/Deep]\r\nname = Deep\r\n");
+  EXPECT_EQ(library.product, "Ostrel");
+  ASSERT_EQ(library.presets.size(), 1u);
+  EXPECT_EQ(library.presets[0].first, PresetPath("Bass", "Deep"));
+  EXPECT_EQ(library.presets[0].second, "name = Deep\n");
+
+  const auto twice = parse_library("\xEF\xBB\xBF\xEF\xBB\xBF# orvane preset library\nlibrary = 1\n");
+  ASSERT_FALSE(twice);
+  EXPECT_EQ(twice.error(), "not a preset library (its first line isn't \"# orvane preset library\")");
 }
 
 TEST(LibraryRead, FailsOnTheFirstBadHeaderLine) {
@@ -158,6 +174,19 @@ TEST(LibraryImport, MergesFoldersAndSkipsWhatDoesNotFit) {
                                 "\u201cLatin\u201d: its text isn't valid UTF-8",
                             }));
   EXPECT_EQ(result.summary(), "Imported 2 presets (11 skipped: " + result.skipped.front() + ")");
+}
+
+TEST(LibraryImport, WritesEveryPresetInOneBatch) {
+  // One batch lets a store on disk wait for the disk once for the whole library.
+  MemoryStore store;
+  store.refused_writes = {"B"};
+  const auto result = import_library(
+      store, parsed(library_of("[A]\nname = a\n[Bad]\nwhat\n[B]\nname = b\n[Bass/C]\nname = c\n")), std::nullopt);
+  EXPECT_EQ(store.batches, 1u);
+  EXPECT_EQ(store.contents(), (std::map<std::string, std::string>{{"A", "name = a\n"}, {"Bass/C", "name = c\n"}}));
+  EXPECT_EQ(result.imported, 2u);
+  EXPECT_EQ(result.skipped, (std::vector<std::string>{"\u201cBad\u201d: line 1: expected `key = value`, found \"what\"",
+                                                      "\u201cB\u201d: disk full"}));
 }
 
 TEST(LibraryImport, ManyClashingSectionsStayLinear) {

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,11 @@ class MemoryStore : public presets::PresetStore {
     return {};
   }
 
+  std::vector<presets::StoreResult> write_all(std::span<const presets::PresetWrite> writes) override {
+    ++batches;
+    return PresetStore::write_all(writes);
+  }
+
   presets::StoreResult remove(const presets::PresetPath&) override { return unused(); }
   presets::StoreResult rename_folder(std::string_view, std::string_view) override { return unused(); }
   presets::StoreResult remove_folder(std::string_view) override { return unused(); }
@@ -108,6 +114,8 @@ class MemoryStore : public presets::PresetStore {
   size_t untrimmed_names = 0;
   /// add_folder calls for a folder that already existed.
   size_t repeated_folders = 0;
+  /// write_all calls.
+  size_t batches = 0;
 
  private:
   static presets::StoreResult unused() { return std::unexpected(std::string("not kept in memory")); }

@@ -23,7 +23,10 @@ static_assert(offsetof(clap_version, minor) == 4);
 static_assert(offsetof(clap_version, revision) == 8);
 
 /// The ABI revision these declarations follow; written into the entry and descriptor.
-inline constexpr clap_version CLAP_VERSION{1, 2, 1};
+// 1.2.10 is the newest 1.2 release. Every structure declared in this folder kept its layout
+// through the 1.x series; later releases only added extensions and ids that Ostrel neither
+// offers nor uses, which a host then correctly finds missing.
+inline constexpr clap_version CLAP_VERSION{1, 2, 10};
 
 /// Whether a peer's declared version shares our stable layout: 0.x were pre-release drafts.
 [[nodiscard]] constexpr bool clap_version_is_compatible(clap_version version) noexcept {

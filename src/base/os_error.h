@@ -1,0 +1,15 @@
+#pragma once
+// How a failed system call reads in a message: the system's own wording plus the error
+// number, so a user's report names the exact error whatever the wording's language.
+
+#include <string>
+#include <system_error>
+
+namespace orvane::base {
+
+/// The system's description of `code` and its number, e.g. "Permission denied (os error 13)".
+inline std::string os_error(int code) {
+  return std::generic_category().message(code) + " (os error " + std::to_string(code) + ")";
+}
+
+}  // namespace orvane::base

@@ -1,0 +1,98 @@
+// The preset directory's batch write against single writes on the same setting.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "native/dir_store.h"
+#include "native/dir_store_fixture.h"
+
+namespace orvane::native {
+namespace {
+
+using namespace test;
+
+// What a sequence of writes left behind under a root: every entry with its text (files) and
+// every result, with the root's own path spelled "<root>" so that two roots compare.
+struct Outcome {
+  std::map<std::string, std::string> entries;
+  std::vector<std::string> results;
+  friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+void PrintTo(const Outcome& outcome, std::ostream* out) {
+  *out << ::testing::PrintToString(outcome.entries) << " " << ::testing::PrintToString(outcome.results);
+}
+
+std::string relative_to(std::string text, const std::string& root) {
+  for (size_t at = text.find(root); at != std::string::npos; at = text.find(root, at)) text.replace(at, root.size(), "<root>");
+  return text;
+}
+
+class DirStoreBatch : public DirStoreTest {
+ protected:
+  // The same setting under each root: a preset to replace, a directory where a preset's
+  // file would go, and a folder that is a link out of the root.
+  fs::path prepared_root(const std::string& name) {
+    const fs::path preset_root = base / name / "presets";
+    put(preset_root / "Old.preset", "old");
+    fs::create_directories(preset_root / "Blocked.preset");
+    fs::create_directory_symlink(outside, preset_root / "Out");
+    return preset_root;
+  }
+  Outcome outcome_of(const fs::path& preset_root, const std::vector<presets::StoreResult>& results) {
+    Outcome outcome;
+    const std::string canonical = fs::canonical(preset_root).string();
+    for (const std::string& entry : listing(preset_root)) {
+      const fs::path path = preset_root / entry;
+      outcome.entries[entry] = fs::is_regular_file(fs::symlink_status(path)) ? contents(path) : "";
+    }
+    for (const auto& result : results) outcome.results.push_back(relative_to(test::outcome(result), canonical));
+    return outcome;
+  }
+};
+
+TEST_F(DirStoreBatch, LeavesWhatSingleWritesInTurnLeave) {
+  const std::vector<presets::PresetWrite> writes = {
+      {at(std::nullopt, "Init"), "a"},
+      {at("Bass", "Deep"), "b"},           // a new folder
+      {at(std::nullopt, " Old "), "c"},    // replaces, under the trimmed name
+      {at(std::nullopt, "Init"), "d"},     // the same preset again: the later text stays
+      {at(std::nullopt, ".hidden"), "e"},  // refused by the name rules
+      {at("Out", "X"), "f"},               // a folder that leads out of the root
+      {at(std::nullopt, "Blocked"), "g"},  // the rename fails; the text stays in its temporary file
+      {at("Bass", "deep"), "h"},           // another spelling of a preset in the batch
+      {at("Uncategorised", "Y"), "i"},     // the root's name
+      {at("Bass", "Low"), "j"},
+  };
+  const fs::path one_by_one = prepared_root("single");
+  DirStore single(one_by_one);
+  std::vector<presets::StoreResult> single_results;
+  for (const auto& write : writes) single_results.push_back(single.write(write.path, write.text));
+
+  const fs::path batched = prepared_root("batch");
+  DirStore batch(batched);
+  const auto batch_results = batch.write_all(writes);
+
+  const Outcome expected = outcome_of(one_by_one, single_results);
+  EXPECT_EQ(outcome_of(batched, batch_results), expected);
+  // What both did, spelled out once.
+  EXPECT_EQ(expected.results[0], "ok");
+  EXPECT_EQ(expected.results[4], "\".hidden\" can't be a preset name (no / \\ : or leading dot)");
+  EXPECT_EQ(expected.results[6], "<root>/Blocked.preset: Is a directory (os error 21)");
+  EXPECT_EQ(expected.entries.at("Init.preset"), "d");
+  EXPECT_EQ(expected.entries.at("Old.preset"), "c");
+  EXPECT_EQ(expected.entries.at(".Blocked.preset.tmp"), "g");
+  EXPECT_EQ(listing(outside), std::vector<std::string>{"Secret.preset"});
+}
+
+TEST_F(DirStoreBatch, AnEmptyBatchTouchesNothing) {
+  SetUpStore();
+  EXPECT_TRUE(store.write_all({}).empty());
+  EXPECT_FALSE(fs::exists(root));
+}
+
+}  // namespace
+}  // namespace orvane::native
