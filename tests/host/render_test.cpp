@@ -2,6 +2,7 @@
 
 #include "host/render.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
@@ -22,6 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using orvane::host::RenderRequest;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 std::vector<float> read_all(const fs::path& path, SF_INFO& info) {
   info = {};
@@ -61,6 +65,12 @@ class RenderTest : public ::testing::Test {
     std::set<fs::path> names;
     for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
     return names;
+  }
+  // The one-line error of a render that must fail ("" after a failure of the test).
+  static std::string failure_of(const RenderRequest& r) {
+    const auto done = orvane::host::render(r);
+    EXPECT_FALSE(done) << "the render succeeded";
+    return done ? std::string() : done.error();
   }
   bool partial_files_left() const {
     for (const auto& e : fs::directory_iterator(dir)) {
@@ -247,10 +257,7 @@ TEST_F(RenderTest, OutputsNeverReplaceInputs) {
     SCOPED_TRACE(row.name);
     RenderRequest r = request("out.wav");
     row.aim(r);
-    const auto done = orvane::host::render(r);
-    ASSERT_FALSE(done);
-    EXPECT_TRUE(done.error().starts_with("cannot write ")) << done.error();
-    EXPECT_NE(done.error().find("is the same file as"), std::string::npos) << done.error();
+    EXPECT_THAT(failure_of(r), AllOf(StartsWith("cannot write "), HasSubstr("is the same file as")));
     EXPECT_TRUE(contents(dir / "in.wav") == original) << "the input was replaced";
     EXPECT_TRUE(contents(aside / "Ostrel.clap") == plugin) << "the plug-in was replaced";
     EXPECT_FALSE(fs::exists(dir / "out.wav"));
@@ -277,9 +284,7 @@ TEST_F(RenderTest, StateInputsThatAreNotSmallFilesAreRefused) {
     SCOPED_TRACE(row.name);
     RenderRequest r = request("out.wav");
     r.state_in = row.path.string();
-    const auto done = orvane::host::render(r);
-    ASSERT_FALSE(done);
-    EXPECT_TRUE(done.error().starts_with(row.message)) << done.error();
+    EXPECT_THAT(failure_of(r), StartsWith(row.message));
     EXPECT_EQ(files(), std::set<fs::path>{"in.wav"});
   }
 }
@@ -289,9 +294,7 @@ TEST_F(RenderTest, StateIsSavedOnlyWithTheAudio) {
   fs::create_directory(dir / "taken");
   RenderRequest r = request("taken");
   r.state_out = (dir / "out.state").string();
-  const auto done = orvane::host::render(r);
-  ASSERT_FALSE(done);
-  EXPECT_TRUE(done.error().starts_with("cannot write " + r.output)) << done.error();
+  EXPECT_THAT(failure_of(r), StartsWith("cannot write " + r.output));
   EXPECT_EQ(files(), (std::set<fs::path>{"in.wav", "taken"}));
 }
 
@@ -302,9 +305,7 @@ TEST_F(RenderTest, AFullDiskKeepsTheOldOutputAndState) {
   r.state_out = (dir / "out.state").string();
   {
     orvane::host::testing::FileSizeLimit full(64 * 1024);
-    const auto done = orvane::host::render(r);
-    ASSERT_FALSE(done);
-    EXPECT_TRUE(done.error().starts_with("cannot write " + r.output)) << done.error();
+    EXPECT_THAT(failure_of(r), StartsWith("cannot write " + r.output));
   }
   EXPECT_TRUE(contents(dir / "out.wav") == "an older take") << "the old output was replaced";
   EXPECT_TRUE(contents(dir / "out.state") == "older settings") << "the old state was replaced";
