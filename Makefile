@@ -17,15 +17,23 @@ build: setup
 	@$(call configure,$(BUILD))
 	@$(CMAKE) --build $(BUILD) -j$(JOBS)
 
-DEMO_DIR := $(BUILD)/demo
+# `make run` installs an optimised module of its own build folder, without its debug
+# information (a tenth of the size); that stays beside the build, linked by
+# .gnu_debuglink, for developers' debuggers.
+RELEASE  := $(BUILD)-release
+DEMO_DIR := $(RELEASE)/demo
 
-run: build
-	@install -D -m 644 $(BUILD)/Ostrel.clap $(PLUGIN_DIR)/Ostrel.clap
-	@echo "Installed $(PLUGIN_DIR)/Ostrel.clap"
-	@$(BUILD)/orvane-host info $(PLUGIN_DIR)/Ostrel.clap
+run: setup
+	@$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g)
+	@$(CMAKE) --build $(RELEASE) -j$(JOBS) --target Ostrel orvane-host
+	@objcopy --only-keep-debug $(RELEASE)/Ostrel.clap $(RELEASE)/Ostrel.clap.debug
+	@objcopy --strip-all --add-gnu-debuglink=$(RELEASE)/Ostrel.clap.debug $(RELEASE)/Ostrel.clap $(RELEASE)/Ostrel.stripped.clap
+	@install -D -m 644 $(RELEASE)/Ostrel.stripped.clap $(PLUGIN_DIR)/Ostrel.clap
+	@echo "Installed $(PLUGIN_DIR)/Ostrel.clap ($$(du -k $(PLUGIN_DIR)/Ostrel.clap | cut -f1) KiB; debug information in $(abspath $(RELEASE))/Ostrel.clap.debug)"
+	@$(RELEASE)/orvane-host info $(PLUGIN_DIR)/Ostrel.clap
 	@mkdir -p $(DEMO_DIR)
-	@$(BUILD)/orvane-host demo-signal $(DEMO_DIR)/dry.wav
-	@$(BUILD)/orvane-host render $(PLUGIN_DIR)/Ostrel.clap $(DEMO_DIR)/dry.wav $(DEMO_DIR)/crushed.wav \
+	@$(RELEASE)/orvane-host demo-signal $(DEMO_DIR)/dry.wav
+	@$(RELEASE)/orvane-host render $(PLUGIN_DIR)/Ostrel.clap $(DEMO_DIR)/dry.wav $(DEMO_DIR)/crushed.wav \
 		--set "Bit Depth=3" --set Smoothing=20 --automate "Mix=0@0,100@1" >/dev/null
 	@echo "Rendered the demo: $(abspath $(DEMO_DIR))/dry.wav -> $(abspath $(DEMO_DIR))/crushed.wav"
 
@@ -72,4 +80,4 @@ bench: setup
 	@$(BUILD)-bench/bench/ostrel_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(BUILD)-bench
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-tsan $(BUILD)-fuzz $(BUILD)-bench $(BUILD)-release

@@ -2,21 +2,30 @@
 
 #include "host/render.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
+#include "host/alloc_counter.h"
 #include "host/demo_signal.h"
+#include "host/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using orvane::host::RenderRequest;
+using ::testing::AllOf;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 std::vector<float> read_all(const fs::path& path, SF_INFO& info) {
   info = {};
@@ -29,14 +38,21 @@ std::vector<float> read_all(const fs::path& path, SF_INFO& info) {
   return samples;
 }
 
+using orvane::host::testing::contents;
+
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir = fs::temp_directory_path() / ("ostrel-render-" + std::to_string(getpid()));
+    aside = dir.string() + "-aside";
     fs::create_directories(dir);
+    fs::create_directories(aside);
     ASSERT_TRUE(orvane::host::write_demo_signal(dir / "in.wav"));
   }
-  void TearDown() override { fs::remove_all(dir); }
+  void TearDown() override {
+    fs::remove_all(dir);
+    fs::remove_all(aside);
+  }
 
   RenderRequest request(const char* out) const {
     RenderRequest r;
@@ -50,8 +66,22 @@ class RenderTest : public ::testing::Test {
     for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename());
     return names;
   }
+  // The one-line error of a render that must fail ("" after a failure of the test).
+  static std::string failure_of(const RenderRequest& r) {
+    const auto done = orvane::host::render(r);
+    EXPECT_FALSE(done) << "the render succeeded";
+    return done ? std::string() : done.error();
+  }
+  bool partial_files_left() const {
+    for (const auto& e : fs::directory_iterator(dir)) {
+      if (e.path().extension() == ".partial") return true;
+    }
+    return false;
+  }
 
   fs::path dir;
+  // Files a test needs that must not show up in `files()`.
+  fs::path aside;
 };
 
 TEST_F(RenderTest, CrushesToTheRequestedGridWithAutomation) {
@@ -106,6 +136,10 @@ TEST_F(RenderTest, FailuresLeaveNoOutput) {
       {"missing input", [](RenderRequest& r) { r.input += ".nope"; }, "cannot read "},
       {"missing plug-in", [](RenderRequest& r) { r.plugin = "/nowhere/x.clap"; }, "cannot load /nowhere/x.clap"},
       {"bad state", [](RenderRequest& r) { r.state_in = r.input; }, "the plug-in refused the state in "},
+      {"number too large", [](RenderRequest& r) { r.sets = {{"Mix", "1e999"}}; }, "\"1e999\" is out of range for Mix"},
+      {"number cut short", [](RenderRequest& r) { r.sets = {{"Gain", "0x10"}}; }, "\"0x10\" is not a value for Gain"},
+      {"automated number cut short", [](RenderRequest& r) { r.automations = {{"Mix", {{"1e", 1.0}}}}; },
+       "\"1e\" is not a value for Mix"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -137,6 +171,9 @@ TEST(RenderArgs, ParsesAndRefuses) {
       {"P", "in.wav", "out.wav", "--set", "Gain"},
       {"P", "in.wav", "out.wav", "--automate", "Mix=5"},
       {"P", "in.wav", "out.wav", "--automate", "Mix=5@-1"},
+      {"P", "in.wav", "out.wav", "--automate", "Mix=5@inf"},
+      {"P", "in.wav", "out.wav", "--automate", "Mix=5@nan"},
+      {"P", "in.wav", "out.wav", "--automate", "Mix=5@1e999"},
       {"P", "in.wav", "out.wav", "--wobble"},
   };
   for (auto args : bad) {
@@ -144,6 +181,151 @@ TEST(RenderArgs, ParsesAndRefuses) {
     for (auto& s : args) v.push_back(s.data());
     EXPECT_FALSE(orvane::host::parse_render_args(v)) << args.back();
   }
+}
+
+TEST_F(RenderTest, AutomationPastTheEndNeverApplies) {
+  RenderRequest plain = request("plain.wav");
+  plain.sets = {{"Bit Depth", "2"}};
+  ASSERT_TRUE(orvane::host::render(plain));
+  SF_INFO info{};
+  const auto expected = read_all(plain.output, info);
+  struct Row {
+    const char* name;
+    double seconds;
+  } rows[] = {{"at the last frame's end", 4.0}, {"far beyond", 1e15}, {"beyond any frame count", 1e300}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RenderRequest r = request("out.wav");
+    r.sets = plain.sets;
+    r.automations = {{"Mix", {{"0", row.seconds}}}};
+    ASSERT_TRUE(orvane::host::render(r));
+    EXPECT_EQ(read_all(r.output, info), expected);
+  }
+}
+
+TEST_F(RenderTest, EveryEventOfACrowdedBlockArrives) {
+  // A thousand changes at one instant, the last one to a dry mix: only the last may count,
+  // so the result must match that change alone.
+  RenderRequest single = request("single.wav");
+  single.sets = {{"Bit Depth", "2"}};
+  single.automations = {{"Mix", {{"0", 1.0}}}};
+  ASSERT_TRUE(orvane::host::render(single));
+  RenderRequest crowded = request("crowded.wav");
+  crowded.sets = single.sets;
+  crowded.automations = {{"Mix", std::vector<orvane::host::AutomationPoint>(999, {"100", 1.0})}};
+  crowded.automations[0].second.push_back({"0", 1.0});
+  ASSERT_TRUE(orvane::host::render(crowded));
+  SF_INFO info{};
+  EXPECT_EQ(read_all(crowded.output, info), read_all(single.output, info));
+}
+
+TEST_F(RenderTest, TheAudioThreadNeverAllocatesAndNoCallIsOffItsThread) {
+  RenderRequest r = request("out.wav");
+  r.sets = {{"Bit Depth", "3"}, {"Stereo", "Linked"}};
+  r.automations = {{"Mix", {{"0", 0.0}, {"100", 0.5}, {"40", 1.0}}}, {"Decay", {{"250ms", 2.0}}}};
+  r.block = 100;
+  r.state_out = (dir / "out.state").string();
+  const uint64_t before = orvane::host::audio_allocations();
+  ::testing::internal::CaptureStderr();
+  const auto done = orvane::host::render(r);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(done) << done.error();
+  EXPECT_EQ(orvane::host::audio_allocations(), before);
+  // The plug-in logs a warning for every call it receives on the wrong thread.
+  EXPECT_EQ(log, "");
+}
+
+TEST_F(RenderTest, OutputsNeverReplaceInputs) {
+  const std::string original = contents(dir / "in.wav");
+  fs::create_symlink(dir / "in.wav", dir / "link.wav");
+  fs::create_hard_link(dir / "in.wav", dir / "hard.wav");
+  fs::copy_file(OSTREL_CLAP_PATH, aside / "Ostrel.clap");
+  const std::string plugin = contents(aside / "Ostrel.clap");
+  struct Row {
+    const char* name;
+    std::function<void(RenderRequest&)> aim;
+  } rows[] = {
+      {"the same path", [&](RenderRequest& r) { r.output = r.input; }},
+      {"another spelling", [&](RenderRequest& r) { r.output = (dir / "." / "in.wav").string(); }},
+      {"a symbolic link", [&](RenderRequest& r) { r.output = (dir / "link.wav").string(); }},
+      {"a hard link", [&](RenderRequest& r) { r.output = (dir / "hard.wav").string(); }},
+      {"the state output", [&](RenderRequest& r) { r.state_out = r.input; }},
+      {"the plug-in", [&](RenderRequest& r) { r.output = r.plugin = (aside / "Ostrel.clap").string(); }},
+      {"both outputs alike", [&](RenderRequest& r) { r.state_out = (dir / "." / "out.wav").string(); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RenderRequest r = request("out.wav");
+    row.aim(r);
+    EXPECT_THAT(failure_of(r), AllOf(StartsWith("cannot write "), HasSubstr("is the same file as")));
+    EXPECT_TRUE(contents(dir / "in.wav") == original) << "the input was replaced";
+    EXPECT_TRUE(contents(aside / "Ostrel.clap") == plugin) << "the plug-in was replaced";
+    EXPECT_FALSE(fs::exists(dir / "out.wav"));
+    EXPECT_FALSE(partial_files_left());
+  }
+}
+
+TEST_F(RenderTest, StateInputsThatAreNotSmallFilesAreRefused) {
+  std::ofstream(aside / "empty.state").flush();
+  // Sparse: takes no room on disk.
+  std::ofstream(aside / "huge.state").flush();
+  fs::resize_file(aside / "huge.state", 17u << 20);
+  struct Row {
+    const char* name;
+    fs::path path;
+    std::string message;
+  } rows[] = {
+      {"a folder", aside, "cannot read " + aside.string() + ": not a regular file"},
+      {"an empty file", aside / "empty.state", "the plug-in refused the state in " + (aside / "empty.state").string()},
+      {"a huge file", aside / "huge.state",
+       "cannot read " + (aside / "huge.state").string() + ": larger than a plug-in state can be (16 MiB)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    RenderRequest r = request("out.wav");
+    r.state_in = row.path.string();
+    EXPECT_THAT(failure_of(r), StartsWith(row.message));
+    EXPECT_EQ(files(), std::set<fs::path>{"in.wav"});
+  }
+}
+
+TEST_F(RenderTest, StateIsSavedOnlyWithTheAudio) {
+  // The output name is taken by a folder, so the audio cannot be put in place at the end.
+  fs::create_directory(dir / "taken");
+  RenderRequest r = request("taken");
+  r.state_out = (dir / "out.state").string();
+  EXPECT_THAT(failure_of(r), StartsWith("cannot write " + r.output));
+  EXPECT_EQ(files(), (std::set<fs::path>{"in.wav", "taken"}));
+}
+
+TEST_F(RenderTest, AFullDiskKeepsTheOldOutputAndState) {
+  std::ofstream(dir / "out.wav") << "an older take";
+  std::ofstream(dir / "out.state") << "older settings";
+  RenderRequest r = request("out.wav");
+  r.state_out = (dir / "out.state").string();
+  {
+    orvane::host::testing::FileSizeLimit full(64 * 1024);
+    EXPECT_THAT(failure_of(r), StartsWith("cannot write " + r.output));
+  }
+  EXPECT_TRUE(contents(dir / "out.wav") == "an older take") << "the old output was replaced";
+  EXPECT_TRUE(contents(dir / "out.state") == "older settings") << "the old state was replaced";
+  EXPECT_EQ(files(), (std::set<fs::path>{"in.wav", "out.wav", "out.state"}));
+}
+
+TEST_F(RenderTest, TemporaryFilesAreNeverOpenedThroughALink) {
+  // A link planted where the temporary output used to be named, pointing at a file the
+  // render must never touch.
+  std::ofstream(aside / "victim") << "keep me";
+  const fs::path planted = dir / (".out.wav." + std::to_string(getpid()) + ".partial");
+  fs::create_symlink(aside / "victim", planted);
+  RenderRequest r = request("out.wav");
+  r.state_out = (dir / "out.state").string();
+  fs::create_symlink(aside / "victim", dir / ("out.state." + std::to_string(getpid()) + ".partial"));
+  ASSERT_TRUE(orvane::host::render(r));
+  EXPECT_TRUE(contents(aside / "victim") == "keep me") << "written through the link";
+  SF_INFO info{};
+  EXPECT_EQ(read_all(r.output, info).size(), 2u * 4 * 48000);
+  EXPECT_TRUE(fs::is_symlink(planted));
 }
 
 }  // namespace

@@ -16,10 +16,19 @@ AudioThread::~AudioThread() {
 }
 
 void AudioThread::run(const std::function<void()>& job) {
-  std::unique_lock lock(mutex_);
+  start(job);
+  wait();
+}
+
+void AudioThread::start(const std::function<void()>& job) {
+  std::lock_guard lock(mutex_);
   job_ = &job;
   done_ = false;
   wake_.notify_all();
+}
+
+void AudioThread::wait() {
+  std::unique_lock lock(mutex_);
   wake_.wait(lock, [this] { return done_; });
 }
 

@@ -20,6 +20,11 @@ class AudioThread {
 
   /// Runs `job` on the audio thread and waits until it has finished.
   void run(const std::function<void()>& job);
+  /// Hands `job` to the audio thread and returns at once; `job` must outlive the wait()
+  /// that follows, and nothing else may be started before it.
+  void start(const std::function<void()>& job);
+  /// Waits until the job given to start has finished.
+  void wait();
   /// The worker's id, for thread checks.
   std::thread::id id() const { return thread_.get_id(); }
 

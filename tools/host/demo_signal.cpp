@@ -7,6 +7,9 @@
 #include <numbers>
 #include <vector>
 
+#include "host/pending_file.h"
+#include "host/sound_file.h"
+
 namespace orvane::host {
 
 std::expected<void, std::string> write_demo_signal(const std::string& path) {
@@ -15,12 +18,6 @@ std::expected<void, std::string> write_demo_signal(const std::string& path) {
   // An A minor chord plucked twice a second, spread across the stereo field; the slow decay
   // lets the crusher's steps be heard on the tail of every note.
   constexpr double NOTES[] = {220.0, 261.63, 329.63, 440.0};
-  SF_INFO info{};
-  info.samplerate = RATE;
-  info.channels = 2;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (file == nullptr) return std::unexpected(fmt::format("cannot write {}: {}", path, sf_strerror(nullptr)));
   std::vector<float> frames(static_cast<size_t>(RATE) * SECONDS * 2);
   for (int i = 0; i < RATE * SECONDS; ++i) {
     const double t = static_cast<double>(i) / RATE;
@@ -36,10 +33,21 @@ std::expected<void, std::string> write_demo_signal(const std::string& path) {
     frames[2 * static_cast<size_t>(i)] = static_cast<float>(0.3 * envelope * left);
     frames[2 * static_cast<size_t>(i) + 1] = static_cast<float>(0.3 * envelope * right);
   }
-  const sf_count_t written = sf_writef_float(file, frames.data(), RATE * SECONDS);
-  sf_close(file);
-  if (written != RATE * SECONDS) return std::unexpected(fmt::format("cannot write {}", path));
-  return {};
+
+  // Written beside its name and renamed over it only when whole, like a render's output.
+  auto pending = PendingFile::create(path);
+  if (!pending) return std::unexpected(pending.error());
+  SF_INFO info{};
+  info.samplerate = RATE;
+  info.channels = 2;
+  info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+  auto file = write_sound(*pending, info);
+  if (!file) return std::unexpected(file.error());
+  if (sf_writef_float(file->get(), frames.data(), RATE * SECONDS) != RATE * SECONDS) {
+    return std::unexpected(fmt::format("cannot write {}: {}", path, sf_strerror(file->get())));
+  }
+  if (auto finished = finish_sound(std::move(*file), *pending); !finished) return finished;
+  return pending->commit();
 }
 
 }  // namespace orvane::host

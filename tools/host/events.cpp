@@ -40,7 +40,14 @@ void EventList::push_value(uint32_t time, uint32_t id, double value, uint16_t sp
       .header = {.size = sizeof(abi::clap_event_param_value), .time = time, .space_id = space,
                  .type = abi::CLAP_EVENT_PARAM_VALUE, .flags = 0},
       .param_id = id, .cookie = nullptr, .note_id = -1, .port_index = -1, .channel = -1, .key = -1, .value = value};
+  if (push(event.header)) return;
+  grow(sizeof event);
   push(event.header);
+}
+
+void EventList::grow(size_t bytes) {
+  bytes_.resize(2 * bytes_.size() + (bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
+  offsets_.reserve(2 * offsets_.capacity());
 }
 
 void EventList::clear() noexcept {

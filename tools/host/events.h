@@ -1,7 +1,8 @@
 #pragma once
 // Event lists for process and flush: an input list the host fills before the call and an
-// output queue the plug-in pushes into. Storage is reserved up front, so pushing during a
-// process call never allocates on the audio thread.
+// output queue the plug-in pushes into. Storage is reserved up front, so the plug-in's
+// pushes during a process call never allocate on the audio thread; the host's own values
+// grow the list instead of being lost, which is why it queues them before the call.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,8 @@ class EventList {
 
   /// Appends a copy of `event` (header.size bytes); false when it does not fit.
   bool push(const clap::abi::clap_event_header& event) noexcept;
-  /// Appends a parameter-value event for `id` at `time`.
+  /// Appends a parameter-value event for `id` at `time`, growing the storage when full
+  /// (so never while the list is handed to a call on the audio thread).
   void push_value(uint32_t time, uint32_t id, double value, uint16_t space = clap::abi::CLAP_CORE_EVENT_SPACE_ID);
   /// Removes every event, keeping the storage.
   void clear() noexcept;
@@ -35,6 +37,8 @@ class EventList {
   const clap::abi::clap_output_events* output() const { return &output_; }
 
  private:
+  void grow(size_t bytes);
+
   std::vector<std::max_align_t> bytes_;
   size_t used_ = 0;
   std::vector<size_t> offsets_;

@@ -78,7 +78,23 @@ Host::Host() : main_id_(std::this_thread::get_id()) {
   table_.get_extension = &get_extension;
   table_.request_restart = [](const abi::clap_host*) noexcept {};
   table_.request_process = [](const abi::clap_host*) noexcept {};
-  table_.request_callback = [](const abi::clap_host* h) noexcept { ++static_cast<Host*>(h->host_data)->callback_requests; };
+  table_.request_callback = [](const abi::clap_host* h) noexcept {
+    auto& host = *static_cast<Host*>(h->host_data);
+    host.callback_requests.fetch_add(1, std::memory_order_relaxed);
+    host.callback_wanted_.store(true, std::memory_order_release);
+    host.wake_main();
+  };
+}
+
+void Host::wake_main() noexcept {
+  // A futex wake at most: safe on the audio thread.
+  wakes_.fetch_add(1, std::memory_order_release);
+  wakes_.notify_all();
+}
+
+uint32_t Host::wait_main(uint32_t seen) const noexcept {
+  wakes_.wait(seen, std::memory_order_acquire);
+  return wakes_.load(std::memory_order_acquire);
 }
 
 void Host::record_log(int32_t severity, std::string_view text) {

@@ -2,6 +2,7 @@
 // The host side of CLAP as orvane-host offers it: log, thread-check, params, timer-support,
 // gui and state. Everything a plug-in asks of the host is recorded so tests can check it.
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -39,8 +40,8 @@ class Host {
   std::vector<uint32_t> rescans;
   /// How often the plug-in asked for a parameter flush.
   int flush_requests = 0;
-  /// How often the plug-in asked for on_main_thread.
-  int callback_requests = 0;
+  /// How often the plug-in asked for on_main_thread (from any thread).
+  std::atomic<int> callback_requests{0};
   /// Sizes of every request_resize, in order.
   std::vector<std::pair<uint32_t, uint32_t>> resize_requests;
   /// How often the plug-in marked its state dirty.
@@ -53,6 +54,17 @@ class Host {
   /// True on the thread that created the host.
   bool is_main_thread() const { return std::this_thread::get_id() == main_id_; }
 
+  /// Wakes the main thread from wait_main; any thread may call it, and it never locks or
+  /// allocates, so the audio thread may too.
+  void wake_main() noexcept;
+  /// How often wake_main was called so far, to hand to wait_main.
+  uint32_t main_wakes() const noexcept { return wakes_.load(std::memory_order_acquire); }
+  /// Sleeps until wake_main is called after `seen` was read from main_wakes; the new count.
+  uint32_t wait_main(uint32_t seen) const noexcept;
+  /// True once after the plug-in asked for on_main_thread (any number of times), for the
+  /// main thread to make that call.
+  bool take_callback_request() noexcept { return callback_wanted_.exchange(false, std::memory_order_acq_rel); }
+
  private:
   friend struct TimerTable;
   static const void* get_extension(const clap::abi::clap_host* host, const char* id) noexcept;
@@ -63,6 +75,8 @@ class Host {
   std::vector<LogLine> log_;
   bool echo_log_ = false;
   uint32_t next_timer_ = 1;
+  std::atomic<uint32_t> wakes_{0};
+  std::atomic<bool> callback_wanted_{false};
 };
 
 }  // namespace orvane::host

@@ -1,5 +1,6 @@
 #include "host/instance.h"
 
+#include <atomic>
 #include <utility>
 
 namespace orvane::host {
@@ -21,11 +22,12 @@ std::expected<PluginInstance, std::string> PluginInstance::create(const PluginFi
     plugin->destroy(plugin);
     return std::unexpected(file.path() + ": the plug-in failed to initialise");
   }
-  return PluginInstance(plugin);
+  return PluginInstance(plugin, host);
 }
 
 PluginInstance::PluginInstance(PluginInstance&& other) noexcept
     : plugin_(std::exchange(other.plugin_, nullptr)),
+      host_(other.host_),
       audio_(std::move(other.audio_)),
       active_(std::exchange(other.active_, false)) {}
 
@@ -52,6 +54,23 @@ abi::clap_process_status PluginInstance::process(const abi::clap_process& proces
   abi::clap_process_status status = abi::CLAP_PROCESS_ERROR;
   audio_->run([&] { status = plugin_->process(plugin_, &process); });
   return status;
+}
+
+void PluginInstance::run_serving(const std::function<void()>& job, const std::function<void()>& on_wake) {
+  std::atomic<bool> finished{false};
+  const std::function<void()> announced = [&] {
+    job();
+    finished.store(true, std::memory_order_release);
+    host_->wake_main();
+  };
+  audio_->start(announced);
+  // Reading the count before looking means a wake in between is never slept through.
+  for (uint32_t seen = host_->main_wakes();; seen = host_->wait_main(seen)) {
+    if (host_->take_callback_request()) plugin_->on_main_thread(plugin_);
+    if (on_wake) on_wake();
+    if (finished.load(std::memory_order_acquire)) break;
+  }
+  audio_->wait();
 }
 
 void PluginInstance::reset() {

@@ -42,11 +42,17 @@ class PluginInstance {
   void reset();
   /// Runs any audio-thread work, for calls the wrapper does not name.
   void on_audio(const std::function<void()>& job) { audio_->run(job); }
+  /// Runs `job` on the audio thread in one hand-over, however long it takes, while this
+  /// thread (the main thread) makes the on_main_thread calls the plug-in asks for and calls
+  /// `on_wake` whenever Host::wake_main wakes it; returns once the job has finished.
+  void run_serving(const std::function<void()>& job, const std::function<void()>& on_wake = {});
 
  private:
-  PluginInstance(const clap::abi::clap_plugin* plugin) : plugin_(plugin), audio_(std::make_unique<AudioThread>()) {}
+  PluginInstance(const clap::abi::clap_plugin* plugin, Host& host)
+      : plugin_(plugin), host_(&host), audio_(std::make_unique<AudioThread>()) {}
 
   const clap::abi::clap_plugin* plugin_ = nullptr;
+  Host* host_ = nullptr;
   std::unique_ptr<AudioThread> audio_;
   bool active_ = false;
 };

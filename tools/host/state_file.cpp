@@ -1,16 +1,16 @@
 #include "host/state_file.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "clap/abi/ext/state.h"
+#include "host/unique_fd.h"
 
 namespace orvane::host {
 
@@ -31,18 +31,43 @@ struct Writer {
   std::vector<char> bytes;
 };
 
+std::expected<std::vector<char>, std::string> read_state_bytes(const std::string& path) {
+  auto cannot = [&](std::string_view why) { return std::unexpected(fmt::format("cannot read {}: {}", path, why)); };
+  // O_NONBLOCK: opening a FIFO must not wait for a writer before it is refused below.
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd) return cannot(std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) return cannot(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return cannot("not a regular file");
+  if (static_cast<uint64_t>(st.st_size) > MAX_STATE_BYTES) {
+    return cannot(fmt::format("larger than a plug-in state can be ({} MiB)", MAX_STATE_BYTES >> 20));
+  }
+  // The size seen bounds the read, so a file that grows meanwhile cannot outrun the limit.
+  std::vector<char> bytes(static_cast<size_t>(st.st_size));
+  size_t used = 0;
+  while (used < bytes.size()) {
+    const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return cannot(std::strerror(errno));
+    if (n == 0) break;
+    used += static_cast<size_t>(n);
+  }
+  bytes.resize(used);
+  return bytes;
+}
+
 }  // namespace
 
 std::expected<void, std::string> load_state_file(const PluginInstance& instance, const std::string& path) {
   const auto* state = state_extension(instance);
   if (state == nullptr) return std::unexpected("the plug-in does not save or load state");
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::unexpected(fmt::format("cannot read {}: {}", path, std::strerror(errno)));
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  Reader reader{&bytes};
+  const auto bytes = read_state_bytes(path);
+  if (!bytes) return std::unexpected(bytes.error());
+  Reader reader{&*bytes};
   const abi::clap_istream stream{&reader, [](const abi::clap_istream* s, void* buffer, uint64_t size) noexcept -> int64_t {
                                    auto& r = *static_cast<Reader*>(s->ctx);
                                    const size_t n = std::min<size_t>(size, r.bytes->size() - r.at);
+                                   if (n == 0) return 0;
                                    std::memcpy(buffer, r.bytes->data() + r.at, n);
                                    r.at += n;
                                    return static_cast<int64_t>(n);
@@ -53,7 +78,7 @@ std::expected<void, std::string> load_state_file(const PluginInstance& instance,
   return {};
 }
 
-std::expected<void, std::string> save_state_file(const PluginInstance& instance, const std::string& path) {
+std::expected<PendingFile, std::string> save_state_file(const PluginInstance& instance, const std::string& path) {
   const auto* state = state_extension(instance);
   if (state == nullptr) return std::unexpected("the plug-in does not save or load state");
   Writer writer;
@@ -69,21 +94,12 @@ std::expected<void, std::string> save_state_file(const PluginInstance& instance,
                                    return static_cast<int64_t>(size);
                                  }};
   if (!state->save(instance.plugin(), &stream)) return std::unexpected("the plug-in could not save its state");
-  // Beside the final name first, so an old state file is never left half-overwritten.
-  const std::string temp = path + fmt::format(".{}.partial", getpid());
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file.write(writer.bytes.data(), static_cast<std::streamsize>(writer.bytes.size()));
-    if (!file.flush()) {
-      std::remove(temp.c_str());
-      return std::unexpected(fmt::format("cannot write {}: {}", path, std::strerror(errno)));
-    }
+  auto pending = PendingFile::create(path);
+  if (!pending) return std::unexpected(pending.error());
+  if (auto written = pending->write(writer.bytes.data(), writer.bytes.size()); !written) {
+    return std::unexpected(written.error());
   }
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return std::unexpected(fmt::format("cannot write {}: {}", path, std::strerror(errno)));
-  }
-  return {};
+  return pending;
 }
 
 }  // namespace orvane::host
