@@ -2,6 +2,6 @@
 
 namespace orvane::core {
 
-thread_local RasterStats RASTER_STATS{};
+constinit thread_local RasterStats RASTER_STATS{};
 
 }  // namespace orvane::core

@@ -16,6 +16,6 @@ struct RasterStats {
 };
 
 /// The calling thread's counts; readers take differences, nothing resets them.
-extern thread_local RasterStats RASTER_STATS;
+extern thread_local constinit RasterStats RASTER_STATS;
 
 }  // namespace orvane::core
