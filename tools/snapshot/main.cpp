@@ -1,7 +1,8 @@
 // ostrel-snapshot OUTDIR: renders Ostrel's faceplate with all eleven controls through the
-// editor's compositor at every zoom step, at the defaults and at a second setting with
-// Auto Gain on, into OUTDIR/faceplate_<setting>@<zoom>x.png, so the editor's look can be
-// checked by eye and compared between builds without a host.
+// editor's compositor at every zoom step, at the defaults, at a setting with Auto Gain on
+// and at two settings that reshape the crush display, into
+// OUTDIR/faceplate_<setting>@<zoom>x.png, so the editor's look can be checked by eye and
+// compared between builds without a host.
 
 #include <cstdio>
 #include <filesystem>
@@ -27,7 +28,8 @@ struct Setting {
   std::vector<std::pair<Param, float>> values;
 };
 
-// The defaults, and a busy patch that moves every control away from them.
+// The defaults, a busy patch that moves every control away from them, and two patches for
+// the display: a coarse soft symmetric grid, and a driven, curved, partly dry sound.
 const Setting SETTINGS[] = {
     {"defaults", {}},
     {"auto_gain",
@@ -41,6 +43,8 @@ const Setting SETTINGS[] = {
       {Param::mix, 70.0f},
       {Param::stereo, 1.0f},
       {Param::detect, 0.0f}}},
+    {"crush_coarse", {{Param::bit_depth, 2.5f}, {Param::crush_mode, 1.0f}, {Param::smoothing, 40.0f}}},
+    {"crush_driven", {{Param::gain, 12.0f}, {Param::gamma, -0.5f}, {Param::mix, 60.0f}}},
 };
 
 bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
