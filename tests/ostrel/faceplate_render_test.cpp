@@ -204,6 +204,42 @@ TEST(FaceplateRender, ChangingOneKnobRepaintsOnlyWhatShowsIt) {
   }
 }
 
+// The display control shows the product's crush view of the frame's values, in place and
+// at the frame's scale, over the green window.
+TEST(FaceplateRender, DisplayShowsTheCrushViewOfTheValues) {
+  struct Row {
+    const char* name;
+    std::vector<std::pair<Param, float>> values;
+  } rows[] = {
+      {"defaults", {}},
+      {"one bit", {{Param::bit_depth, 1.0f}}},
+      {"driven and curved", {{Param::gain, 12.0f}, {Param::gamma, -0.5f}, {Param::mix, 60.0f}}},
+  };
+  const auto& display = faceplate::CONTROLS[faceplate::id(ControlSlot::display)].rect;
+  for (const Row& row : rows) {
+    for (float scale : {1.0f, 2.0f}) {
+      SCOPED_TRACE(testing::Message() << row.name << " at scale " << scale);
+      FaceplateFrame frame;
+      frame.set_scale(scale);
+      frame.render();
+      for (const auto& [param, value] : row.values) frame.set(param, value);
+      frame.render();
+
+      const auto view = frame.state().widget_factories()[0].second(frame.state());
+      view->update(frame.state());
+      Image expected(frame.image().width(), frame.image().height());
+      view->draw(expected.pixels(), display, orvane::core::Transform::scale_then_translate(scale, 0, 0), {});
+      const PixelRect box = pixels_of(ControlSlot::display, scale);
+      EXPECT_EQ(frame.image().at(box.x + 1, box.y + 1), orvane::core::argb(255, 169, 184, 114)) << "the window";
+      size_t off = 0;
+      for (uint32_t y = box.y; y < box.y + box.h; ++y) {
+        for (uint32_t x = box.x; x < box.x + box.w; ++x) off += frame.image().at(x, y) != expected.at(x, y) ? 1 : 0;
+      }
+      EXPECT_EQ(off, 0u);
+    }
+  }
+}
+
 TEST(FaceplateRender, ImagesAreDecodedAndResampledOncePerScale) {
   // Shows every layer of every skin: all switch positions and all knob body frames.
   const auto show_everything = [](FaceplateFrame& frame) {
