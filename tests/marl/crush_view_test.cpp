@@ -39,7 +39,7 @@ constexpr ParamSpec TABLE[] = {
 };
 const orvane::core::Layout EMPTY{{}, {}, {100, 100}};
 
-// The product's settings reading the last seven of the eight parameters, backwards.
+// The product's look, reading the last seven of the eight parameters backwards.
 CrushViewSettings settings() {
   return {.parameter_indices = {7, 6, 5, 4, 3, 2, 1},
           .dry_alpha = 0.3f,
