@@ -84,6 +84,13 @@ TEST_F(CrushViewTest, UpdateReportsTheFirstCallAndEveryChangedBitPattern) {
   EXPECT_EQ((*view.last_values())[0], 5.0f) << "value 0 comes from the first index";
 }
 
+TEST_F(CrushViewTest, AnIndexBeyondTheTableStopsTheProgram) {
+  CrushViewSettings beyond = settings();
+  beyond.parameter_indices[6] = 8;
+  CrushView view(beyond);
+  EXPECT_DEATH(view.update(*state), "parameter index 8 is beyond the table of 8 params");
+}
+
 // The product's control and the plot inside it.
 constexpr Rect DISPLAY{833, 45, 150, 74};
 
