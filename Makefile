@@ -8,7 +8,7 @@ CMAKE   ?= cmake
 configure = $(CMAKE) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) -S . -B $(1) >/dev/null
 PLUGIN_DIR := $(HOME)/.clap
 
-.PHONY: setup build run test test-normal test-asan test-tsan test-fuzz bench clean
+.PHONY: setup build run snapshots test test-normal test-asan test-tsan test-fuzz bench clean
 
 setup:
 	@scripts/setup.sh
@@ -28,6 +28,12 @@ run: build
 	@$(BUILD)/orvane-host render $(PLUGIN_DIR)/Ostrel.clap $(DEMO_DIR)/dry.wav $(DEMO_DIR)/crushed.wav \
 		--set "Bit Depth=3" --set Smoothing=20 --automate "Mix=0@0,100@1" >/dev/null
 	@echo "Rendered the demo: $(abspath $(DEMO_DIR))/dry.wav -> $(abspath $(DEMO_DIR))/crushed.wav"
+
+# The editor's faceplate at every zoom step, drawn without a host, for looking at by eye.
+snapshots: setup
+	@$(call configure,$(BUILD))
+	@$(CMAKE) --build $(BUILD) -j$(JOBS) --target ostrel-snapshot
+	@$(BUILD)/ostrel-snapshot $(BUILD)/snapshots
 
 # Runs the suite of build folder $(1): tests that need no display as they are, then those
 # labelled `display` under a virtual X server.

@@ -193,8 +193,8 @@ void Compositor::compose(const Pixels& target, const PixelRect& d, const Image& 
   const Transform transform =
       Transform::scale_then_translate(scale_, -static_cast<float>(region.x), -static_cast<float>(region.y));
 
-  // Step 2: the faceplate.
-  region_.resize(region.w, region.h);
+  // Step 2: the faceplate, which covers the whole region.
+  region_.reshape(region.w, region.h);
   const Pixels buffer = region_.pixels();
   copy_pixels(view_of(plate), buffer, -region.x, -region.y);
 
@@ -242,7 +242,7 @@ void Compositor::draw_control(ControlId id, const PixelRect& region, const Trans
   if (fade) {
     const PixelRect covered = intersection(c.rect.to_physical(scale_), region);
     part = PixelRect{covered.x - region.x, covered.y - region.y, covered.w, covered.h};
-    saved_.resize(part.w, part.h);
+    saved_.reshape(part.w, part.h);
     copy_pixels(buffer.sub(part), saved_.pixels(), 0, 0);
   }
   widget.draw(buffer, c.rect, transform, state);

@@ -15,11 +15,33 @@ Pixels Pixels::sub(PixelRect rect) const {
 }
 
 void Image::resize(uint32_t width, uint32_t height) {
+  reshape(width, height);
+  std::ranges::fill(words(), 0u);
+}
+
+void Image::reshape(uint32_t width, uint32_t height) {
   const size_t count = static_cast<size_t>(width) * height;
   if (words_.size() < count) words_.resize(count);
-  std::fill_n(words_.begin(), count, 0u);
   width_ = width;
   height_ = height;
+}
+
+PixelRect ink_bounds(const Image& image) {
+  uint32_t left = image.width();
+  uint32_t right = 0;
+  uint32_t top = image.height();
+  uint32_t bottom = 0;
+  for (uint32_t y = 0; y < image.height(); ++y) {
+    for (uint32_t x = 0; x < image.width(); ++x) {
+      if (alpha_of(image.at(x, y)) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+      top = std::min(top, y);
+      bottom = y + 1;
+    }
+  }
+  if (left >= right) return {};
+  return {static_cast<int32_t>(left), static_cast<int32_t>(top), right - left, bottom - top};
 }
 
 void copy_pixels(const Pixels& from, const Pixels& to, int32_t x, int32_t y) {

@@ -38,6 +38,9 @@ class Image {
   /// Makes the image `width` x `height` and transparent; the storage only grows, so a
   /// buffer reused frame after frame stops allocating once it has seen the largest size.
   void resize(uint32_t width, uint32_t height);
+  /// Makes the image `width` x `height` leaving its pixels as they happen to be, for a
+  /// buffer that is overwritten whole right away.
+  void reshape(uint32_t width, uint32_t height);
 
   uint32_t width() const { return width_; }
   uint32_t height() const { return height_; }
@@ -54,6 +57,10 @@ class Image {
   uint32_t width_ = 0;
   uint32_t height_ = 0;
 };
+
+/// The smallest rectangle holding every pixel of `image` that is not fully transparent;
+/// empty (0 x 0) for a transparent image.
+PixelRect ink_bounds(const Image& image);
 
 /// Copies `from` into `to` at (x, y), clipped to `to`; `from` must not overlap `to`.
 void copy_pixels(const Pixels& from, const Pixels& to, int32_t x, int32_t y);

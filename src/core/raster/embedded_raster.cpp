@@ -57,6 +57,13 @@ const Image& EmbeddedRaster::faceplate(float scale) {
   return cache_.back().image;
 }
 
+PixelRect EmbeddedRaster::ink() {
+  if (cache_.empty()) return {};
+  Entry& last = cache_.back();
+  if (!last.ink) last.ink = ink_bounds(last.image);
+  return *last.ink;
+}
+
 EmbeddedRaster::Entry EmbeddedRaster::make_entry(float scale, uint64_t generation) {
   const PixelSize target = frame_size_for(asset_->size, scale);
   const std::span<const AssetVariant> variants = asset_->variants;
@@ -80,7 +87,7 @@ EmbeddedRaster::Entry EmbeddedRaster::make_entry(float scale, uint64_t generatio
     }
   }
 
-  Entry entry{Image(), scale, provisional, generation};
+  Entry entry{Image(), scale, provisional, generation, std::nullopt};
   if (!chosen) {
     entry.image = Image(target.width, target.height);
     std::ranges::fill(entry.image.words(), premultiplied_word(background_));

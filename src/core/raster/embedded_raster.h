@@ -9,6 +9,7 @@
 // store's generation, so it is remade once the store has moved on.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/colour.h"
@@ -32,6 +33,9 @@ class EmbeddedRaster final : public RasterSource {
 
   /// Asks the store ahead of time for the bytes the image at `scale` will be made from.
   void want(float scale) const;
+  /// The part of the image last returned by `faceplate` that is not transparent, found once
+  /// per image, so sprites are composited over that area only.
+  PixelRect ink();
   /// True when the image last returned by `faceplate` waits for better bytes from the store.
   bool provisional() const { return !cache_.empty() && cache_.back().provisional; }
   /// The asset drawn.
@@ -46,6 +50,8 @@ class EmbeddedRaster final : public RasterSource {
     float scale = 0.0f;
     bool provisional = false;
     uint64_t generation = 0;
+    /// Found on first use: the faceplate never needs it.
+    std::optional<PixelRect> ink;
   };
 
   /// A new image for `scale`, made while the store is at `generation`.

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <numbers>
 
@@ -25,6 +27,36 @@ void use_as_source(cairo_t* cr, cairo_surface_t* image) {
   cairo_set_source_surface(cr, image, 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+}
+
+// Composites the source over the image's inked part instead of the whole target: a knob's
+// pointer is a thin line, and a rotated source costs a filtered lookup for every pixel
+// composited. The clip is the device-aligned box around the (possibly rotated) ink, grown
+// so that every pixel the filter could tint from the ink lies inside it: the result is the
+// same as painting everything.
+void paint_ink(cairo_t* cr, const PixelRect& ink) {
+  constexpr double MARGIN = 2.0;
+  double left = INFINITY;
+  double top = INFINITY;
+  double right = -INFINITY;
+  double bottom = -INFINITY;
+  for (const double x : {ink.x - MARGIN, ink.x + ink.w + MARGIN}) {
+    for (const double y : {ink.y - MARGIN, ink.y + ink.h + MARGIN}) {
+      double dx = x;
+      double dy = y;
+      cairo_user_to_device(cr, &dx, &dy);
+      left = std::min(left, dx);
+      top = std::min(top, dy);
+      right = std::max(right, dx);
+      bottom = std::max(bottom, dy);
+    }
+  }
+  cairo_identity_matrix(cr);
+  cairo_new_path(cr);
+  cairo_rectangle(cr, std::floor(left), std::floor(top), std::ceil(right) - std::floor(left),
+                  std::ceil(bottom) - std::floor(top));
+  cairo_clip(cr);
+  cairo_paint(cr);
 }
 
 }  // namespace
@@ -50,17 +82,21 @@ const Image& SkinRaster::layer(size_t index, float density) {
 
 void SkinRaster::draw(Canvas& canvas, size_t index, Point corner, float density) {
   const SurfacePtr image = source_over(layer(index, density));
+  const PixelRect ink = layers_[index].ink();
+  if (ink.w == 0) return;
   cairo_t* cr = canvas.get();
   cairo_save(cr);
   into_image_space(cr, corner, density);
   use_as_source(cr, image.get());
-  cairo_paint(cr);
+  paint_ink(cr, ink);
   cairo_restore(cr);
 }
 
 void SkinRaster::draw_rotated(Canvas& canvas, size_t index, Point corner, float density, float degrees,
                               Point centre) {
   const SurfacePtr image = source_over(layer(index, density));
+  const PixelRect ink = layers_[index].ink();
+  if (ink.w == 0) return;
   cairo_t* cr = canvas.get();
   cairo_save(cr);
   // With y pointing down, a positive Cairo angle turns clockwise on screen.
@@ -69,7 +105,7 @@ void SkinRaster::draw_rotated(Canvas& canvas, size_t index, Point corner, float 
   cairo_translate(cr, -centre.x, -centre.y);
   into_image_space(cr, corner, density);
   use_as_source(cr, image.get());
-  cairo_paint(cr);
+  paint_ink(cr, ink);
   cairo_restore(cr);
 }
 
