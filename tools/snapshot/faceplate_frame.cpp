@@ -4,7 +4,6 @@
 #include "core/raster/skin_cache.h"
 #include "core/widgets/widget_for.h"
 #include "ostrel/editor_definition.h"
-#include "snapshot/editor_widget_adapter.h"
 
 namespace ostrel::snapshot {
 namespace {
@@ -28,14 +27,14 @@ std::unique_ptr<EditorState> product_state() {
 
 // The toolkit's widget for every control, except where the product sets its own.
 Compositor faceplate_compositor(const EditorState& state,
-                                std::vector<std::pair<ControlId, EditorWidget*>>& editor_widgets) {
+                                std::vector<std::pair<ControlId, std::shared_ptr<EditorWidget>>>& editor_widgets) {
   orvane::core::SkinCache skins;
   std::vector<std::unique_ptr<orvane::core::Widget>> widgets;
   for (const auto& control : faceplate::CONTROLS) widgets.push_back(orvane::core::widget_for(control, skins));
   for (const auto& [id, factory] : state.widget_factories()) {
-    auto adapter = std::make_unique<EditorWidgetAdapter>(factory(state));
-    editor_widgets.emplace_back(id, &adapter->widget());
-    widgets.at(id) = std::move(adapter);
+    std::shared_ptr<EditorWidget> widget = factory(state);
+    editor_widgets.emplace_back(id, widget);
+    widgets.at(id) = std::make_unique<orvane::editor::Drawn>(std::move(widget));
   }
   return Compositor::with_widgets(faceplate::LAYOUT, std::move(widgets));
 }

@@ -44,8 +44,8 @@ class FaceplateFrame {
 
  private:
   std::unique_ptr<orvane::editor::EditorState> state_;
-  /// The editor-level widgets (owned by the compositor) by control.
-  std::vector<std::pair<orvane::core::ControlId, orvane::editor::EditorWidget*>> editor_widgets_;
+  /// The editor-level widgets by control, shared with the compositor's widgets that draw them.
+  std::vector<std::pair<orvane::core::ControlId, std::shared_ptr<orvane::editor::EditorWidget>>> editor_widgets_;
   orvane::core::EmbeddedRaster raster_;
   orvane::core::Compositor compositor_;
   std::vector<orvane::core::ControlState> states_;
