@@ -23,7 +23,8 @@ void full_frame(benchmark::State& state) {
 }
 BENCHMARK(full_frame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// One step of a drag on the Bit Depth knob: the value changes, the knob alone is redrawn.
+// One step of a drag on the Bit Depth knob: the value changes, the knob and the crush display
+// that shows it are redrawn.
 void knob_drag_frame(benchmark::State& state) {
   FaceplateFrame frame;
   frame.set_scale(static_cast<float>(state.range(0)));

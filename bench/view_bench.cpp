@@ -2,9 +2,13 @@
 // (opening the editor, a zoom step) against one step of a knob drag (a pointer move over
 // the dragged knob, through the recogniser, the binding, the model, synchronisation and
 // the render of what that damaged, value tooltip included), and an idle timer tick that
-// finds nothing changed. Zoom 1 draws 1290 x 150 pixels, zoom 2 2580 x 300.
+// finds nothing changed. Zoom 1 draws 1290 x 150 pixels, zoom 2 2580 x 300. The drag runs
+// on Bit Depth, which the crush display follows (so the display is redrawn too), and on
+// Decay, which it does not.
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 #include "ostrel/faceplate.h"
 #include "snapshot/view_frame.h"
@@ -17,8 +21,8 @@ using orvane::core::RawKind;
 using ostrel::faceplate::ControlSlot;
 using ostrel::snapshot::ViewFrame;
 
-Point knob_centre() {
-  const auto& r = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ControlSlot::bit_depth)].rect;
+Point knob_centre(ControlSlot slot) {
+  const auto& r = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(slot)].rect;
   return {r.x + r.w / 2.0f, r.y + r.h / 2.0f};
 }
 
@@ -35,11 +39,12 @@ void view_full_frame(benchmark::State& state) {
 }
 BENCHMARK(view_full_frame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
-// One pointer move of a drag on the Bit Depth knob, up and down by a unit in turn.
-void view_drag_step(benchmark::State& state) {
+// One pointer move of a drag on the knob in `slot`: a unit at a time, up and down between
+// 90 units either side of the press, which keeps both knobs inside their range.
+void view_drag_step(benchmark::State& state, ControlSlot slot) {
   ViewFrame frame;
   frame.set_scale(static_cast<float>(state.range(0)));
-  const Point start = knob_centre();
+  const Point start = knob_centre(slot);
   double t = 0.0;
   frame.send(RawInput{RawKind::Move{{}, start}, t += 8});
   frame.send(RawInput{RawKind::Down{{}, start, orvane::core::Button::left()}, t += 8});
@@ -48,13 +53,14 @@ void view_drag_step(benchmark::State& state) {
   float y = start.y - 10.0f;
   float step = -1.0f;
   for (auto _ : state) {
+    if (std::abs(y + step - start.y) > 90.0f) step = -step;
     y += step;
-    step = -step;
     frame.send(RawInput{RawKind::Move{{}, {start.x, y}}, t += 8});
     benchmark::DoNotOptimize(frame.render().size());
   }
 }
-BENCHMARK(view_drag_step)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(view_drag_step, bit_depth, ControlSlot::bit_depth)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(view_drag_step, decay, ControlSlot::decay)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The window's timer with nothing to do: a tick, then a render that repaints nothing.
 void view_idle_tick(benchmark::State& state) {

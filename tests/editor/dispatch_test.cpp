@@ -50,26 +50,22 @@ TEST_F(ViewTest, DragOnAKnobSweepsItsRangeInTwoHundredUnitsAndReachesTheEngine) 
 TEST_F(ViewTest, ClicksAndTheWheelFollowEachControlsRule) {
   const ostrel::faceplate::ControlSlot stereo = ControlSlot::stereo;
   const model::ParamSpec& bits = ostrel::PARAMS[ostrel::index(Param::bit_depth)];
+  // Two clicks on Gain `gap` ms apart, after the host moved it to 12 dB.
+  const auto clicks_on_gain = [](double gap) {
+    return [gap](ViewDriver& d) {
+      d.state.handle_host(model::HostValue{ostrel::index(Param::gain), 12.0f});
+      d.click(centre(ControlSlot::gain), 100);
+      d.click(centre(ControlSlot::gain), 100 + gap);
+    };
+  };
   struct Row {
     const char* name;
     std::function<void(ViewDriver&)> act;
     Param param;
     float expected;
   } rows[] = {
-      {"a double click resets Gain to its default",
-       [](ViewDriver& d) {
-         d.state.handle_host(model::HostValue{ostrel::index(Param::gain), 12.0f});
-         d.click(centre(ControlSlot::gain), 100);
-         d.click(centre(ControlSlot::gain), 300);
-       },
-       Param::gain, 0.0f},
-      {"two clicks further apart than 400 ms are no double click",
-       [](ViewDriver& d) {
-         d.state.handle_host(model::HostValue{ostrel::index(Param::gain), 12.0f});
-         d.click(centre(ControlSlot::gain), 100);
-         d.click(centre(ControlSlot::gain), 600);
-       },
-       Param::gain, 12.0f},
+      {"a double click resets Gain to its default", clicks_on_gain(200), Param::gain, 0.0f},
+      {"two clicks further apart than 400 ms are no double click", clicks_on_gain(500), Param::gain, 12.0f},
       {"one wheel line moves Gain by 0.01 of its range",
        [](ViewDriver& d) { d.send(wheel(centre(ControlSlot::gain), 1.0f, 100)); }, Param::gain, 0.2f},
       {"one wheel line moves Bit Depth by 0.01 of its skewed sweep",

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -142,45 +143,100 @@ TEST(FaceplateRender, DimmedControlsAreFortyPercentOverTheirBackground) {
   EXPECT_EQ(checked, 64 * 64);
 }
 
-TEST(FaceplateRender, ChangingOneKnobRepaintsOnlyThatKnob) {
-  for (float scale : {1.0f, 2.0f}) {
-    SCOPED_TRACE(scale);
-    FaceplateFrame frame;
-    frame.set_scale(scale);
-    frame.render();
-    const Image before = frame.image();
-    frame.set(Param::bit_depth, 11.0f);
-    const auto drawn = frame.render();
-    const PixelRect knob = pixels_of(ControlSlot::bit_depth, scale);
-    ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0], knob);
+// A knob the display does not read repaints alone; one it reads repaints the display too.
+TEST(FaceplateRender, ChangingOneKnobRepaintsOnlyWhatShowsIt) {
+  struct Row {
+    Param param;
+    float value;
+    std::vector<ControlSlot> shown_in;
+  } rows[] = {
+      {Param::decay, 900.0f, {ControlSlot::decay}},
+      {Param::bit_depth, 11.0f, {ControlSlot::bit_depth, ControlSlot::display}},
+  };
+  for (const Row& row : rows) {
+    for (float scale : {1.0f, 2.0f}) {
+      SCOPED_TRACE(testing::Message() << PARAMS[index(row.param)].name << " at scale " << scale);
+      FaceplateFrame frame;
+      frame.set_scale(scale);
+      frame.render();
+      const Image before = frame.image();
+      frame.set(row.param, row.value);
+      const auto drawn = frame.render();
+      std::vector<PixelRect> expected;
+      for (ControlSlot slot : row.shown_in) expected.push_back(pixels_of(slot, scale));
+      ASSERT_EQ(std::vector<PixelRect>(drawn.begin(), drawn.end()), expected);
 
-    // Every pixel outside the knob is as it was, and the frame equals a fresh full render.
-    FaceplateFrame fresh;
-    fresh.set(Param::bit_depth, 11.0f);
-    fresh.set_scale(scale);
-    fresh.render();
-    size_t changed_outside = 0;
-    size_t changed_inside = 0;
-    for (uint32_t y = 0; y < before.height(); ++y) {
-      for (uint32_t x = 0; x < before.width(); ++x) {
-        const bool inside = x >= static_cast<uint32_t>(knob.x) && x < knob.x + knob.w &&
-                            y >= static_cast<uint32_t>(knob.y) && y < knob.y + knob.h;
-        const bool changed = frame.image().at(x, y) != before.at(x, y);
-        (inside ? changed_inside : changed_outside) += changed ? 1 : 0;
+      // Every pixel outside the repainted controls is as it was, each of them changed, and
+      // the frame equals a fresh full render.
+      FaceplateFrame fresh;
+      fresh.set(row.param, row.value);
+      fresh.set_scale(scale);
+      fresh.render();
+      const auto inside = [](const PixelRect& box, uint32_t x, uint32_t y) {
+        return x >= static_cast<uint32_t>(box.x) && x < box.x + box.w && y >= static_cast<uint32_t>(box.y) &&
+               y < box.y + box.h;
+      };
+      size_t changed_outside = 0;
+      std::vector<size_t> changed_inside(expected.size(), 0);
+      for (uint32_t y = 0; y < before.height(); ++y) {
+        for (uint32_t x = 0; x < before.width(); ++x) {
+          if (frame.image().at(x, y) == before.at(x, y)) continue;
+          const auto box = std::ranges::find_if(expected, [&](const PixelRect& b) { return inside(b, x, y); });
+          if (box == expected.end()) {
+            ++changed_outside;
+          } else {
+            ++changed_inside[static_cast<size_t>(box - expected.begin())];
+          }
+        }
       }
-    }
-    EXPECT_EQ(changed_outside, 0u);
-    EXPECT_GT(changed_inside, 0u);
-    int worst = 0;
-    for (size_t i = 0; i < fresh.image().words().size(); ++i) {
-      const uint32_t a = frame.image().words()[i];
-      const uint32_t b = fresh.image().words()[i];
-      for (int shift : {0, 8, 16, 24}) {
-        worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+      EXPECT_EQ(changed_outside, 0u);
+      for (size_t changed : changed_inside) EXPECT_GT(changed, 0u);
+      int worst = 0;
+      for (size_t i = 0; i < fresh.image().words().size(); ++i) {
+        const uint32_t a = frame.image().words()[i];
+        const uint32_t b = fresh.image().words()[i];
+        for (int shift : {0, 8, 16, 24}) {
+          worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+        }
       }
+      EXPECT_LE(worst, 2) << "the repainted controls look as they do in a full frame";
     }
-    EXPECT_LE(worst, 2) << "the repainted knob looks as it does in a full frame";
+  }
+}
+
+// The display control shows the product's crush view of the frame's values, in place and
+// at the frame's scale, over the green window.
+TEST(FaceplateRender, DisplayShowsTheCrushViewOfTheValues) {
+  struct Row {
+    const char* name;
+    std::vector<std::pair<Param, float>> values;
+  } rows[] = {
+      {"defaults", {}},
+      {"one bit", {{Param::bit_depth, 1.0f}}},
+      {"driven and curved", {{Param::gain, 12.0f}, {Param::gamma, -0.5f}, {Param::mix, 60.0f}}},
+  };
+  const auto& display = faceplate::CONTROLS[faceplate::id(ControlSlot::display)].rect;
+  for (const Row& row : rows) {
+    for (float scale : {1.0f, 2.0f}) {
+      SCOPED_TRACE(testing::Message() << row.name << " at scale " << scale);
+      FaceplateFrame frame;
+      frame.set_scale(scale);
+      frame.render();
+      for (const auto& [param, value] : row.values) frame.set(param, value);
+      frame.render();
+
+      const auto view = frame.state().widget_factories()[0].second(frame.state());
+      view->update(frame.state());
+      Image expected(frame.image().width(), frame.image().height());
+      view->draw(expected.pixels(), display, orvane::core::Transform::scale_then_translate(scale, 0, 0), {});
+      const PixelRect box = pixels_of(ControlSlot::display, scale);
+      EXPECT_EQ(frame.image().at(box.x + 1, box.y + 1), orvane::core::argb(255, 169, 184, 114)) << "the window";
+      size_t off = 0;
+      for (uint32_t y = box.y; y < box.y + box.h; ++y) {
+        for (uint32_t x = box.x; x < box.x + box.w; ++x) off += frame.image().at(x, y) != expected.at(x, y) ? 1 : 0;
+      }
+      EXPECT_EQ(off, 0u);
+    }
   }
 }
 

@@ -1,19 +1,21 @@
 #pragma once
 // Ostrel's faceplate drawn the way the editor draws it, without a window: the product's
-// bindings over a parameter model give each control its display state, the product's
-// skins give each control its widget, and the compositor paints them over the embedded
-// faceplate. The snapshot program, the rendering tests and the benchmarks share it.
+// editor state gives each control its display state through its binding, the product's
+// skins give each control its widget, the product's own display widget reads the state,
+// and the compositor paints them over the embedded faceplate. The snapshot program, the
+// rendering tests and the benchmarks share it.
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/compositor.h"
 #include "core/control_state.h"
 #include "core/pixels.h"
 #include "core/raster/embedded_raster.h"
-#include "model/controller.h"
-#include "model/model.h"
+#include "editor/editor_state.h"
+#include "editor/editor_widget.h"
 #include "ostrel/faceplate.h"
 #include "ostrel/params.h"
 
@@ -37,10 +39,13 @@ class FaceplateFrame {
   /// The frame as last rendered.
   const orvane::core::Image& image() const { return frame_; }
   orvane::core::Compositor& compositor() { return compositor_; }
+  /// The product's editor state the frame shows.
+  const orvane::editor::EditorState& state() const { return *state_; }
 
  private:
-  orvane::model::Model model_;
-  orvane::model::Controller controller_;
+  std::unique_ptr<orvane::editor::EditorState> state_;
+  /// The editor-level widgets by control, shared with the compositor's widgets that draw them.
+  std::vector<std::pair<orvane::core::ControlId, std::shared_ptr<orvane::editor::EditorWidget>>> editor_widgets_;
   orvane::core::EmbeddedRaster raster_;
   orvane::core::Compositor compositor_;
   std::vector<orvane::core::ControlState> states_;

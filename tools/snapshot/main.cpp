@@ -1,8 +1,9 @@
 // ostrel-snapshot OUTDIR: renders Ostrel's editor through its editor view, as a window
 // shows it, into OUTDIR/faceplate_<scene>@<zoom>x.png, so the editor's look can be checked
-// by eye and compared between builds without a host. The defaults and a busy patch are
-// drawn at every zoom step; Auto Gain on its own, a tooltip on a resting pointer, the value
-// tooltip of a drag, a notice and three settings of the crush display at zoom 1 and 2.
+// by eye and compared between builds without a host. The defaults, a busy patch and two
+// patches that reshape the crush display are drawn at every zoom step; Auto Gain on its
+// own, a tooltip on a resting pointer, the value tooltip of a drag, a notice and a third
+// setting of the display at zoom 1 and 2.
 
 #include <cstdio>
 #include <filesystem>
@@ -88,16 +89,12 @@ const Scene SCENES[] = {
     {"tooltip", {}, rest_on_bit_depth, ONE_AND_TWO},
     {"drag", {}, dragging_mix, ONE_AND_TWO},
     {"notice", {}, imported, ONE_AND_TWO},
+    // The display: a coarse soft symmetric grid, a driven, curved, partly dry sound, and a
+    // fine grid just driven into its ends.
+    {"crush_coarse", {{Param::bit_depth, 2.5f}, {Param::crush_mode, 1.0f}, {Param::smoothing, 40.0f}}, nothing,
+     EVERY_ZOOM},
+    {"crush_driven", {{Param::gain, 12.0f}, {Param::gamma, -0.5f}, {Param::mix, 60.0f}}, nothing, EVERY_ZOOM},
     {"crush_fine", {{Param::bit_depth, 12.0f}, {Param::gain, 4.0f}}, nothing, ONE_AND_TWO},
-    {"crush_coarse", {{Param::bit_depth, 2.0f}, {Param::gain, 9.0f}, {Param::gamma, 0.3f}}, nothing, ONE_AND_TWO},
-    {"crush_smooth",
-     {{Param::bit_depth, 2.6f},
-      {Param::smoothing, 70.0f},
-      {Param::gamma, -0.5f},
-      {Param::crush_mode, 1.0f},
-      {Param::mix, 80.0f}},
-     nothing,
-     ONE_AND_TWO},
 };
 
 bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {

@@ -125,7 +125,7 @@ class EditorView {
   void sync_pages(const EditorState& state);
   void sync_highlight();
   void sync_panels(const EditorState& state);
-  void sync_tip(const EditorState& state, bool refresh);
+  void sync_tip(const EditorState& state);
 
   void apply_reply(const core::Rect& before, Reply reply);
   void close_top();

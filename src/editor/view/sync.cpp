@@ -26,16 +26,13 @@ void EditorView::sync(EditorState& state) {
   // Step 5.
   sync_highlight();
   // Step 6: editor widgets say themselves whether their look changed.
-  bool tip_widget_changed = false;
   for (const auto& [control, widget] : editor_widgets_) {
-    if (!widget->update(state)) continue;
-    compositor_.damage_control(control);
-    tip_widget_changed |= tip_ && tip_->control == control;
+    if (widget->update(state)) compositor_.damage_control(control);
   }
   // Step 7.
   sync_panels(state);
   // Step 8.
-  sync_tip(state, tip_widget_changed);
+  sync_tip(state);
   tip_dirty_ = false;
   synced_ = true;
 }

@@ -6,8 +6,7 @@
 
 namespace orvane::editor {
 
-void EditorView::sync_tip(const EditorState& state, bool refresh) {
-  const bool dragged = drag_tip_.has_value();
+void EditorView::sync_tip(const EditorState& state) {
   std::optional<core::ControlId> candidate = drag_tip_;
   if (!candidate && hover_tip_ && recognizer_.hovered() == hover_tip_) candidate = hover_tip_;
   std::optional<std::string> text;
@@ -18,11 +17,10 @@ void EditorView::sync_tip(const EditorState& state, bool refresh) {
     show_tip();
     return;
   }
-  // A dragged control's value moves with every event, so its tooltip is always remade.
+  // The same text on the same control at the same scale lays out the same box, so a
+  // tooltip is remade only when one of them moved, whether or not its control is dragged.
   const float scale = compositor_.scale();
-  if (tip_ && tip_->text == *text && tip_->control == *candidate && tip_->scale == scale && !dragged && !refresh) {
-    return;
-  }
+  if (tip_ && tip_->text == *text && tip_->control == *candidate && tip_->scale == scale) return;
   tip_ = ShownTip{std::move(*text), *candidate, scale};
   show_tip();
 }

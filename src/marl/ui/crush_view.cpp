@@ -28,8 +28,8 @@ bool finite(const Rect& r) {
   return std::isfinite(r.x) && std::isfinite(r.y) && std::isfinite(r.w) && std::isfinite(r.h);
 }
 
-// Cairo would draw what a non-finite point turns into; a line that cannot be placed is
-// left out instead.
+// Cairo turns a non-finite coordinate into an arbitrary fixed-point one, so a line that
+// cannot be placed is left out instead.
 void stroke_line(Canvas& canvas, std::span<const Point> points, const Rgba& colour, float width) {
   if (!std::ranges::all_of(points, [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); })) return;
   canvas.polyline(points);
