@@ -6,7 +6,9 @@
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "core/pixels.h"
 #include "native/present/presenter.h"
@@ -36,7 +38,10 @@ struct Screen {
   bool ok() const { return window != 0; }
 };
 
-void present(benchmark::State& state, bool whole) {
+// `paced` leaves the server a millisecond between frames, as a window's 16 ms frames do,
+// so the time is what the host's main thread spends; without it presents follow each
+// other and include waiting for the server to copy the previous one.
+void present(benchmark::State& state, bool whole, bool paced) {
   Screen screen;
   if (!screen.ok()) {
     state.SkipWithError("no X display (run under xvfb-run)");
@@ -47,23 +52,29 @@ void present(benchmark::State& state, bool whole) {
     state.SkipWithError(surface.error().c_str());
     return;
   }
-  const bool shared = (*surface)->shared();
+  orvane::native::x11::X11Surface& x11 = **surface;
   orvane::native::Presenter presenter(std::move(*surface));
   orvane::core::Image frame(2580, 300);
   (void)presenter.resize(2580, 300);
+  const bool shared = x11.shared();
   (void)presenter.present(frame.pixels(), {}, true, false);
   const auto& gain = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
   const orvane::core::PixelRect knob = gain.to_physical(ZOOM);
   for (auto _ : state) {
     benchmark::DoNotOptimize(presenter.present(frame.pixels(), std::span(&knob, 1), whole, false));
+    if (paced) {
+      state.PauseTiming();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      state.ResumeTiming();
+    }
   }
   state.SetLabel(shared ? "MIT-SHM" : "PutImage");
   state.counters["pixels"] = whole ? 2580.0 * 300.0 : double(knob.w) * knob.h;
 }
 
-void present_knob(benchmark::State& state) { present(state, false); }
-void present_full_frame(benchmark::State& state) { present(state, true); }
-BENCHMARK(present_knob)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(present_full_frame)->UseRealTime()->Unit(benchmark::kMicrosecond);
+void present_knob(benchmark::State& state) { present(state, false, state.range(0) != 0); }
+void present_full_frame(benchmark::State& state) { present(state, true, state.range(0) != 0); }
+BENCHMARK(present_knob)->ArgName("paced")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(present_full_frame)->ArgName("paced")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
