@@ -175,6 +175,11 @@ struct ScalarEngine {
     }
   }
 
+  void reset() {
+    chain.reset();
+    counter = CONTROL_BLOCK;
+  }
+
   void process(float* const* channels, uint32_t count, uint32_t frames) {
     // The same floating-point mode as the engine: with a curve far below 1, a flushed
     // denormal deep inside the quantiser is otherwise raised to an audible level.
