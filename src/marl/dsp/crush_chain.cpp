@@ -186,7 +186,7 @@ void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t positi
   alignas(64) float in[2 * CONTROL_BLOCK] = {};
   alignas(64) float drive[2 * CONTROL_BLOCK] = {};
   alignas(64) float centre[2 * CONTROL_BLOCK];
-  alignas(64) float seen[2 * CONTROL_BLOCK];
+  alignas(64) float seen[2 * CONTROL_BLOCK] = {};  // zeroed only to quiet GCC's may-be-uninitialized guess
   alignas(64) float wet[2 * CONTROL_BLOCK];
   alignas(64) float wet_share[CONTROL_BLOCK];
   for (uint32_t i = 0; i < n; ++i) wet_share[i] = mix_ramp.at(position + i + 1);
@@ -228,8 +228,8 @@ void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t positi
       case StereoMode::Linked: {
         // One range over both channels: the larger sample can raise the top, the smaller
         // lower the bottom.
-        alignas(64) float top[CONTROL_BLOCK];
-        alignas(64) float bottom[CONTROL_BLOCK];
+        alignas(64) float top[CONTROL_BLOCK] = {};
+        alignas(64) float bottom[CONTROL_BLOCK] = {};
         for (uint32_t i = 0; i < n; ++i) {
           top[i] = std::max(seen[i], seen[n + i]);
           bottom[i] = std::min(seen[i], seen[n + i]);
