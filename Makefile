@@ -44,9 +44,11 @@ snapshots: setup
 	@$(BUILD)/ostrel-snapshot $(BUILD)/snapshots
 
 # Runs the suite of build folder $(1): tests that need no display as they are, then those
-# labelled `display` under a virtual X server.
+# labelled `display` under a virtual X server, large enough for the editor at zoom 2 (pixels
+# off the screen cannot be read back), kept up between the tests' connections.
+XVFB := xvfb-run -a -s "-screen 0 2800x1000x24 -noreset"
 ctest_all = cd $(1) && $(2) ctest --output-on-failure -j$(JOBS) -LE display && \
-	$(2) xvfb-run -a ctest --output-on-failure -j$(JOBS) -L display --no-tests=ignore
+	$(2) $(XVFB) ctest --output-on-failure -j$(JOBS) -L display --no-tests=ignore
 
 # A normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build, each running
 # the whole suite (X11 tests under Xvfb), the lock-free bridge under ThreadSanitizer, and a

@@ -8,7 +8,8 @@ set(OSTREL_FOLDER_TARGETS
   clap=orvane_clap ostrel=ostrel gallery=orvane_gallery)
 set(OSTREL_PACKAGE_TARGETS
   fmt=PkgConfig::FMT utf8proc=PkgConfig::UTF8PROC sleef=PkgConfig::SLEEF cairo=PkgConfig::CAIRO
-  ft2build=PkgConfig::FREETYPE spng=PkgConfig::SPNG sndfile=PkgConfig::SNDFILE)
+  ft2build=PkgConfig::FREETYPE spng=PkgConfig::SPNG sndfile=PkgConfig::SNDFILE xcb=PkgConfig::XCB
+  xkbcommon=PkgConfig::XKBCOMMON)
 
 function(ostrel_target_for_include line out)
   set(found "")

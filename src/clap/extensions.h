@@ -2,6 +2,7 @@
 // The extension tables the shell offers; get_extension hands out exactly these.
 
 #include "clap/abi/ext/audio_ports.h"
+#include "clap/abi/ext/gui.h"
 #include "clap/abi/ext/latency.h"
 #include "clap/abi/ext/note_ports.h"
 #include "clap/abi/ext/params.h"
@@ -20,6 +21,8 @@ const abi::clap_plugin_note_ports* note_ports_extension() noexcept;
 const abi::clap_plugin_latency* latency_extension() noexcept;
 /// "clap.state": values, zoom and editor record in the host's project.
 const abi::clap_plugin_state* state_extension() noexcept;
+/// "clap.gui": the editor embedded in the host's X11 window.
+const abi::clap_plugin_gui* gui_extension() noexcept;
 /// "clap.timer-support": the host timer that drives the editor on the main thread.
 const abi::clap_plugin_timer_support* timer_extension() noexcept;
 

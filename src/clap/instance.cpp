@@ -109,8 +109,10 @@ bool Clap::init(const abi::clap_plugin* plugin) noexcept {
 void Clap::destroy(const abi::clap_plugin* plugin) noexcept {
   Clap* self = from(plugin);
   if (self == nullptr) return;
-  // The processor first: it refers to Shared.
+  // The processor first: it refers to Shared. A host that never closed the editor still
+  // gets its timer back and the window's gestures ended.
   self->processor_.reset();
+  if (self->main_ != nullptr) self->main_->close_gui();
   self->main_.reset();
   self->shared_.reset();
   delete self;
@@ -188,11 +190,20 @@ const void* Clap::get_extension(const abi::clap_plugin* plugin, const char* id) 
   if (same_id(id, abi::CLAP_EXT_NOTE_PORTS)) return note_ports_extension();
   if (same_id(id, abi::CLAP_EXT_LATENCY)) return latency_extension();
   if (same_id(id, abi::CLAP_EXT_TIMER_SUPPORT)) return timer_extension();
+  if (same_id(id, abi::CLAP_EXT_GUI)) return gui_extension();
   return nullptr;
 }
 
 void Clap::on_main_thread(const abi::clap_plugin* plugin) noexcept {
-  on_main(plugin, "clap_plugin.on_main_thread", Needs::instance, [](Clap& self) { self.report_pending(); });
+  on_main(plugin, "clap_plugin.on_main_thread", Needs::instance, [](Clap& self) {
+    // The editor window asks for this call when its display has something or its timer is
+    // due, so input is handled at once and a host without timers still runs the editor.
+    if (MainThread* main = self.main(); main != nullptr && main->window) {
+      if (auto* shell = main->window->shell()) shell->pump();
+      main->request_flush_if_wanted();
+    }
+    self.report_pending();
+  });
 }
 
 }  // namespace orvane::clap

@@ -18,6 +18,7 @@
 #include "clap/processor.h"
 #include "clap/shared.h"
 #include "editor/editor_state.h"
+#include "native/window.h"
 
 namespace orvane::clap {
 
@@ -30,18 +31,26 @@ struct HostTimer {
 /// The host main thread's part of an instance.
 struct MainThread {
   MainThread(const abi::clap_host* host, Shared& shared, std::unique_ptr<editor::EditorState> editor, Link link)
-      : host(host), shared(&shared), editor(std::move(editor)), link(std::move(link)) {}
+      : host(host), shared(&shared), base_size(editor->layout().size), editor(std::move(editor)), link(std::move(link)) {}
 
   const abi::clap_host* host;
   Shared* shared;
+  /// The editor's logical size at zoom 1.
+  core::Size base_size;
   /// Every main-thread entry point borrows it for one call and skips its work when a
   /// re-entrant call finds it already borrowed.
   base::RefCell<editor::EditorState> editor;
   /// Present while the instance is not activated.
   std::optional<Link> link;
   std::optional<HostTimer> timer;
-  double scale = 1.0;
+  /// The scale the host set through the GUI extension; the display's is used until then.
+  std::optional<double> host_scale;
   float zoom = 1.0f;
+  /// A zoom a project restored while the window was open and the host refused to resize
+  /// for: the next window opens at it and saved state keeps it.
+  std::optional<float> restored_zoom;
+  /// Declared last, so it closes (ending the view's gestures) while the editor still exists.
+  std::optional<native::EmbeddedWindow> window;
 
   /// The editor with the host's latest values taken in, or nothing while a re-entrant call
   /// holds it; every entry point that reads or changes the editor goes through here.
@@ -49,6 +58,20 @@ struct MainThread {
   /// When the editor posted edits and the host is not processing, asks the host for a
   /// parameter flush so the edits still reach it. Skipped while the editor is in use.
   void request_flush_if_wanted() noexcept;
+
+  /// Pixels per logical unit of the editor window: the host's scale when it set one, else
+  /// the display's, so sizes the host is told and the window's real size always agree.
+  double scale();
+  /// The zoom a save should store.
+  float saved_zoom() const { return restored_zoom.value_or(zoom); }
+  /// Takes a zoom from a loaded project: at once without a window, else when the host
+  /// accepts the new size.
+  void restore_zoom(float restored);
+  /// Unregisters the host timer and closes the window.
+  void close_gui() noexcept;
+
+ private:
+  std::optional<double> display_scale_;
 };
 
 /// The generic adapter implementing every CLAP callback over a product.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bridge/engine.h"
+#include "core/raster/raster_source.h"
 #include "bridge/link.h"
 #include "editor/editor_state.h"
 #include "model/param.h"
@@ -22,6 +23,8 @@ struct PluginUi {
   std::span<const model::ParamSpec> params;
   /// Builds the editor state over the editor end of the engine bridge.
   std::unique_ptr<editor::EditorState> (*state)(std::unique_ptr<bridge::EngineLink> engine);
+  /// The faceplate image each editor window draws from.
+  std::unique_ptr<core::RasterSource> (*raster)();
 };
 
 /// A product plugged into the CLAP shell.

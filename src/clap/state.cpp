@@ -62,7 +62,7 @@ std::expected<void, std::string> save(Clap& clap, const abi::clap_ostream* strea
   auto editor = main.pumped_editor();
   if (!editor) return std::unexpected(BUSY);
   // Step 3: values, zoom and the editor's record.
-  const auto bytes = encode(clap.table(), (*editor)->model().values(), (*editor)->ui_state(), main.zoom);
+  const auto bytes = encode(clap.table(), (*editor)->model().values(), (*editor)->ui_state(), main.saved_zoom());
   editor.reset();
   // Step 4: the whole blob, however the host's stream takes it.
   return write_all(stream, bytes);
@@ -97,8 +97,8 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
   const auto* params = host_extension<abi::clap_host_params>(host);
   if (params != nullptr && params->rescan != nullptr) params->rescan(host, abi::CLAP_PARAM_RESCAN_VALUES);
 
-  // Step 5: with no window open the zoom is kept for the next one.
-  if (decoded->zoom) main.zoom = *decoded->zoom;
+  // Step 5: the zoom, asking the host for the room when a window is open.
+  if (decoded->zoom) main.restore_zoom(*decoded->zoom);
 
   // Step 6: the audio side takes the values at the next process, or a flush if none comes.
   main.request_flush_if_wanted();

@@ -11,6 +11,7 @@ void on_timer(const abi::clap_plugin* plugin, abi::clap_id) noexcept {
   on_main(plugin, "clap_plugin_timer_support.on_timer", Needs::init, [](Clap& clap) {
     MainThread& main = *clap.main();
     (void)main.pumped_editor();
+    if (main.window) main.window->tick();
     main.request_flush_if_wanted();
     clap.report_pending();
   });

@@ -21,4 +21,11 @@ float nearest_zoom(float factor) noexcept {
   return best;
 }
 
+float zoom_for_size(double base_width, double base_height, double width, double height) noexcept {
+  // The geometric mean of the two ratios: a host that stretches one side more than the
+  // other still lands on the step whose area is closest.
+  const double factor = std::sqrt((width / base_width) * (height / base_height));
+  return nearest_zoom(std::isfinite(factor) ? static_cast<float>(factor) : 1.0f);
+}
+
 }  // namespace orvane::native

@@ -14,4 +14,8 @@ static_assert(std::ranges::is_sorted(ZOOM_STEPS), "nearest_zoom's tie rule relie
 /// The zoom step nearest to factor; a tie goes to the smaller step, NaN to the smallest.
 float nearest_zoom(float factor) noexcept;
 
+/// The zoom step whose faceplate area best matches `width` x `height` for a faceplate of
+/// `base_width` x `base_height` at zoom 1; 1 when the sizes give no finite ratio.
+float zoom_for_size(double base_width, double base_height, double width, double height) noexcept;
+
 }  // namespace orvane::native

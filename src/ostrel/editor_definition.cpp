@@ -1,5 +1,6 @@
 #include "ostrel/editor_definition.h"
 
+#include "core/raster/embedded_raster.h"
 #include "marl/ui/crush_view.h"
 #include "ostrel/bindings.h"
 #include "ostrel/faceplate.h"
@@ -31,6 +32,12 @@ std::unique_ptr<orvane::editor::EditorState> state(std::unique_ptr<orvane::bridg
     return std::make_unique<marl::ui::CrushView>(CRUSH_VIEW);
   });
   return editor;
+}
+
+std::unique_ptr<orvane::core::RasterSource> faceplate_raster() {
+  // The faceplate covers the whole window; the background only shows if an image were
+  // missing, in the host's dark grey rather than a flash of black.
+  return std::make_unique<orvane::core::EmbeddedRaster>(faceplate::FACEPLATE, orvane::core::Rgba::of(32, 32, 36));
 }
 
 }  // namespace ostrel

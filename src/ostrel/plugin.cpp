@@ -15,6 +15,7 @@ constexpr orvane::clap::PluginUi UI{
     .version = "0.3.1",
     .params = PARAMS,
     .state = state,
+    .raster = faceplate_raster,
 };
 
 }  // namespace

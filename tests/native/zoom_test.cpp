@@ -32,4 +32,22 @@ TEST(NearestZoom, EveryStepIsAFixedPoint) {
   for (const float step : orvane::native::ZOOM_STEPS) EXPECT_EQ(nearest_zoom(step), step);
 }
 
+TEST(ZoomForSize, SnapsTheAreaRatioAndFallsBackToOneWhenThereIsNone) {
+  const struct {
+    double base_width, base_height, width, height;
+    float expected;
+  } rows[] = {
+      {1290, 150, 1935, 225, 1.5f},
+      {1290, 150, 1300, 160, 1.0f},
+      {1290, 150, 2580, 150, 1.5f},  // twice as wide only: the area grew by two, sqrt 1.41
+      {1290, 150, 0, 0, 0.75f},
+      {0, 0, 1290, 150, 1.0f},
+      {0, 0, 0, 0, 1.0f},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
+    EXPECT_EQ(orvane::native::zoom_for_size(row.base_width, row.base_height, row.width, row.height), row.expected);
+  }
+}
+
 }  // namespace

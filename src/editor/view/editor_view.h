@@ -88,6 +88,8 @@ class EditorView {
   std::optional<std::string_view> tip_text() const;
   /// The notice's text while one is shown.
   std::optional<std::string_view> notice_text() const;
+  /// True when the next render would redraw something.
+  bool has_damage() const { return !compositor_.pending_damage().empty(); }
   /// The number of open panels.
   size_t panel_count() const { return panels_.size(); }
 

@@ -1,0 +1,60 @@
+#pragma once
+// The window shell: the platform piece that owns a window on the display, reads its events
+// and calls back into one handler. The editor window is written against these two small
+// interfaces; the X11 shell is the real one and tests drive a stub.
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/geom.h"
+#include "model/binding.h"
+#include "native/present/surface.h"
+#include "native/window_event.h"
+
+namespace orvane::native {
+
+/// What the window shell calls, always on the thread that opened the window.
+class WindowHandler {
+ public:
+  virtual ~WindowHandler() = default;
+  /// The window is now `width` x `height` device pixels at `system_scale`.
+  virtual void resized(uint32_t width, uint32_t height, double system_scale) = 0;
+  /// The shell wants the window's pixels brought up to date (after a redraw request).
+  virtual std::expected<void, std::string> draw() = 0;
+  /// The window lost what it showed (an expose).
+  virtual void damage() = 0;
+  /// The window's own repeating timer.
+  virtual void on_timer() = 0;
+  virtual EventReply on_event(const WindowEvent& event) = 0;
+};
+
+/// One open window, as its handler and its owner reach it.
+class ShellWindow {
+ public:
+  virtual ~ShellWindow() = default;
+  /// Asks for a draw callback soon.
+  virtual void request_redraw() = 0;
+  /// Asks for the window to become `logical` units large at its scale.
+  virtual std::expected<void, std::string> request_resize(core::Size logical) = 0;
+  virtual void set_cursor(model::CursorShape shape) = 0;
+  virtual std::expected<void, std::string> show() = 0;
+  virtual std::expected<void, std::string> hide() = 0;
+  /// The display's pixels per logical unit; 1 when it reports none.
+  virtual double scale_factor() const = 0;
+  /// A presenter surface for this window.
+  virtual std::expected<std::unique_ptr<Surface>, std::string> make_surface() = 0;
+  /// Starts the repeating timer that calls the handler's `on_timer` every `period_ms`.
+  virtual void start_timer(double period_ms) = 0;
+  /// Reads and handles everything the display sent: events, a due timer, a requested
+  /// draw. Hosts call it from their timer and whenever the shell asked to be woken.
+  virtual void pump() = 0;
+};
+
+/// Builds the handler of a window while the shell creates it, with the window to talk to.
+using HandlerBuilder =
+    std::function<std::expected<std::unique_ptr<WindowHandler>, std::string>(ShellWindow& window)>;
+
+}  // namespace orvane::native

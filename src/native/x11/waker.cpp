@@ -1,0 +1,57 @@
+#include "native/x11/waker.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+
+namespace orvane::native::x11 {
+
+Waker::Waker(int connection_fd, double period_ms, std::function<void()> wake)
+    : connection_fd_(connection_fd), wake_(std::move(wake)) {
+  timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+  stop_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (timer_fd_ >= 0) {
+    const auto ns = static_cast<long>(period_ms * 1e6);
+    const timespec period{ns / 1'000'000'000L, ns % 1'000'000'000L};
+    const itimerspec spec{period, period};
+    timerfd_settime(timer_fd_, 0, &spec, nullptr);
+  }
+  if (stop_fd_ >= 0 && wake_) thread_ = std::thread([this] { run(); });
+}
+
+Waker::~Waker() {
+  if (thread_.joinable()) {
+    const uint64_t one = 1;
+    (void)!write(stop_fd_, &one, sizeof(one));
+    thread_.join();
+  }
+  if (timer_fd_ >= 0) close(timer_fd_);
+  if (stop_fd_ >= 0) close(stop_fd_);
+}
+
+void Waker::run() {
+  for (;;) {
+    // While a wake is pending the connection stays readable until the main thread reads
+    // it; watching it then would spin, so only the timer and the stop request are watched
+    // and the pending flag is looked at again a frame later.
+    const bool pending = pending_.load(std::memory_order_acquire);
+    std::array<pollfd, 3> fds{{{stop_fd_, POLLIN, 0}, {timer_fd_, POLLIN, 0}, {connection_fd_, POLLIN, 0}}};
+    const nfds_t count = pending ? 2 : 3;
+    if (poll(fds.data(), count, pending ? 16 : -1) < 0) continue;
+    if (fds[0].revents != 0) return;
+    bool due = false;
+    if (fds[1].revents & POLLIN) {
+      uint64_t expirations = 0;
+      (void)!read(timer_fd_, &expirations, sizeof(expirations));
+      due = true;
+    }
+    if (count == 3 && fds[2].revents != 0) due = true;
+    if (due && !pending_.exchange(true, std::memory_order_acq_rel)) wake_();
+  }
+}
+
+}  // namespace orvane::native::x11
