@@ -23,47 +23,9 @@ using ::testing::HasSubstr;
 constexpr uint32_t BLUE = 0xFF3060C0;
 constexpr uint32_t AMBER = 0xFFE0A020;
 
-class GuiCommand : public ::testing::Test {
+class GuiCommand : public HostGuiTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("orvane-gui-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // The host on the fixture plug-in, with its window and the editor in it shown.
-  struct Open {
-    std::unique_ptr<Child> host;
-    xcb_window_t top = 0;
-    xcb_window_t editor = 0;
-  };
-  Open open(std::vector<std::string> extra = {}) {
-    std::vector<std::string> argv{ORVANE_HOST_PATH, "gui", GUI_FIXTURE_PATH};
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    Open o{std::make_unique<Child>(argv, true)};
-    const auto top = x.window_of(o.host->pid());
-    EXPECT_TRUE(top) << "the host opened no window";
-    if (!top) return o;
-    o.top = *top;
-    const auto editor = editor_in(x, o.top);
-    EXPECT_TRUE(editor) << "no editor in the host's window";
-    if (editor) o.editor = *editor;
-    EXPECT_TRUE(wait_for_frame(x, o.top)) << "the editor drew nothing";
-    return o;
-  }
-  // Waits until `window` is `w` x `h`; its last size.
-  std::pair<uint32_t, uint32_t> settle(xcb_window_t window, uint32_t w, uint32_t h) {
-    core::PixelRect g;
-    for (int i = 0; i < 200; ++i) {
-      g = x.geometry(window);
-      if (g.w == w && g.h == h) break;
-      std::this_thread::sleep_for(20ms);
-    }
-    return {g.w, g.h};
-  }
-
-  XServer x;
-  fs::path dir;
+  Open open(const std::vector<std::string>& extra = {}) { return HostGuiTest::open(GUI_FIXTURE_PATH, extra); }
 };
 
 TEST_F(GuiCommand, EmbedsTheEditorAtItsSizeAndEndsCleanlyOnClose) {
@@ -72,8 +34,7 @@ TEST_F(GuiCommand, EmbedsTheEditorAtItsSizeAndEndsCleanlyOnClose) {
   const core::PixelRect editor = x.geometry(o.editor);
   EXPECT_EQ(editor.w, 200u);
   EXPECT_EQ(editor.h, 100u);
-  x.close(o.top);
-  EXPECT_EQ(o.host->wait(), 0);
+  EXPECT_EQ(close(o), 0);
 }
 
 TEST_F(GuiCommand, AClickIsPrintedAsAGestureWithItsValue) {
@@ -123,15 +84,11 @@ TEST_F(GuiCommand, ZoomSurvivesAReopenedEditorAndTheSavedState) {
   const fs::path state = dir / "zoomed.state";
   {
     Open o = open({"--zoom", "2", "--state-out", state});
-    x.watch_children(o.top);
-    o.host->send("reopen");
     // The old editor window goes, a new one comes at the zoom the old one had.
-    ASSERT_TRUE(x.next_child_event(XCB_DESTROY_NOTIFY));
-    const auto reopened = x.next_child_event(XCB_MAP_NOTIFY);
+    const auto reopened = reopen(o);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(settle(*reopened, 400, 200), std::make_pair(400u, 200u));
-    x.close(o.top);
-    ASSERT_EQ(o.host->wait(), 0);
+    ASSERT_EQ(close(o), 0);
   }
   ASSERT_TRUE(fs::exists(state));
   Open o = open({"--state-in", state});

@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -35,8 +36,9 @@ using namespace std::chrono_literals;
 /// A child process with optional pipes to its stdin and from its stdout.
 class Child {
  public:
-  /// Starts `argv` (argv[0] a path); `piped` connects stdin and stdout to this object.
-  explicit Child(const std::vector<std::string>& argv, bool piped = false) {
+  /// Starts `argv` (argv[0] a path); `piped` connects stdin and stdout to this object,
+  /// `quiet` sends stderr nowhere.
+  explicit Child(const std::vector<std::string>& argv, bool piped = false, bool quiet = false) {
     std::vector<char*> args;
     for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -48,6 +50,7 @@ class Child {
       posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
       posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     }
+    if (quiet) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     const int spawned = posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (piped) {
@@ -150,7 +153,8 @@ class XServer {
     std::vector<std::string> argv{"/usr/bin/Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
                                   "3000x1200x24", "-nolisten", "tcp"};
     argv.insert(argv.end(), extra.begin(), extra.end());
-    server_ = std::make_unique<Child>(argv);
+    // Xvfb reports each display number it finds taken on its way to a free one.
+    server_ = std::make_unique<Child>(argv, false, true);
     ::close(fds[1]);
     // Xvfb writes its display number, then a newline, once it accepts connections.
     std::string number;
@@ -314,5 +318,59 @@ inline core::PixelRect changed_area(const core::Image& a, const core::Image& b) 
   if (x1 < 0) return {};
   return {x0, y0, static_cast<uint32_t>(x1 - x0 + 1), static_cast<uint32_t>(y1 - y0 + 1)};
 }
+
+/// A test with its own X server and a scratch folder, opening `orvane-host gui` on it.
+class HostGuiTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directories(dir); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  /// A running host, its window and the editor embedded in it.
+  struct Open {
+    std::unique_ptr<Child> host;
+    xcb_window_t top = 0;
+    xcb_window_t editor = 0;
+  };
+  /// Starts the host on `plugin` with `extra` arguments and waits for the editor's first frame.
+  Open open(const std::string& plugin, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> argv{ORVANE_HOST_PATH, "gui", plugin};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    Open o{std::make_unique<Child>(argv, true)};
+    const auto top = x.window_of(o.host->pid());
+    EXPECT_TRUE(top) << "the host opened no window";
+    if (!top) return o;
+    o.top = *top;
+    const auto editor = editor_in(x, o.top);
+    EXPECT_TRUE(editor) << "no editor in the host's window";
+    if (editor) o.editor = *editor;
+    EXPECT_TRUE(wait_for_frame(x, o.top)) << "the editor drew nothing";
+    return o;
+  }
+  /// Waits until `window` is `w` x `h`; its size then (or when waiting gave up).
+  std::pair<uint32_t, uint32_t> settle(xcb_window_t window, uint32_t w, uint32_t h) const {
+    core::PixelRect g;
+    for (int i = 0; i < 200; ++i) {
+      g = x.geometry(window);
+      if (g.w == w && g.h == h) break;
+      std::this_thread::sleep_for(20ms);
+    }
+    return {g.w, g.h};
+  }
+  /// The new editor window that replaces the one in `top` after "reopen".
+  std::optional<xcb_window_t> reopen(Open& o) {
+    x.watch_children(o.top);
+    o.host->send("reopen");
+    if (!x.next_child_event(XCB_DESTROY_NOTIFY)) return std::nullopt;
+    return x.next_child_event(XCB_MAP_NOTIFY);
+  }
+  /// The host's exit code after the window manager's close request.
+  int close(Open& o) const {
+    x.close(o.top);
+    return o.host->wait();
+  }
+
+  XServer x;
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("orvane-gui-" + std::to_string(getpid()));
+};
 
 }  // namespace orvane::host::testing
