@@ -13,7 +13,7 @@
 #include "host/host.h"
 #include "host/instance.h"
 #include "host/live_audio.h"
-#include "host/plugin_file.h"
+#include "host/loaded_plugin.h"
 #include "host/state_file.h"
 #include "host/top_window.h"
 
@@ -60,25 +60,20 @@ std::expected<void, std::string> run_gui(const GuiRequest& request) {
   }
   auto window = TopWindow::open(LiveAudio::BLOCK, LiveAudio::BLOCK, "orvane-host");
   if (!window) return std::unexpected(window.error());
-  auto file = PluginFile::open(request.plugin);
-  if (!file) return std::unexpected(file.error());
-  Host host;
-  host.set_echo_log(true);
-  auto instance = PluginInstance::create(*file, host);
-  if (!instance) return std::unexpected(instance.error());
-  if (request.state_in) {
-    if (auto loaded = load_state_file(*instance, *request.state_in); !loaded) return loaded;
-  }
+  auto loaded = load_plugin(request.plugin, request.state_in);
+  if (!loaded) return std::unexpected(loaded.error());
+  Host& host = *loaded->host;
+  PluginInstance& instance = loaded->instance;
 
   // Step 3: the session listens before the audio starts, so no request is missed.
   auto [to_main, from_audio] = bridge::make_ring<ParamEvent>(EVENT_RING);
-  GuiSession session(host, *instance, *window, std::move(from_audio));
-  if (!instance->activate(LiveAudio::RATE, LiveAudio::BLOCK, LiveAudio::BLOCK)) {
+  GuiSession session(host, instance, *window, std::move(from_audio));
+  if (!instance.activate(LiveAudio::RATE, LiveAudio::BLOCK, LiveAudio::BLOCK)) {
     return std::unexpected("the plug-in could not be activated (see the messages above)");
   }
-  LiveAudio audio(std::move(sound), instance->plugin(), host, std::move(to_main));
+  LiveAudio audio(std::move(sound), instance.plugin(), host, std::move(to_main));
   const std::function<void()> stream = [&] { audio.run(); };
-  instance->begin_audio_job(stream);
+  instance.begin_audio_job(stream);
 
   // Step 4: the editor, until the window closes.
   auto ran = session.open_editor(request.scale, request.zoom);
@@ -87,14 +82,14 @@ std::expected<void, std::string> run_gui(const GuiRequest& request) {
   // Step 5: down in the order a DAW takes it: editor, audio, activation; then the state.
   session.close_editor();
   audio.stop();
-  instance->end_audio_job();
-  instance->deactivate();
+  instance.end_audio_job();
+  instance.deactivate();
   session.drain();
   if (audio.dropped() > 0) fmt::print(stderr, "orvane-host: {} parameter events were lost\n", audio.dropped());
   if (audio.failed()) fmt::print(stderr, "orvane-host: the plug-in failed to process audio\n");
   if (!ran) return ran;
   if (request.state_out) {
-    auto saved = save_state_file(*instance, *request.state_out);
+    auto saved = save_state_file(instance, *request.state_out);
     if (!saved) return std::unexpected(saved.error());
     return saved->commit();
   }

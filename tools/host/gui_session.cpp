@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -82,6 +83,7 @@ std::expected<void, std::string> GuiSession::open_editor(std::optional<double> s
   }
   if (!gui_->create(plugin, abi::CLAP_WINDOW_API_X11, false)) return std::unexpected("the plug-in could not create its editor");
   editor_open_ = true;
+  scale_ = scale;
   if (scale && !gui_->set_scale(plugin, *scale)) {
     fmt::print(stderr, "orvane-host: the editor ignores --scale and uses the display's own scale\n");
   }
@@ -248,7 +250,7 @@ bool GuiSession::read_commands() {
       quit_ = true;
     } else if (line == "reopen") {
       close_editor();
-      if (auto opened = open_editor(std::nullopt, std::nullopt); !opened) {
+      if (auto opened = open_editor(scale_, std::nullopt); !opened) {
         fmt::print(stderr, "orvane-host: {}\n", opened.error());
         quit_ = true;
       }
@@ -259,11 +261,17 @@ bool GuiSession::read_commands() {
   return true;
 }
 
+// The frame is taken once the editor has drawn and two looks a tick apart agree: a
+// presenter may push its first frame in several pieces, and a grab between them would
+// catch half a picture.
 std::expected<bool, std::string> GuiSession::try_screenshot(const std::string& path) {
   if (!window_.child_has_drawn()) return false;
-  const auto image = window_.grab();
+  auto image = window_.grab();
   if (!image) return std::unexpected(image.error());
-  const auto png = core::encode_png(*image);
+  const bool settled = std::ranges::equal(image->words(), last_grab_.words()) && image->width() == last_grab_.width();
+  last_grab_ = std::move(*image);
+  if (!settled) return false;
+  const auto png = core::encode_png(last_grab_);
   if (!png) return std::unexpected(fmt::format("cannot encode the screenshot: {}", png.error()));
   auto file = PendingFile::create(path);
   if (!file) return std::unexpected(file.error());

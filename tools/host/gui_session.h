@@ -16,6 +16,7 @@
 #include "bridge/ring.h"
 #include "clap/abi/ext/gui.h"
 #include "clap/abi/ext/params.h"
+#include "core/pixels.h"
 #include "host/host.h"
 #include "host/instance.h"
 #include "host/param_event.h"
@@ -43,7 +44,7 @@ class GuiSession final : public HostListener {
   GuiSession& operator=(const GuiSession&) = delete;
 
   /// Creates the editor at `scale` and its opening size times `zoom`, embeds it and shows
-  /// the window; the error is one line for the user.
+  /// the window; the error is one line for the user. A reopened editor gets the same scale.
   std::expected<void, std::string> open_editor(std::optional<double> scale, std::optional<double> zoom);
   /// Destroys the editor, when open.
   void close_editor();
@@ -85,9 +86,12 @@ class GuiSession final : public HostListener {
   std::map<uint32_t, std::string> names_;
   TimerClock timers_;
   bool editor_open_ = false;
+  std::optional<double> scale_;
   bool quit_ = false;
   /// The editor's size as the host last set or accepted it.
   Size size_;
+  /// The last look at the window while waiting for a settled first frame.
+  core::Image last_grab_;
   UniqueFd wake_fd_;
   UniqueFd signal_fd_;
   std::string stdin_text_;
