@@ -243,7 +243,9 @@ class XServer {
   void watch_children(xcb_window_t window) const {
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection_);
+    // A round trip: the server watches before anything the caller does next reaches it
+    // through another client.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
   }
   /// Waits up to `timeout` for an event of `type` (XCB_MAP_NOTIFY, XCB_DESTROY_NOTIFY...)
   /// about a watched window's child; the child, or nothing.
