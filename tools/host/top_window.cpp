@@ -132,6 +132,14 @@ std::vector<WindowEvent> TopWindow::take_events() {
   return events;
 }
 
+std::pair<uint32_t, uint32_t> TopWindow::screen_size() const {
+  xcb_connection_t* c = connection_.get();
+  const Reply<xcb_get_geometry_reply_t> root(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root), nullptr),
+      &std::free);
+  return root ? std::make_pair<uint32_t, uint32_t>(root->width, root->height) : std::make_pair(0u, 0u);
+}
+
 std::expected<core::Image, std::string> TopWindow::grab() const { return grab_window(connection_.get(), window_); }
 
 bool TopWindow::child_has_drawn() const {
