@@ -77,6 +77,9 @@ std::expected<void, std::string> open_window(Clap& clap, const abi::clap_window*
   main.window.reset();
   main.window.emplace(std::move(*window));
   register_timer(main);
+  // The host's timer pumps the window every 16 ms; the window's own only has to wake a
+  // host that has none.
+  main.window->shell()->set_timer_wakes(!main.timer);
   return {};
 }
 

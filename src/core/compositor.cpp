@@ -29,13 +29,14 @@ Pixels view_of(const Image& image) {
 
 // The dimmed look: 40 % of what the widget drew over 60 % of what was beneath, per byte.
 uint32_t faded(uint32_t drawn, uint32_t saved) {
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t d = (drawn >> shift) & 0xFF;
-    const uint32_t s = (saved >> shift) & 0xFF;
-    out |= ((d * 102 + s * 154 + 128) >> 8) << shift;
-  }
-  return out;
+  // Two channels at a time, each in its own 16-bit lane: 255 x 102 + 255 x 154 + 128 stays
+  // below 65536, so no lane carries into the next and the result is the per-channel
+  // (d x 102 + s x 154 + 128) / 256 exactly, in a form the compiler vectorises.
+  constexpr uint32_t EVEN = 0x00FF'00FFu;
+  constexpr uint32_t HALF = 0x0080'0080u;
+  const uint32_t even = ((drawn & EVEN) * 102 + (saved & EVEN) * 154 + HALF) >> 8 & EVEN;
+  const uint32_t odd = (((drawn >> 8) & EVEN) * 102 + ((saved >> 8) & EVEN) * 154 + HALF) & ~EVEN;
+  return even | odd;
 }
 
 }  // namespace
@@ -248,9 +249,11 @@ void Compositor::draw_control(ControlId id, const PixelRect& region, const Trans
   widget.draw(buffer, c.rect, transform, state);
   if (!fade) return;
   const Pixels drawn = buffer.sub(part);
+  const Pixels before = saved_.pixels();
   for (uint32_t y = 0; y < drawn.height; ++y) {
     uint32_t* row = drawn.row(y);
-    for (uint32_t x = 0; x < drawn.width; ++x) row[x] = faded(row[x], saved_.at(x, y));
+    const uint32_t* under = before.row(y);
+    for (uint32_t x = 0; x < drawn.width; ++x) row[x] = faded(row[x], under[x]);
   }
 }
 

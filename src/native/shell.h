@@ -48,6 +48,9 @@ class ShellWindow {
   virtual std::expected<std::unique_ptr<Surface>, std::string> make_surface() = 0;
   /// Starts the repeating timer that calls the handler's `on_timer` every `period_ms`.
   virtual void start_timer(double period_ms) = 0;
+  /// Whether the timer wakes the host's main thread by itself. A host whose own timer
+  /// pumps the window at the same rate needs no second wake-up per frame.
+  virtual void set_timer_wakes(bool wakes) = 0;
   /// Reads and handles everything the display sent: events, a due timer, a requested
   /// draw. Hosts call it from their timer and whenever the shell asked to be woken.
   virtual void pump() = 0;

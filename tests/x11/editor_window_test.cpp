@@ -39,7 +39,8 @@ std::optional<uint32_t> property(xcb_connection_t* c, xcb_window_t w, const char
 
 class EditorWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { create_host_window(true); }
+  void create_host_window(bool mapped) {
     connection = xcb_connect(nullptr, nullptr);
     ASSERT_EQ(xcb_connection_has_error(connection), 0) << "these tests need an X server (DISPLAY)";
     screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
@@ -47,7 +48,7 @@ class EditorWindowTest : public ::testing::Test {
     const uint32_t background = screen->black_pixel;
     xcb_create_window(connection, XCB_COPY_FROM_PARENT, host_window, screen->root, 0, 0, 2700, 400, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, &background);
-    xcb_map_window(connection, host_window);
+    if (mapped) xcb_map_window(connection, host_window);
     xcb_flush(connection);
   }
   void TearDown() override {
@@ -132,6 +133,20 @@ TEST_F(EditorWindowTest, TheChildShowsTheEditorsFrameAtEachZoom) {
   EXPECT_TRUE(run_until([&] { return size_of(editor) == std::pair<uint16_t, uint16_t>{2580, 300}; }));
   EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, 2.0f) == 0; }))
       << pixels_unlike_a_fresh_frame(editor, 2.0f) << " pixels differ";
+}
+
+TEST_F(EditorWindowTest, AHostThatShowsItsWindowAfterEmbeddingStillSeesTheFrame) {
+  xcb_destroy_window(connection, host_window);
+  xcb_disconnect(connection);
+  create_host_window(false);
+  open();
+  window->set_badge("v0.3.1");
+  for (int i = 0; i < 10; ++i) run_until([] { return true; });  // ticks and draws while nothing is viewable
+  xcb_map_window(connection, host_window);
+  xcb_flush(connection);
+  const xcb_window_t editor = child();
+  EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, 1.0f) < 2000; }))
+      << pixels_unlike_a_fresh_frame(editor, 1.0f) << " pixels differ";
 }
 
 TEST_F(EditorWindowTest, EmbeddersAndFileManagersFindTheirPropertiesUntilItCloses) {

@@ -56,6 +56,7 @@ class StubWindow : public ShellWindow {
   std::vector<model::CursorShape> cursors;
   std::optional<bool> shown;
   std::optional<double> timer_period;
+  bool timer_wakes = true;
   std::shared_ptr<StubSurface::Log> surface = std::make_shared<StubSurface::Log>();
   std::unique_ptr<WindowHandler> handler;
 
@@ -67,6 +68,7 @@ class StubWindow : public ShellWindow {
   double scale_factor() const override { return scale; }
   std::expected<std::unique_ptr<Surface>, std::string> make_surface() override;
   void start_timer(double period_ms) override { timer_period = period_ms; }
+  void set_timer_wakes(bool wakes) override { timer_wakes = wakes; }
   /// Draws when a redraw was requested since the last pump.
   void pump() override;
 

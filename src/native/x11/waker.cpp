@@ -11,16 +11,19 @@
 namespace orvane::native::x11 {
 
 Waker::Waker(int connection_fd, double period_ms, std::function<void()> wake)
-    : connection_fd_(connection_fd), wake_(std::move(wake)) {
+    : connection_fd_(connection_fd), period_ms_(period_ms), wake_(std::move(wake)) {
   timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   stop_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (timer_fd_ >= 0) {
-    const auto ns = static_cast<long>(period_ms * 1e6);
-    const timespec period{ns / 1'000'000'000L, ns % 1'000'000'000L};
-    const itimerspec spec{period, period};
-    timerfd_settime(timer_fd_, 0, &spec, nullptr);
-  }
+  set_timer(true);
   if (stop_fd_ >= 0 && wake_) thread_ = std::thread([this] { run(); });
+}
+
+void Waker::set_timer(bool armed) {
+  if (timer_fd_ < 0) return;
+  const auto ns = armed ? static_cast<long>(period_ms_ * 1e6) : 0L;
+  const timespec period{ns / 1'000'000'000L, ns % 1'000'000'000L};
+  const itimerspec spec{period, period};
+  timerfd_settime(timer_fd_, 0, &spec, nullptr);
 }
 
 Waker::~Waker() {

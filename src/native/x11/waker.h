@@ -19,6 +19,8 @@ class Waker {
   /// Stops and joins the thread.
   ~Waker();
 
+  /// Arms the timer's wake-ups, or leaves only the connection's.
+  void set_timer(bool armed);
   /// The main thread has read the connection: the next readiness deserves a new wake.
   void pumped() noexcept { pending_.store(false, std::memory_order_release); }
 
@@ -26,6 +28,7 @@ class Waker {
   void run();
 
   int connection_fd_;
+  double period_ms_;
   int timer_fd_ = -1;
   int stop_fd_ = -1;
   std::function<void()> wake_;

@@ -219,6 +219,10 @@ class X11Window : public ShellWindow {
     waker_ = std::make_unique<Waker>(xcb_get_file_descriptor(connection_.get()), period_ms, wake_);
   }
 
+  void set_timer_wakes(bool wakes) override {
+    if (waker_) waker_->set_timer(wakes);
+  }
+
   void pump() override {
     // A host call made from inside one of our callbacks may pump again; the outer pump
     // finishes the work.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -55,6 +56,7 @@ X11Surface::X11Surface(xcb_connection_t* connection, xcb_window_t window, uint8_
 }
 
 X11Surface::~X11Surface() {
+  (void)settle();
   release();
   xcb_free_gc(connection_, gc_);
 }
@@ -95,6 +97,7 @@ bool X11Surface::attach_shared(size_t bytes) {
 }
 
 std::expected<void, std::string> X11Surface::resize(uint32_t width, uint32_t height) {
+  (void)settle();  // the old segment may still be being read
   release();
   holds_ = false;
   width_ = width;
@@ -142,10 +145,11 @@ std::expected<void, std::string> X11Surface::put(const core::PixelRect& rect) {
   return {};
 }
 
-std::expected<void, std::string> X11Surface::sync() {
+std::expected<void, std::string> X11Surface::settle() {
+  if (!in_flight_) return {};
   xcb_generic_error_t* error = nullptr;
   std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
-      xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), &error), &std::free);
+      xcb_get_input_focus_reply(connection_, *std::exchange(in_flight_, std::nullopt), &error), &std::free);
   if (error != nullptr || reply == nullptr) {
     const std::string message = x11_error("image upload", error);
     std::free(error);
@@ -154,11 +158,20 @@ std::expected<void, std::string> X11Surface::sync() {
   return {};
 }
 
+core::Pixels X11Surface::back_buffer() {
+  // A lost connection shows at the next push; the pixels may be written regardless.
+  if (auto settled = settle(); !settled) failed_ = std::move(settled.error());
+  return {words_, width_, height_, width_};
+}
+
 std::expected<void, std::string> X11Surface::push(std::span<const core::PixelRect> rects) {
+  if (auto failed = std::exchange(failed_, std::nullopt)) return std::unexpected(std::move(*failed));
+  if (xcb_connection_has_error(connection_) != 0) return std::unexpected(std::string("the X server connection is lost"));
   for (const core::PixelRect& rect : rects) {
     if (auto done = put(rect); !done) return done;
   }
-  if (auto done = sync(); !done) return done;
+  if (segment_ != 0) in_flight_ = xcb_get_input_focus(connection_);
+  xcb_flush(connection_);
   holds_ = true;
   return {};
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ class X11Surface : public Surface {
   ~X11Surface() override;
 
   std::expected<void, std::string> resize(uint32_t width, uint32_t height) override;
-  core::Pixels back_buffer() override { return {words_, width_, height_, width_}; }
+  core::Pixels back_buffer() override;
   bool holds_last_frame() const override { return holds_; }
   std::expected<void, std::string> push(std::span<const core::PixelRect> rects) override;
   std::expected<void, std::string> push_all() override;
@@ -45,7 +46,7 @@ class X11Surface : public Surface {
   bool attach_shared(size_t bytes);
   std::expected<void, std::string> put(const core::PixelRect& rect);
   // Waits until the server has read the shared buffer, so the next frame cannot tear it.
-  std::expected<void, std::string> sync();
+  std::expected<void, std::string> settle();
 
   xcb_connection_t* connection_;
   xcb_window_t window_;
@@ -61,6 +62,11 @@ class X11Surface : public Surface {
   std::vector<uint32_t> plain_;
   std::vector<uint32_t> rows_;
   bool holds_ = false;
+  // A round trip sent after the last shared push: its reply means the server has read
+  // the pixels. It is collected before the buffer is written again, a frame later, when
+  // it has long arrived, so presenting never waits for the server.
+  std::optional<xcb_get_input_focus_cookie_t> in_flight_;
+  std::optional<std::string> failed_;
 };
 
 }  // namespace orvane::native::x11

@@ -1,0 +1,170 @@
+// The GUI extension with a real window: the size the host is told, the window's real size
+// and a project's zoom agree, also when the host refuses to resize for a loaded project.
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "clap/abi/ext/gui.h"
+#include "clap/abi/ext/state.h"
+#include "clap/descriptor.h"
+#include "clap/instance.h"
+#include "host/host.h"
+#include "ostrel/plugin.h"
+
+namespace {
+
+namespace abi = orvane::clap::abi;
+using Size = std::pair<uint32_t, uint32_t>;
+
+// The test host, with a GUI extension that accepts or refuses resizes as the test says.
+struct ResizingHost {
+  orvane::host::Host host;
+  abi::clap_host table = *host.clap();
+  bool accept = true;
+  std::vector<Size> requests;
+
+  static inline ResizingHost* current = nullptr;
+  static constexpr abi::clap_host_gui GUI{
+      [](const abi::clap_host*) noexcept {},
+      [](const abi::clap_host*, uint32_t w, uint32_t h) noexcept {
+        current->requests.emplace_back(w, h);
+        return current->accept;
+      },
+      [](const abi::clap_host*) noexcept { return true; },
+      [](const abi::clap_host*) noexcept { return true; },
+      [](const abi::clap_host*, bool) noexcept {},
+  };
+
+  ResizingHost() {
+    current = this;
+    table.get_extension = [](const abi::clap_host*, const char* id) noexcept -> const void* {
+      if (std::strcmp(id, abi::CLAP_EXT_GUI) == 0) return &GUI;
+      return current->host.clap()->get_extension(current->host.clap(), id);
+    };
+  }
+};
+
+class GuiZoomTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    connection = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0) << "these tests need an X server (DISPLAY)";
+    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    parent = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, parent, screen->root, 0, 0, 2700, 400, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    xcb_map_window(connection, parent);
+    xcb_flush(connection);
+    plugin = orvane::clap::Clap::create(ostrel::product(), desc.get(), &host.table);
+    ASSERT_TRUE(plugin->init(plugin));
+    gui = static_cast<const abi::clap_plugin_gui*>(plugin->get_extension(plugin, abi::CLAP_EXT_GUI));
+  }
+  void TearDown() override {
+    plugin->destroy(plugin);
+    xcb_destroy_window(connection, parent);
+    xcb_disconnect(connection);
+  }
+
+  void open() {
+    ASSERT_TRUE(gui->create(plugin, "x11", false));
+    const abi::clap_window window{"x11", {.x11 = parent}};
+    ASSERT_TRUE(gui->set_parent(plugin, &window));
+  }
+  Size reported() {
+    uint32_t w = 0, h = 0;
+    EXPECT_TRUE(gui->get_size(plugin, &w, &h));
+    return {w, h};
+  }
+  // The editor window's size once the server has applied what was asked.
+  Size real() {
+    auto* shell = orvane::clap::Clap::from(plugin)->main()->window->shell();
+    for (int i = 0; i < 50; ++i) shell->pump();
+    Reply tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
+    if (!tree || xcb_query_tree_children_length(tree.get()) != 1) return {};
+    const xcb_window_t child = xcb_query_tree_children(tree.get())[0];
+    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, child), nullptr), &std::free);
+    return g ? Size{g->width, g->height} : Size{};
+  }
+  std::vector<uint8_t> save() {
+    std::vector<uint8_t> bytes;
+    const abi::clap_ostream out{&bytes, [](const abi::clap_ostream* s, const void* data, uint64_t size) noexcept {
+                                  auto* b = static_cast<std::vector<uint8_t>*>(s->ctx);
+                                  b->insert(b->end(), static_cast<const uint8_t*>(data),
+                                            static_cast<const uint8_t*>(data) + size);
+                                  return static_cast<int64_t>(size);
+                                }};
+    EXPECT_TRUE(state().save(plugin, &out));
+    return bytes;
+  }
+  bool load(const std::vector<uint8_t>& bytes) {
+    struct Reading {
+      const std::vector<uint8_t>* bytes;
+      size_t at = 0;
+    } reading{&bytes};
+    const abi::clap_istream in{&reading, [](const abi::clap_istream* s, void* data, uint64_t size) noexcept {
+                                 auto* r = static_cast<Reading*>(s->ctx);
+                                 const size_t n = std::min<size_t>(size, r->bytes->size() - r->at);
+                                 std::memcpy(data, r->bytes->data() + r->at, n);
+                                 r->at += n;
+                                 return static_cast<int64_t>(n);
+                               }};
+    return state().load(plugin, &in);
+  }
+  const abi::clap_plugin_state& state() {
+    return *static_cast<const abi::clap_plugin_state*>(plugin->get_extension(plugin, abi::CLAP_EXT_STATE));
+  }
+
+  struct TreeFree {
+    void operator()(xcb_query_tree_reply_t* r) const { std::free(r); }
+  };
+  using Reply = std::unique_ptr<xcb_query_tree_reply_t, TreeFree>;
+
+  xcb_connection_t* connection = nullptr;
+  xcb_window_t parent = 0;
+  ResizingHost host;
+  orvane::clap::Descriptor desc{ostrel::product()};
+  const abi::clap_plugin* plugin = nullptr;
+  const abi::clap_plugin_gui* gui = nullptr;
+};
+
+TEST_F(GuiZoomTest, SetSizeResizesTheOpenWindowToWhatGetSizeReports) {
+  open();
+  EXPECT_EQ(real(), (Size{1290, 150}));
+  ASSERT_TRUE(gui->set_size(plugin, 1935, 225));
+  EXPECT_EQ(reported(), (Size{1935, 225}));
+  EXPECT_EQ(real(), (Size{1935, 225}));
+  gui->destroy(plugin);
+  open();
+  EXPECT_EQ(real(), (Size{1935, 225})) << "closing and reopening keeps the zoom";
+}
+
+TEST_F(GuiZoomTest, AProjectsZoomSurvivesAHostThatRefusesToResize) {
+  ASSERT_TRUE(gui->set_size(plugin, 2580, 300));
+  const auto at_zoom_2 = save();
+  ASSERT_TRUE(gui->set_size(plugin, 1290, 150));
+  open();
+  host.accept = false;
+  ASSERT_TRUE(load(at_zoom_2));
+  ASSERT_EQ(host.requests, (std::vector<Size>{{2580, 300}}));
+  EXPECT_EQ(reported(), (Size{1290, 150})) << "the host kept its window: so does the editor";
+  EXPECT_EQ(real(), (Size{1290, 150}));
+  EXPECT_EQ(save(), at_zoom_2) << "a save keeps the project's zoom";
+  gui->destroy(plugin);
+  EXPECT_EQ(reported(), (Size{2580, 300})) << "the next window opens at the project's zoom";
+  open();
+  EXPECT_EQ(real(), (Size{2580, 300}));
+
+  host.accept = true;
+  ASSERT_TRUE(gui->set_size(plugin, 1290, 150));
+  ASSERT_TRUE(load(at_zoom_2));
+  EXPECT_EQ(reported(), (Size{2580, 300}));
+  EXPECT_EQ(real(), (Size{2580, 300})) << "an accepting host gets the new size at once";
+}
+
+}  // namespace
