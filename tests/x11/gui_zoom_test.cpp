@@ -5,12 +5,15 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "clap/abi/ext/gui.h"
 #include "clap/abi/ext/state.h"
+#include "clap/abi/ext/timer_support.h"
 #include "clap/descriptor.h"
 #include "clap/instance.h"
 #include "host/host.h"
@@ -26,6 +29,8 @@ struct ResizingHost {
   orvane::host::Host host;
   abi::clap_host table = *host.clap();
   bool accept = true;
+  /// Offers no timer, as some hosts do.
+  bool timers = true;
   std::vector<Size> requests;
 
   static inline ResizingHost* current = nullptr;
@@ -44,6 +49,7 @@ struct ResizingHost {
     current = this;
     table.get_extension = [](const abi::clap_host*, const char* id) noexcept -> const void* {
       if (std::strcmp(id, abi::CLAP_EXT_GUI) == 0) return &GUI;
+      if (std::strcmp(id, abi::CLAP_EXT_TIMER_SUPPORT) == 0 && !current->timers) return nullptr;
       return current->host.clap()->get_extension(current->host.clap(), id);
     };
   }
@@ -80,16 +86,24 @@ class GuiZoomTest : public ::testing::Test {
     EXPECT_TRUE(gui->get_size(plugin, &w, &h));
     return {w, h};
   }
-  // The editor window's size once the server has applied what was asked.
-  Size real() {
+  // The editor window's size once the server has applied what was asked: the window's
+  // requests go over its own connection, so this one waits until it sees them (or a second).
+  Size real(Size expected) {
     auto* shell = orvane::clap::Clap::from(plugin)->main()->window->shell();
-    for (int i = 0; i < 50; ++i) shell->pump();
-    Reply tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
-    if (!tree || xcb_query_tree_children_length(tree.get()) != 1) return {};
-    const xcb_window_t child = xcb_query_tree_children(tree.get())[0];
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
-        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, child), nullptr), &std::free);
-    return g ? Size{g->width, g->height} : Size{};
+    Size seen{};
+    for (int i = 0; i < 100; ++i) {
+      shell->pump();
+      Reply tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
+      if (tree && xcb_query_tree_children_length(tree.get()) == 1) {
+        const xcb_window_t child = xcb_query_tree_children(tree.get())[0];
+        std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
+            xcb_get_geometry_reply(connection, xcb_get_geometry(connection, child), nullptr), &std::free);
+        if (g) seen = {g->width, g->height};
+      }
+      if (seen == expected) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return seen;
   }
   std::vector<uint8_t> save() {
     std::vector<uint8_t> bytes;
@@ -135,13 +149,13 @@ class GuiZoomTest : public ::testing::Test {
 
 TEST_F(GuiZoomTest, SetSizeResizesTheOpenWindowToWhatGetSizeReports) {
   open();
-  EXPECT_EQ(real(), (Size{1290, 150}));
+  EXPECT_EQ(real({1290, 150}), (Size{1290, 150}));
   ASSERT_TRUE(gui->set_size(plugin, 1935, 225));
   EXPECT_EQ(reported(), (Size{1935, 225}));
-  EXPECT_EQ(real(), (Size{1935, 225}));
+  EXPECT_EQ(real({1935, 225}), (Size{1935, 225}));
   gui->destroy(plugin);
   open();
-  EXPECT_EQ(real(), (Size{1935, 225})) << "closing and reopening keeps the zoom";
+  EXPECT_EQ(real({1935, 225}), (Size{1935, 225})) << "closing and reopening keeps the zoom";
 }
 
 TEST_F(GuiZoomTest, AProjectsZoomSurvivesAHostThatRefusesToResize) {
@@ -153,18 +167,49 @@ TEST_F(GuiZoomTest, AProjectsZoomSurvivesAHostThatRefusesToResize) {
   ASSERT_TRUE(load(at_zoom_2));
   ASSERT_EQ(host.requests, (std::vector<Size>{{2580, 300}}));
   EXPECT_EQ(reported(), (Size{1290, 150})) << "the host kept its window: so does the editor";
-  EXPECT_EQ(real(), (Size{1290, 150}));
+  EXPECT_EQ(real({1290, 150}), (Size{1290, 150}));
   EXPECT_EQ(save(), at_zoom_2) << "a save keeps the project's zoom";
   gui->destroy(plugin);
   EXPECT_EQ(reported(), (Size{2580, 300})) << "the next window opens at the project's zoom";
   open();
-  EXPECT_EQ(real(), (Size{2580, 300}));
+  EXPECT_EQ(real({2580, 300}), (Size{2580, 300}));
 
   host.accept = true;
   ASSERT_TRUE(gui->set_size(plugin, 1290, 150));
   ASSERT_TRUE(load(at_zoom_2));
   EXPECT_EQ(reported(), (Size{2580, 300}));
-  EXPECT_EQ(real(), (Size{2580, 300})) << "an accepting host gets the new size at once";
+  EXPECT_EQ(real({2580, 300}), (Size{2580, 300})) << "an accepting host gets the new size at once";
+}
+
+TEST_F(GuiZoomTest, WithoutAHostTimerTheWindowAsksForMainThreadCallbacks) {
+  host.timers = false;
+  open();
+  EXPECT_TRUE(host.host.timers.empty());
+  const int before = host.host.callback_requests.load();
+  // Each callback pumps the window, which asks for the next one a frame later.
+  for (int i = 0; i < 20; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    plugin->on_main_thread(plugin);
+  }
+  EXPECT_GE(host.host.callback_requests.load() - before, 10);
+  ASSERT_TRUE(gui->set_size(plugin, 1935, 225));
+  EXPECT_EQ(real({1935, 225}), (Size{1935, 225}));
+}
+
+TEST_F(GuiZoomTest, WithAHostTimerAnIdleWindowAsksForNoCallbacks) {
+  open();
+  ASSERT_EQ(host.host.timers.size(), 1u);
+  EXPECT_EQ(host.host.timers.begin()->second, 16u);
+  // Opening leaves events to read (the map, an expose); after those the window is quiet.
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    plugin->on_main_thread(plugin);
+  }
+  const int before = host.host.callback_requests.load();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LE(host.host.callback_requests.load() - before, 1) << "a frame timer would have asked about 18 times";
+  gui->destroy(plugin);
+  EXPECT_TRUE(host.host.timers.empty()) << "closing gives the timer back";
 }
 
 }  // namespace

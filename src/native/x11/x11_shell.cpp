@@ -119,7 +119,9 @@ class X11Window : public ShellWindow {
       if (cursor != XCB_CURSOR_NONE) xcb_free_cursor(c, cursor);
     }
     if (cursor_context_ != nullptr) xcb_cursor_context_free(cursor_context_);
-    xcb_flush(c);
+    // One round trip: once the host's destroy call returns, the server has removed the
+    // window and its proxy, so a host that rebuilds its window at once finds neither.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   }
 
   std::expected<void, std::string> create(std::string_view title, core::Size logical) {
