@@ -135,6 +135,14 @@ TEST_F(EditorWindowTest, TheChildShowsTheEditorsFrameAtEachZoom) {
       << pixels_unlike_a_fresh_frame(editor, 2.0f) << " pixels differ";
 }
 
+TEST_F(EditorWindowTest, AnIdleEditorPresentsNothing) {
+  open();
+  run_until([] { return false; });  // a second for the map, the expose and their frames
+  const uint64_t settled = window->inner()->borrow()->presenter.presented();
+  run_until([] { return false; });  // another second of ticks with nothing new
+  EXPECT_EQ(window->inner()->borrow()->presenter.presented(), settled);
+}
+
 TEST_F(EditorWindowTest, AHostThatShowsItsWindowAfterEmbeddingStillSeesTheFrame) {
   xcb_destroy_window(connection, host_window);
   xcb_disconnect(connection);

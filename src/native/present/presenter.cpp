@@ -29,11 +29,13 @@ std::expected<bool, std::string> Presenter::present(const core::Pixels& frame, s
     }
     auto pushed = exposed ? surface_->push_all() : surface_->push(pushed_);
     if (!pushed) return std::unexpected(std::move(pushed.error()));
+    ++presented_;
     return false;
   }
   convert_rect(frame, back, {0, 0, frame.width, frame.height});
   auto pushed = surface_->push_all();
   if (!pushed) return std::unexpected(std::move(pushed.error()));
+  ++presented_;
   return true;
 }
 

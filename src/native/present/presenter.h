@@ -32,10 +32,13 @@ class Presenter {
   /// was pushed.
   std::expected<bool, std::string> present(const core::Pixels& frame, std::span<const core::PixelRect> rects,
                                            bool full, bool exposed);
+  /// How many frames reached the surface so far: an idle editor must not add to it.
+  uint64_t presented() const { return presented_; }
 
  private:
   std::unique_ptr<Surface> surface_;
   std::vector<core::PixelRect> pushed_;
+  uint64_t presented_ = 0;
 };
 
 /// Converts the pixels of `rect` from `frame` into `back`; both are at least that large.
