@@ -25,8 +25,9 @@ bool is_control(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
 }  // namespace
 
 TextField::TextField(const core::Rect& rect, std::string_view text, OnCommit on_commit)
-    : on_commit(std::move(on_commit)), text_(text), lettering_(Lettering::shared()), rect_(rect) {
-  caret_ = len();
+    : on_commit(std::move(on_commit)), lettering_(Lettering::shared()), rect_(rect) {
+  // A name read from a file may be longer than any field holds.
+  set_text(text);
 }
 
 size_t TextField::len() const {
