@@ -7,6 +7,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/geom.h"
@@ -48,6 +49,9 @@ class ShellWindow {
   virtual std::expected<std::unique_ptr<Surface>, std::string> make_surface() = 0;
   /// Starts the repeating timer that calls the handler's `on_timer` every `period_ms`.
   virtual void start_timer(double period_ms) = 0;
+  /// The clipboard's text for a paste, waiting a short bounded time for its owner; nothing
+  /// when the clipboard has no owner, no text or does not answer in time.
+  virtual std::optional<std::string> clipboard_text() { return std::nullopt; }
   /// Reads and handles everything the display sent: events, a due timer, a requested
   /// draw. Hosts call it from their timer and whenever the shell asked to be woken.
   virtual void pump() = 0;

@@ -162,3 +162,22 @@ TEST_F(WindowTest, HandoffRefusesABuilderThatRanElsewhere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, PastesReadTheWindowsClipboardWhileItIsOpen) {
+  const auto paste = [&] {
+    auto borrowed = state.borrow();
+    const auto& source = borrowed->paste_source;
+    return source ? (*source)(*borrowed) : std::nullopt;
+  };
+  {
+    EmbeddedWindow window = open();
+    EXPECT_EQ(paste(), std::nullopt) << "an empty clipboard";
+    stub->clipboard = "Bass Line";
+    EXPECT_EQ(paste(), "Bass Line");
+  }
+  EXPECT_EQ(paste(), std::nullopt) << "the window is gone";
+}
+
+}  // namespace
