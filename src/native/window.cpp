@@ -205,8 +205,10 @@ std::optional<EventReply> EditorWindow::key_event(Inner& inner, const WindowEven
       return EventReply::consumed;
     }
   }
-  // The host keeps its shortcuts (space for transport, say) unless a field wants text.
-  if (inner.keys_to_host && !inner.view->takes_text()) return EventReply::ignored;
+  // The host keeps its shortcuts (space for transport, say) while the faceplate alone is
+  // showing. An open panel is modal and lives on keys: Escape closes it, arrows walk a
+  // menu, Enter confirms, fields take text.
+  if (inner.keys_to_host && !panel_open) return EventReply::ignored;
   return std::nullopt;
 }
 
