@@ -211,3 +211,37 @@ TEST_F(ViewTest, WithoutAStoreSaveAsOpensNothing) {
 
 }  // namespace
 }  // namespace orvane::editor::view_test
+
+namespace orvane::editor::view_test {
+namespace {
+
+// Whether `dialog` painted anything inside `area` (logical units at scale 1).
+bool painted(SaveAs& dialog, const core::Rect& area) {
+  core::Image blank(500, 200);
+  std::optional<std::string> error = std::exchange(dialog.error, std::nullopt);
+  dialog.draw(blank.pixels(), core::Transform{});
+  dialog.error = std::move(error);
+  core::Image with(500, 200);
+  dialog.draw(with.pixels(), core::Transform{});
+  for (auto y = static_cast<uint32_t>(area.y); y < static_cast<uint32_t>(area.y + area.h); ++y) {
+    for (auto x = static_cast<uint32_t>(area.x); x < static_cast<uint32_t>(area.x + area.w); ++x) {
+      if (blank.at(x, y) != with.at(x, y)) return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(DialogTest, AnErrorTooLongForTheButtonsRowTakesTheLineAboveThem) {
+  const core::Rect beside{110, 108, 106, 22};
+  const core::Rect above{110, 82, 260, 22};
+  SaveAs dialog = save_as({});
+  dialog.error = "disk full";
+  EXPECT_TRUE(painted(dialog, beside));
+  EXPECT_FALSE(painted(dialog, above));
+  dialog.error = "\"a/b\" can't be a preset name (no / \\ : or leading dot)";
+  EXPECT_FALSE(painted(dialog, beside));
+  EXPECT_TRUE(painted(dialog, above));
+}
+
+}  // namespace
+}  // namespace orvane::editor::view_test

@@ -67,9 +67,14 @@ void SaveAs::draw(const core::Pixels& target, const core::Transform& transform) 
   core::Canvas canvas(target, transform);
   canvas.polyline(chevron);
   canvas.stroke(theme.muted.rgba(), 1.2f, core::Cap::round);
-  // Step 5.
+  // Step 5: beside the buttons; a message too long for that goes on the free line above
+  // them, whole, since a reason cut short tells the user nothing.
   if (error) {
-    const core::Rect line{x + INSET, cancel_button(rect_).y, rect_.w - 174.0f, cancel_button(rect_).h};
+    const core::Rect cancel = cancel_button(rect_);
+    core::Rect line{x + INSET, cancel.y, rect_.w - 174.0f, cancel.h};
+    if (lettering.width(*error, TEXT_SIZE, transform.sx) > line.w) {
+      line = {x + INSET, cancel.y - cancel.h - 4.0f, rect_.w - 2.0f * INSET, cancel.h};
+    }
     label(lettering, target, *error, line, x + INSET, theme.text.rgba(), transform);
   }
   // Step 6.
