@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "base/fatal.h"
+#include "editor/ui/dropdown_menu.h"
 #include "editor/view/editor_view.h"
 #include "model/controller.h"
 
@@ -96,9 +97,11 @@ void EditorView::perform(EditorState& state, const model::ViewRequest& request) 
     case Kind::randomise:
       state.randomise_preset();
       return;
-    // A menu needs the list panel, the browser its panels, a level match the live meters;
-    // the editor has none of them yet, so these requests pass as `none` does.
     case Kind::open_menu:
+      open_panel(state, menu(state, request.control, request.param, compositor_.scale()));
+      return;
+    // The browser needs its panels, a level match the live meters; the editor has neither
+    // yet, so these requests pass as `none` does.
     case Kind::open_browser:
     case Kind::match_level:
     case Kind::none:
