@@ -96,11 +96,13 @@ void EditorView::perform(EditorState& state, const model::ViewRequest& request) 
     case Kind::randomise:
       state.randomise_preset();
       return;
-    // A menu needs the list panel, the browser its panels, a level match the live meters;
-    // the editor has none of them yet, so these requests pass as `none` does.
+    case Kind::match_level:
+      state.match_level(request.meter, request.param, request.value);
+      return;
+    // A menu needs the list panel, the browser its panels; the editor has neither yet, so
+    // these requests pass as `none` does.
     case Kind::open_menu:
     case Kind::open_browser:
-    case Kind::match_level:
     case Kind::none:
       return;
   }
