@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/raster/raster_source.h"
 #include "core/widget_render.h"
 #include "core/widgets/meter.h"
 #include "editor/view/editor_view.h"
@@ -20,6 +19,7 @@
 #include "model/param_knob.h"
 #include "model/unbound.h"
 #include "support/recording_link.h"
+#include "support/solid_raster.h"
 #include "view_fixture.h"
 
 namespace orvane::editor {
@@ -39,22 +39,6 @@ constexpr core::Control CONTROLS[] = {
 };
 const core::Layout LIVE_LAYOUT{CONTROLS, {}, {330, 180}};
 const core::Layout KNOB_ONLY{std::span(CONTROLS).first(1), {}, {330, 180}};
-
-class SolidRaster final : public core::RasterSource {
- public:
-  explicit SolidRaster(core::Size size) : size_(size) {}
-  core::Size size() const override { return size_; }
-  const core::Image& faceplate(float scale) override {
-    const core::PixelSize pixels = core::frame_size_for(size_, scale);
-    image_.resize(pixels.width, pixels.height);
-    std::ranges::fill(image_.words(), core::argb(255, 32, 32, 36));
-    return image_;
-  }
-
- private:
-  core::Size size_;
-  core::Image image_;
-};
 
 constexpr float TAU = 2.0f * std::numbers::pi_v<float>;
 
@@ -107,7 +91,7 @@ class LiveTest : public ::testing::Test {
   }
 
   std::unique_ptr<EditorView> view_over(EditorState& state) {
-    return std::make_unique<EditorView>(state, std::make_unique<SolidRaster>(state.layout().size));
+    return std::make_unique<EditorView>(state, std::make_unique<test_support::SolidRaster>(state.layout().size, core::argb(255, 32, 32, 36)));
   }
 
   std::vector<bridge::EngineMessage> sent;

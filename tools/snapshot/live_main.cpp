@@ -1,12 +1,10 @@
 // live-snapshot OUTDIR: draws the meter and scope widgets as the live view feeds them
 // (ballistics on a clock, a triggered window out of a scope capture) over a dark panel,
 // into OUTDIR/live_meters_scope@<zoom>x.png, so their look can be checked by eye at zoom 1
-// and 2 without a product that places them.
+// and 2 without a product that places them. The second meter sits at fractional logical
+// coordinates with segments of 4.6 units, the case where edges must be snapped to pixels.
 
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <numbers>
 #include <vector>
 
@@ -15,11 +13,11 @@
 #include "core/ballistics.h"
 #include "core/canvas.h"
 #include "core/pixels.h"
-#include "core/raster/png.h"
 #include "core/transform.h"
 #include "core/trigger.h"
 #include "core/widgets/meter.h"
 #include "core/widgets/scope.h"
+#include "snapshot/picture_file.h"
 
 namespace {
 
@@ -65,22 +63,12 @@ float beat(size_t i) {
   return 0.45f * std::sin(TAU * 220.0f * t) + 0.35f * std::sin(TAU * 443.0f * t + 1.0f);
 }
 
-bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: live-snapshot OUTDIR\n", stderr);
-    return 2;
-  }
-  const std::filesystem::path out = argv[1];
-  std::error_code error;
-  std::filesystem::create_directories(out, error);
+  int status = 0;
+  const auto out = ostrel::snapshot::output_folder(argc, argv, "live-snapshot", status);
+  if (!out) return status;
   Meter stereo_meter, falling_meter;
   *stereo_meter.reading = stereo();
   *falling_meter.reading = falling();
@@ -100,13 +88,8 @@ int main(int argc, char** argv) {
     falling_meter.draw(image.pixels(), FALLING_METER, transform, {});
     sine_scope.draw(image.pixels(), SINE_SCOPE, transform, {});
     beat_scope.draw(image.pixels(), BEAT_SCOPE, transform, {});
-    const auto png = encode_png(image);
-    const auto path = out / fmt::format("live_meters_scope@{}x.png", zoom);
-    if (!png || !write_file(path, *png)) {
-      std::fprintf(stderr, "live-snapshot: can't write %s\n", path.c_str());
-      return 1;
-    }
-    std::printf("%s\n", path.c_str());
+    const auto path = *out / fmt::format("live_meters_scope@{}x.png", zoom);
+    if (!ostrel::snapshot::write_picture(path, image, "live-snapshot")) return 1;
   }
   return 0;
 }
