@@ -9,10 +9,19 @@ namespace {
 // Smaller moves are invisible on a 2 dB segment and would only cost repaints.
 constexpr float VISIBLE_DB = 0.05f;
 
-// A value that stays −∞ has not moved; one that leaves or reaches it has.
+// A value that stays −∞ has not moved (−∞ − −∞ is not a number); one that leaves or
+// reaches it has.
 bool moved(float before, float after) { return std::fabs(after - before) >= VISIBLE_DB; }
 
 }  // namespace
+
+bool visibly_moved(const MeterReading& before, const MeterReading& after) {
+  bool changed = after.channels != before.channels;
+  for (size_t c = 0; c < 2; ++c) {
+    changed = changed || moved(before.level[c], after.level[c]) || moved(before.hold[c], after.hold[c]);
+  }
+  return changed;
+}
 
 bool Ballistics::update(uint32_t channels, std::array<float, 2> peaks, const MeterStyle& style, double now) {
   // Step 1.
@@ -21,12 +30,10 @@ bool Ballistics::update(uint32_t channels, std::array<float, 2> peaks, const Met
   last_time_ = now;
 
   // Step 2.
-  const uint32_t seen_before = channels_seen_;
+  const MeterReading before = reading();
   channels_seen_ = std::max(channels_seen_, std::min(channels, 2u));
 
   // Step 3: channels not reported this time still fall.
-  const auto level_before = level_;
-  const auto hold_before = hold_;
   const auto fall = static_cast<float>(style.release * dt);
   for (uint32_t c = 0; c < channels_seen_; ++c) {
     const float r = 20.0f * std::log10(peaks[c]);  // a zero peak gives −∞
@@ -45,12 +52,8 @@ bool Ballistics::update(uint32_t channels, std::array<float, 2> peaks, const Met
     if (style.floor - 1.0f > hold) hold = MeterReading::SILENT;
   }
 
-  // Step 4.
-  bool changed = channels_seen_ > seen_before;
-  for (size_t c = 0; c < 2; ++c) {
-    changed = changed || moved(level_before[c], level_[c]) || moved(hold_before[c], hold_[c]);
-  }
-  return changed;
+  // Step 4: the channel count only grows, so any difference in it is growth.
+  return visibly_moved(before, reading());
 }
 
 }  // namespace orvane::core

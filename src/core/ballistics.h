@@ -11,6 +11,10 @@
 
 namespace orvane::core {
 
+/// True when a meter showing `before` would look different showing `after`: another
+/// channel count, or a level or hold 0.05 dB or more away (a value staying −∞ has not moved).
+bool visibly_moved(const MeterReading& before, const MeterReading& after);
+
 /// Release and peak hold of one meter's channels.
 class Ballistics {
  public:

@@ -48,8 +48,11 @@ void Live::update(bridge::TelemetryReader& reader, double now) {
       channels = 2;
       peaks = {engine_peaks[slot.engine_meter].first, engine_peaks[slot.engine_meter].second};
     }
-    if (slot.ballistics.update(channels, peaks, meter_style, now)) {
-      slot.shown = slot.ballistics.reading();
+    // Measured against what the meter shows rather than against the previous tick: a
+    // level creeping up by less than 0.05 dB a tick would otherwise never be shown.
+    slot.ballistics.update(channels, peaks, meter_style, now);
+    if (const core::MeterReading reading = slot.ballistics.reading(); core::visibly_moved(slot.shown, reading)) {
+      slot.shown = reading;
       ++slot.changes;
     }
   }

@@ -178,6 +178,22 @@ TEST_F(LiveTest, WidgetsRepaintOnlyWhenTheirCountersMove) {
   }
 }
 
+TEST_F(LiveTest, AMeterFollowsALevelThatCreepsUpSlowerThanItsThreshold) {
+  // Steps of 0.03 dB every 16 ms tick: each alone is below the 0.05 dB that counts as a
+  // change, but the meter must still follow the fade.
+  auto state = make(LIVE_LAYOUT);
+  Player player(*tap);
+  bridge::TelemetryReader& reader = *state->engine().telemetry();
+  float db = -30.0f;
+  for (int tick = 0; tick < 200; ++tick, db += 0.03f) {
+    player.play(768, std::pow(10.0f, db / 20.0f) / sine(25));
+    state->live.update(reader, 16.0 * tick);
+    SCOPED_TRACE(tick);
+    ASSERT_NEAR(state->live.meters[0].shown.level[0], db, 0.05f);
+  }
+  EXPECT_GE(state->live.meters[0].changes, 99u) << "a redraw about every other tick";
+}
+
 TEST_F(LiveTest, TheMeterShowsTheLevelPlayed) {
   auto state = make(LIVE_LAYOUT);
   auto view = view_over(*state);
