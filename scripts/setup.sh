@@ -13,7 +13,7 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev libspng-dev
   libxcb1-dev libxcb-shm0-dev libxcb-cursor-dev libxkbcommon-x11-dev libxkbcommon-dev
   libutf8proc-dev libsndfile1-dev libfmt-dev libsleef-dev libdbus-1-dev
-  xvfb xauth xdotool
+  xvfb xauth xdotool xclip
 )
 
 missing=()

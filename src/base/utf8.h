@@ -33,6 +33,9 @@ void each_code_point(std::string_view text, F f) {
   }
 }
 
+/// Appends the UTF-8 form of `code_point`; a surrogate or a value past U+10FFFF appends U+FFFD.
+void append_utf8(std::string& out, char32_t code_point);
+
 /// True when the bytes are well-formed UTF-8.
 bool valid_utf8(std::string_view text);
 /// The text with every ill-formed UTF-8 sequence replaced by U+FFFD.

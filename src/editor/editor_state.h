@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,6 +29,11 @@
 #include "model/ui_entry.h"
 
 namespace orvane::editor {
+
+class EditorState;
+
+/// Reads the clipboard's text for a paste shortcut; nothing when there is none to paste.
+using PasteSource = std::function<std::optional<std::string>(const EditorState& state)>;
 
 /// The editor state of one plug-in instance.
 class EditorState {
@@ -131,6 +137,8 @@ class EditorState {
   std::vector<std::pair<core::ControlId, PanelFactory>> panel_factories;
   /// Latest editor clock time in milliseconds.
   double now = 0.0;
+  /// Where paste shortcuts read the clipboard; without one they do nothing.
+  std::shared_ptr<PasteSource> paste_source;
   /// Last pointer position over the editor, in logical units.
   std::optional<std::pair<float, float>> pointer;
 

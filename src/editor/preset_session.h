@@ -11,6 +11,7 @@
 #include <string_view>
 #include <variant>
 
+#include "editor/ui/prompt.h"
 #include "model/preset.h"
 #include "model/preset_version.h"
 #include "presets/preset_io.h"
@@ -50,6 +51,8 @@ struct PresetSession {
   std::span<const model::FactoryPreset> factory;
   /// The import/export service of the open window.
   std::shared_ptr<presets::PresetIo> io;
+  /// A host's prompter for texts asked outside the window; without one fields take typed keys.
+  std::shared_ptr<TextPrompter> prompter;
   /// Written into captured presets and required of imported ones.
   std::optional<model::AppVersion> app_version;
   /// State of the seed generator for random presets.

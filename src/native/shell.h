@@ -7,6 +7,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/geom.h"
@@ -51,6 +52,9 @@ class ShellWindow {
   /// Whether the timer wakes the host's main thread by itself. A host whose own timer
   /// pumps the window at the same rate needs no second wake-up per frame.
   virtual void set_timer_wakes(bool wakes) = 0;
+  /// The clipboard's text for a paste, waiting a short bounded time for its owner; nothing
+  /// when the clipboard has no owner, no text or does not answer in time.
+  virtual std::optional<std::string> clipboard_text() { return std::nullopt; }
   /// Reads and handles everything the display sent: events, a due timer, a requested
   /// draw. Hosts call it from their timer and whenever the shell asked to be woken.
   virtual void pump() = 0;

@@ -60,12 +60,19 @@ std::expected<std::unique_ptr<WindowHandler>, std::string> build_window(ShellWin
 
   auto surface = window.make_surface();
   if (!surface) return std::unexpected(std::move(surface.error()));
+  // Ctrl+V in any field reads this window's clipboard, for as long as the window is open.
+  auto paste_window = std::make_shared<ShellWindow*>(&window);
   auto view = [&] {
     auto borrowed = state.borrow_mut("the editor state was in use while its window opened");
+    borrowed->paste_source = std::make_shared<editor::PasteSource>(
+        [paste_window](const editor::EditorState&) -> std::optional<std::string> {
+          return *paste_window != nullptr ? (*paste_window)->clipboard_text() : std::nullopt;
+        });
     return std::make_unique<editor::EditorView>(*borrowed, std::move(raster));
   }();
   auto inner = std::make_shared<base::RefCell<Inner>>(
       std::make_unique<Inner>(state, std::move(view), Presenter(std::move(*surface)), options));
+  inner->borrow_mut()->paste_window = std::move(paste_window);
   window.start_timer(WINDOW_TIMER_MS);
   {
     auto borrowed = inner->borrow_mut();
@@ -98,6 +105,7 @@ Inner::Inner(EditorCell& state, std::unique_ptr<editor::EditorView> view, Presen
       keys_to_host(options.keys_to_host) {}
 
 Inner::~Inner() {
+  if (paste_window) *paste_window = nullptr;
   // Closing mid-drag must still end the host's gesture; a state in use (the window closed
   // from inside one of its own callbacks) has nobody left to tell.
   if (auto borrowed = state->try_borrow_mut()) view->cancel(**borrowed);
@@ -197,8 +205,10 @@ std::optional<EventReply> EditorWindow::key_event(Inner& inner, const WindowEven
       return EventReply::consumed;
     }
   }
-  // The host keeps its shortcuts (space for transport, say) unless a field wants text.
-  if (inner.keys_to_host && !inner.view->takes_text()) return EventReply::ignored;
+  // The host keeps its shortcuts (space for transport, say) while the faceplate alone is
+  // showing. An open panel is modal and lives on keys: Escape closes it, arrows walk a
+  // menu, Enter confirms, fields take text.
+  if (inner.keys_to_host && !panel_open) return EventReply::ignored;
   return std::nullopt;
 }
 

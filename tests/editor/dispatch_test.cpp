@@ -122,8 +122,10 @@ TEST_F(ViewTest, RequestsQueuedByBindingsArePerformedAfterTheirEvents) {
       {"a control panel without a factory", {.kind = Kind::open_control_panel, .control = 0}, 0, std::nullopt},
       {"a preset step without a store", {.kind = Kind::step_preset, .direction = 1}, 0, "No presets yet"},
       {"a kind from a newer framework", {.kind = static_cast<Kind>(42)}, 0, std::nullopt},
-      {"a menu, which needs the list panel", {.kind = Kind::open_menu, .control = 0}, 0, std::nullopt},
       {"the control panel of Mix", {.kind = Kind::open_control_panel, .control = 5}, 1, std::nullopt},
+      {"the value menu of Stereo",
+       {.kind = Kind::open_menu, .control = ostrel::faceplate::id(ControlSlot::stereo), .param = ostrel::index(Param::stereo)},
+       2, std::nullopt},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -162,3 +162,39 @@ TEST_F(WindowTest, HandoffRefusesABuilderThatRanElsewhere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowTest, PastesReadTheWindowsClipboardWhileItIsOpen) {
+  const auto paste = [&] {
+    auto borrowed = state.borrow();
+    const auto& source = borrowed->paste_source;
+    return source ? (*source)(*borrowed) : std::nullopt;
+  };
+  {
+    EmbeddedWindow window = open();
+    EXPECT_EQ(paste(), std::nullopt) << "an empty clipboard";
+    stub->clipboard = "Bass Line";
+    EXPECT_EQ(paste(), "Bass Line");
+  }
+  EXPECT_EQ(paste(), std::nullopt) << "the window is gone";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
+  EmbeddedWindow window = open();
+  const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
+  EXPECT_EQ(key("ArrowDown"), EventReply::ignored);
+  const uint32_t stereo = ostrel::index(ostrel::Param::stereo);
+  state.borrow_mut()->model().requests().push_back(
+      {.kind = orvane::model::ViewRequestKind::open_menu, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo), .param = stereo});
+  stub->handler->on_event({WindowEvent::PointerMoved{5, 5, {}}});
+  EXPECT_EQ(key("ArrowDown"), EventReply::consumed) << "a menu walks on arrows";
+  EXPECT_EQ(key("Escape"), EventReply::consumed);
+  EXPECT_EQ(key("ArrowDown"), EventReply::ignored) << "closed: the host's again";
+}
+
+}  // namespace

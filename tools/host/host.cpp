@@ -1,5 +1,7 @@
 #include "host/host.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -24,20 +26,43 @@ const abi::clap_host_thread_check THREAD_CHECK{
     [](const abi::clap_host* h) noexcept { return static_cast<const Host*>(h->host_data)->is_main_thread(); },
     [](const abi::clap_host*) noexcept { return on_audio_thread(); },
 };
+Host& host_of(const abi::clap_host* h) { return *static_cast<Host*>(h->host_data); }
+
 const abi::clap_host_params PARAMS{
-    [](const abi::clap_host* h, uint32_t flags) noexcept { static_cast<Host*>(h->host_data)->rescans.push_back(flags); },
-    [](const abi::clap_host*, abi::clap_id, uint32_t) noexcept {},
-    [](const abi::clap_host* h) noexcept { ++static_cast<Host*>(h->host_data)->flush_requests; },
+    [](const abi::clap_host* h, uint32_t flags) noexcept {
+      auto& host = host_of(h);
+      if (host.is_main_thread()) host.rescans.push_back(flags);
+      if (host.listener()) host.listener()->rescan(flags);
+    },
+    [](const abi::clap_host* h, abi::clap_id id, uint32_t flags) noexcept {
+      if (auto* listener = host_of(h).listener()) listener->clear(id, flags);
+    },
+    [](const abi::clap_host* h) noexcept {
+      auto& host = host_of(h);
+      if (host.is_main_thread()) ++host.flush_requests;
+      if (host.listener()) host.listener()->request_flush();
+    },
 };
 const abi::clap_host_gui GUI{
-    [](const abi::clap_host*) noexcept {},
-    [](const abi::clap_host* h, uint32_t w, uint32_t hh) noexcept {
-      static_cast<Host*>(h->host_data)->resize_requests.emplace_back(w, hh);
-      return true;
+    [](const abi::clap_host* h) noexcept {
+      if (auto* listener = host_of(h).listener()) listener->resize_hints_changed();
     },
-    [](const abi::clap_host*) noexcept { return true; },
-    [](const abi::clap_host*) noexcept { return true; },
-    [](const abi::clap_host*, bool) noexcept {},
+    [](const abi::clap_host* h, uint32_t w, uint32_t hh) noexcept {
+      auto& host = host_of(h);
+      if (host.is_main_thread()) host.resize_requests.emplace_back(w, hh);
+      return host.listener() ? host.listener()->request_resize(w, hh) : true;
+    },
+    [](const abi::clap_host* h) noexcept {
+      auto* listener = host_of(h).listener();
+      return listener ? listener->request_show() : true;
+    },
+    [](const abi::clap_host* h) noexcept {
+      auto* listener = host_of(h).listener();
+      return listener ? listener->request_hide() : true;
+    },
+    [](const abi::clap_host* h, bool was_destroyed) noexcept {
+      if (auto* listener = host_of(h).listener()) listener->gui_closed(was_destroyed);
+    },
 };
 const abi::clap_host_state STATE{
     [](const abi::clap_host* h) noexcept { ++static_cast<Host*>(h->host_data)->dirty_marks; },
@@ -48,14 +73,16 @@ const abi::clap_host_state STATE{
 // Timer registration needs the host's private counter, so it lives in the class scope.
 struct TimerTable {
   static bool register_timer(const abi::clap_host* h, uint32_t period_ms, abi::clap_id* id) noexcept {
-    if (id == nullptr) return false;
     auto& host = *static_cast<Host*>(h->host_data);
+    // The table is the main thread's: the event loop reads it between its waits.
+    if (id == nullptr || !host.is_main_thread()) return false;
     *id = host.next_timer_++;
     host.timers[*id] = period_ms;
     return true;
   }
   static bool unregister_timer(const abi::clap_host* h, abi::clap_id id) noexcept {
-    return static_cast<Host*>(h->host_data)->timers.erase(id) == 1;
+    auto& host = *static_cast<Host*>(h->host_data);
+    return host.is_main_thread() && host.timers.erase(id) == 1;
   }
 };
 
@@ -90,6 +117,11 @@ void Host::wake_main() noexcept {
   // A futex wake at most: safe on the audio thread.
   wakes_.fetch_add(1, std::memory_order_release);
   wakes_.notify_all();
+  if (wake_fd_ >= 0) {
+    const uint64_t one = 1;
+    // A full counter already means "wake up", so a failed write loses nothing.
+    [[maybe_unused]] const auto written = ::write(wake_fd_, &one, sizeof one);
+  }
 }
 
 uint32_t Host::wait_main(uint32_t seen) const noexcept {

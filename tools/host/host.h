@@ -15,6 +15,22 @@
 
 namespace orvane::host {
 
+/// What a host with a window does about the plug-in's requests; without one the host only
+/// records them. Each call may come from any thread, so an implementation hands work that
+/// belongs on the main thread over to it.
+class HostListener {
+ public:
+  virtual ~HostListener() = default;
+  virtual bool request_resize(uint32_t width, uint32_t height) = 0;
+  virtual bool request_show() = 0;
+  virtual bool request_hide() = 0;
+  virtual void resize_hints_changed() = 0;
+  virtual void gui_closed(bool was_destroyed) = 0;
+  virtual void request_flush() = 0;
+  virtual void rescan(uint32_t flags) = 0;
+  virtual void clear(uint32_t param_id, uint32_t flags) = 0;
+};
+
 /// One host, shared by the instances it creates.
 class Host {
  public:
@@ -54,6 +70,13 @@ class Host {
   /// True on the thread that created the host.
   bool is_main_thread() const { return std::this_thread::get_id() == main_id_; }
 
+  /// Passes the plug-in's window and parameter requests on to `listener` as well (null: none).
+  void set_listener(HostListener* listener) { listener_ = listener; }
+  HostListener* listener() const { return listener_; }
+  /// Also makes wake_main write to `fd` (an eventfd opened non-blocking; -1: none), so a
+  /// main thread waiting in poll wakes up.
+  void set_wake_fd(int fd) { wake_fd_ = fd; }
+
   /// Wakes the main thread from wait_main; any thread may call it, and it never locks or
   /// allocates, so the audio thread may too.
   void wake_main() noexcept;
@@ -74,6 +97,8 @@ class Host {
   mutable std::mutex log_mutex_;
   std::vector<LogLine> log_;
   bool echo_log_ = false;
+  HostListener* listener_ = nullptr;
+  int wake_fd_ = -1;
   uint32_t next_timer_ = 1;
   std::atomic<uint32_t> wakes_{0};
   std::atomic<bool> callback_wanted_{false};

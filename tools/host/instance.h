@@ -42,6 +42,11 @@ class PluginInstance {
   void reset();
   /// Runs any audio-thread work, for calls the wrapper does not name.
   void on_audio(const std::function<void()>& job) { audio_->run(job); }
+  /// Hands `job` to the audio thread and returns at once, for work that runs until told to
+  /// stop (a live stream); `job` must outlive the end_audio_job that follows.
+  void begin_audio_job(const std::function<void()>& job) { audio_->start(job); }
+  /// Waits until the job given to begin_audio_job has returned.
+  void end_audio_job() { audio_->wait(); }
   /// Runs `job` on the audio thread in one hand-over, however long it takes, while this
   /// thread (the main thread) makes the on_main_thread calls the plug-in asks for and calls
   /// `on_wake` whenever Host::wake_main wakes it; returns once the job has finished.

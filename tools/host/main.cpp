@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "host/demo_signal.h"
+#include "host/gui.h"
 #include "host/info.h"
 #include "host/render.h"
 
@@ -17,7 +18,16 @@ constexpr std::string_view USAGE =
     "usage: orvane-host info PLUGIN\n"
     "       orvane-host render PLUGIN IN.wav OUT.wav [--set NAME=VALUE]... [--automate NAME=V@T[,V@T...]]...\n"
     "                          [--state-in FILE] [--state-out FILE] [--block N]\n"
-    "       orvane-host demo-signal OUT.wav\n";
+    "       orvane-host gui PLUGIN [--zoom Z] [--scale S] [--input FILE.wav] [--screenshot OUT.png]\n"
+    "                       [--state-in FILE] [--state-out FILE]\n"
+    "       orvane-host demo-signal OUT.wav\n"
+    "\n"
+    "gui embeds the plug-in's editor in a window (on $DISPLAY) with live audio: FILE.wav (48 kHz)\n"
+    "in a loop, or silence. --zoom multiplies the editor's opening size, --scale is the display\n"
+    "scale handed to it, --screenshot saves the first frame and exits, --state-out saves the\n"
+    "plug-in's state when the window closes. Each parameter event the plug-in sends is one line\n"
+    "on stdout: \"value ID NAME VALUE\", \"gesture-begin ID NAME\" or \"gesture-end ID NAME\".\n"
+    "Lines on stdin: \"reopen\" closes and reopens the editor, \"close\" closes the window.\n";
 
 int fail(std::string_view message) {
   fmt::print(stderr, "orvane-host: {}\n", message);
@@ -35,6 +45,12 @@ int main(int argc, char** argv) {
     request->progress = isatty(STDERR_FILENO) != 0;
     if (auto done = orvane::host::render(*request); !done) return fail(done.error());
     fmt::print("wrote {}\n", request->output);
+    return 0;
+  }
+  if (command == "gui") {
+    auto request = orvane::host::parse_gui_args(std::span<char* const>(argv + 2, static_cast<size_t>(argc - 2)));
+    if (!request) return fail(request.error() + " (see orvane-host --help)");
+    if (auto done = orvane::host::run_gui(*request); !done) return fail(done.error());
     return 0;
   }
   if (command == "demo-signal" && argc == 3) {

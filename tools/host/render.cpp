@@ -14,9 +14,9 @@
 #include "host/file_identity.h"
 #include "host/host.h"
 #include "host/instance.h"
+#include "host/loaded_plugin.h"
 #include "host/param_by_name.h"
 #include "host/pending_file.h"
-#include "host/plugin_file.h"
 #include "host/render_loop.h"
 #include "host/sound_file.h"
 #include "host/state_file.h"
@@ -108,18 +108,13 @@ std::expected<void, std::string> render(const RenderRequest& request) {
   const auto channels = static_cast<uint32_t>(in_info.channels);
 
   // Step 2: the plug-in, its values and automation resolved by name.
-  auto file = PluginFile::open(request.plugin);
-  if (!file) return std::unexpected(file.error());
-  Host host;
-  host.set_echo_log(true);
-  auto instance = PluginInstance::create(*file, host);
-  if (!instance) return std::unexpected(instance.error());
-  if (request.state_in) {
-    if (auto loaded = load_state_file(*instance, *request.state_in); !loaded) return loaded;
-  }
-  if (auto set = apply_sets(*instance, request); !set) return set;
+  auto loaded = load_plugin(request.plugin, request.state_in);
+  if (!loaded) return std::unexpected(loaded.error());
+  Host& host = *loaded->host;
+  PluginInstance& instance = loaded->instance;
+  if (auto set = apply_sets(instance, request); !set) return set;
   Timeline timeline;
-  if (auto built = build_timeline(*instance, request, in_info.samplerate, timeline); !built) return built;
+  if (auto built = build_timeline(instance, request, in_info.samplerate, timeline); !built) return built;
 
   // Step 3: the output, under a temporary name until it is complete.
   auto pending = PendingFile::create(request.output);
@@ -135,19 +130,19 @@ std::expected<void, std::string> render(const RenderRequest& request) {
 
   // Step 4: the audio, all of it in one job on the audio thread; meanwhile this thread
   // answers the plug-in's main-thread requests and draws the progress.
-  if (!instance->activate(in_info.samplerate, 1, request.block)) {
+  if (!instance.activate(in_info.samplerate, 1, request.block)) {
     return std::unexpected("the plug-in could not be activated (see the messages above)");
   }
-  RenderLoop loop(in.get(), out->get(), channels, request.block, instance->plugin(), timeline);
+  RenderLoop loop(in.get(), out->get(), channels, request.block, instance.plugin(), timeline);
   const int64_t total = in_info.frames;
   const int64_t wake_every = request.progress ? std::max<int64_t>(1, total / PROGRESS_STEPS) : 0;
   RenderLoop::End end = RenderLoop::End::finished;
-  instance->run_serving([&] { end = loop.run(&host, wake_every); },
+  instance.run_serving([&] { end = loop.run(&host, wake_every); },
                         [&] {
                           if (request.progress) show_progress(loop.frames_done(), total);
                         });
   if (request.progress) fmt::print(stderr, "\n");
-  instance->deactivate();
+  instance.deactivate();
   if (end == RenderLoop::End::process_failed) {
     return std::unexpected("the plug-in failed to process audio (see the messages above)");
   }
@@ -159,7 +154,7 @@ std::expected<void, std::string> render(const RenderRequest& request) {
   // file never appears for a render that failed.
   std::optional<PendingFile> state;
   if (request.state_out) {
-    auto saved = save_state_file(*instance, *request.state_out);
+    auto saved = save_state_file(instance, *request.state_out);
     if (!saved) return std::unexpected(saved.error());
     state.emplace(std::move(*saved));
   }

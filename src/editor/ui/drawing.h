@@ -28,6 +28,20 @@ void outline_in(const core::Pixels& target, const core::Rect& rect, const core::
 void label(const Lettering& lettering, const core::Pixels& target, std::string_view text, const core::Rect& rect,
            float x, const core::Rgba& colour, const core::Transform& transform);
 
+/// A dialog button: the accent fill when primary, the hover wash when hovered, a hairline
+/// outline and the label centred in `text`.
+void button(const Lettering& lettering, const core::Pixels& target, std::string_view text, const core::Rect& rect,
+            bool hovered, bool primary, const core::Transform& transform);
+
+/// The three-dots marker of rows with a context menu, centred on (cx, cy).
+void dots(const core::Pixels& target, const core::Rgba& colour, const core::Transform& transform, float cx, float cy);
+
+/// The close cross in `rect`, washed and in `text` when hovered, else in `icon`.
+void draw_close(const core::Pixels& target, const core::Rect& rect, bool hovered, const core::Transform& transform);
+
+/// A `w` x `h` dialog centred over `outer`, kept 2 units inside a `surface` and on whole units.
+core::Rect centred_over(const core::Rect& outer, float w, float h, core::Size surface);
+
 /// The baseline that centres a line of editor text on the middle of a box of height `h` at `y`.
 float centred_baseline(const Lettering& lettering, float y, float h);
 

@@ -1,20 +1,12 @@
 #include "editor/ui/panel.h"
 
 namespace orvane::editor {
-namespace {
-
-bool ends_panel(const Reply& reply) {
-  return std::holds_alternative<Reply::Close>(reply.value) || std::holds_alternative<Reply::Push>(reply.value) ||
-         std::holds_alternative<Reply::Replace>(reply.value);
-}
-
-}  // namespace
 
 Reply Reply::combine(Reply first, Reply second) {
   // Step 1: a close, push or replace is never lost.
-  if (ends_panel(first)) return first;
+  if (first.ends_panel()) return first;
   // Step 2.
-  if (std::holds_alternative<Ignore>(first.value) || ends_panel(second)) return second;
+  if (std::holds_alternative<Ignore>(first.value) || second.ends_panel()) return second;
   // Step 3.
   if (std::holds_alternative<Ignore>(second.value)) return first;
   // Step 4: both damage.

@@ -59,6 +59,12 @@ class Reply {
   /// one when both are), ignore gives way, two damages add up, anything else is redraw.
   static Reply combine(Reply first, Reply second);
 
+  /// True for a close, push or replace: replies that take this panel off the top.
+  bool ends_panel() const {
+    return std::holds_alternative<Close>(value) || std::holds_alternative<Push>(value) ||
+           std::holds_alternative<Replace>(value);
+  }
+
   /// The alternative if the reply is one, else null.
   template <typename T>
   T* as() {

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "base/fatal.h"
+#include "editor/ui/dropdown_menu.h"
 #include "editor/view/editor_view.h"
 #include "model/controller.h"
 
@@ -99,9 +100,11 @@ void EditorView::perform(EditorState& state, const model::ViewRequest& request) 
     case Kind::match_level:
       state.match_level(request.meter, request.param, request.value);
       return;
-    // A menu needs the list panel, the browser its panels; the editor has neither yet, so
-    // these requests pass as `none` does.
     case Kind::open_menu:
+      open_panel(state, menu(state, request.control, request.param, compositor_.scale()));
+      return;
+    // The browser needs its panels, which the editor does not have yet, so this request
+    // passes as `none` does.
     case Kind::open_browser:
     case Kind::none:
       return;

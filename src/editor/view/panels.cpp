@@ -4,6 +4,7 @@
 #include <cmath>
 #include <variant>
 
+#include "editor/browser/save_as_dialog.h"
 #include "editor/ui/panel_overlay.h"
 #include "editor/ui/tip.h"
 #include "editor/view/editor_view.h"
@@ -31,10 +32,10 @@ core::Rect save_as_rect(core::Size surface) {
 }
 
 void EditorView::open_save_as(EditorState& state) {
-  [[maybe_unused]] const core::Rect rect = save_as_rect(layout_.size);
-  // The dialog needs the text field and a store to save into; without them nothing opens,
-  // and this editor has no text field yet.
-  (void)state;
+  // Without a store to save into there is no dialog to open.
+  if (std::unique_ptr<Panel> dialog = save_as_dialog(state, save_as_rect(layout_.size), std::nullopt)) {
+    open_panel(state, std::move(dialog));
+  }
 }
 
 void EditorView::handle_modal(EditorState& state, const core::RawInput& input) {

@@ -59,6 +59,8 @@ class StubWindow : public ShellWindow {
   bool timer_wakes = true;
   std::shared_ptr<StubSurface::Log> surface = std::make_shared<StubSurface::Log>();
   std::unique_ptr<WindowHandler> handler;
+  /// What a paste reads; nothing is an empty clipboard.
+  std::optional<std::string> clipboard;
 
   void request_redraw() override { ++redraw_requests; }
   std::expected<void, std::string> request_resize(core::Size logical) override;
@@ -66,6 +68,7 @@ class StubWindow : public ShellWindow {
   std::expected<void, std::string> show() override;
   std::expected<void, std::string> hide() override;
   double scale_factor() const override { return scale; }
+  std::optional<std::string> clipboard_text() override { return clipboard; }
   std::expected<std::unique_ptr<Surface>, std::string> make_surface() override;
   void start_timer(double period_ms) override { timer_period = period_ms; }
   void set_timer_wakes(bool wakes) override { timer_wakes = wakes; }

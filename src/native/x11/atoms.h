@@ -23,6 +23,9 @@ struct Atoms {
   xcb_atom_t xdnd_action_copy;
   xcb_atom_t uri_list;
   xcb_atom_t drop_data;
+  xcb_atom_t clipboard;
+  xcb_atom_t paste_data;
+  xcb_atom_t incr;
 
   /// Interns every atom with one round trip for all of them.
   static Atoms intern(xcb_connection_t* connection);

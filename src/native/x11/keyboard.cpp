@@ -72,8 +72,10 @@ std::string Keyboard::name(xcb_keycode_t keycode, uint16_t state) {
   const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state_, keycode);
   if (const char* named = named_keysym(keysym)) return named;
   std::array<char, 64> text{};
-  const int length = xkb_state_key_get_utf8(state_, keycode, text.data(), text.size());
-  // Control characters (Ctrl+A types 0x01) are no text a field should insert.
+  // The keysym's own character: the state's text would turn Ctrl+A into 0x01, and
+  // shortcuts are told apart by their letter.
+  const int length = xkb_keysym_to_utf8(keysym, text.data(), text.size()) - 1;
+  // Control characters (the Tab or Escape a keysym may spell) are no text to insert.
   if (length <= 0 || static_cast<unsigned char>(text[0]) < 0x20 || text[0] == 0x7F) return "Unidentified";
   return std::string(text.data(), static_cast<size_t>(length));
 }

@@ -8,11 +8,13 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 
 #include <fmt/format.h>
 
 #include "native/x11/atoms.h"
+#include "native/x11/clipboard.h"
 #include "native/x11/drop_target.h"
 #include "native/x11/keyboard.h"
 #include "native/x11/resources.h"
@@ -207,6 +209,10 @@ class X11Window : public ShellWindow {
 
   double scale_factor() const override { return scale_; }
 
+  std::optional<std::string> clipboard_text() override {
+    return read_clipboard(connection_.get(), atoms_, window_, PASTE_WAIT_MS, deferred_);
+  }
+
   std::expected<std::unique_ptr<Surface>, std::string> make_surface() override {
     auto surface = X11Surface::create(connection_.get(), window_, screen_->root_depth);
     if (!surface) return std::unexpected(std::move(surface.error()));
@@ -231,10 +237,8 @@ class X11Window : public ShellWindow {
     xcb_connection_t* c = connection_.get();
     if (xcb_connection_has_error(c) == 0) {
       if (waker_) waker_->pumped();
-      while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-        handle(*event);
-        std::free(event);
-      }
+      // Events a paste read while it waited come first, in the order they arrived.
+      while (EventPtr event = next_event()) handle(*event);
     }
     if (timer_period_ > 0.0) {
       const double now = clock_ms();
@@ -255,6 +259,15 @@ class X11Window : public ShellWindow {
   }
 
  private:
+  EventPtr next_event() {
+    if (!deferred_.empty()) {
+      EventPtr event = std::move(deferred_.front());
+      deferred_.pop_front();
+      return event;
+    }
+    return EventPtr(xcb_poll_for_event(connection_.get()), &std::free);
+  }
+
   EventReply deliver(const WindowEvent& event) { return handler_ ? handler_->on_event(event) : EventReply::ignored; }
 
   // The host's top-level window: the ancestor whose parent is the root.
@@ -367,6 +380,7 @@ class X11Window : public ShellWindow {
   std::unique_ptr<DropTarget> drop_target_;
   std::unique_ptr<WindowHandler> handler_;
   std::unique_ptr<Waker> waker_;
+  std::deque<EventPtr> deferred_;
   double timer_period_ = 0.0;
   double next_timer_ = 0.0;
   bool redraw_ = false;

@@ -1,0 +1,161 @@
+#include "gallery/bindings.h"
+
+#include <array>
+
+#include "base/fatal.h"
+#include "gallery/layout.h"
+#include "gallery/params.h"
+#include "model/param_knob.h"
+#include "model/param_selector.h"
+#include "model/param_toggle.h"
+#include "model/unbound.h"
+#include "model/view_request.h"
+
+namespace gallery {
+namespace {
+
+using orvane::core::ControlEvent;
+using orvane::model::Binding;
+using orvane::model::Edit;
+using orvane::model::Model;
+using orvane::model::ParamSpec;
+using orvane::model::ViewRequest;
+using Kind = orvane::model::ViewRequestKind;
+using Tag = ControlKind::Tag;
+
+// A vertical drag over the whole range, fine with Shift, one wheel notch a fiftieth.
+constexpr float KNOB_SPAN = 200.0f;
+constexpr float KNOB_FINE = 0.1f;
+constexpr float WHEEL_STEP = 0.02f;
+
+// A fader behaves as a knob dragged along its travel; the knob binding checks for a knob,
+// so it is attached to the same control with the knob's kind.
+class Fader final : public Binding {
+ public:
+  explicit Fader(uint32_t param) : knob_(param, KNOB_SPAN, KNOB_FINE, WHEEL_STEP) {}
+  void on_event(const ControlEvent& event, Edit& edit) override { knob_.on_event(event, edit); }
+  orvane::core::ControlState display(const Model& model) const override { return knob_.display(model); }
+  std::span<const uint32_t> params() const override { return knob_.params(); }
+  std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
+    if (auto is_fader = orvane::model::control_is("Fader", control, ControlKind::of(Tag::Fader)); !is_fader) {
+      return is_fader;
+    }
+    Control as_knob = control;
+    as_knob.kind = ControlKind::of(Tag::Knob);
+    // The whole range over the fader's travel, so the thumb follows the pointer.
+    knob_.span = control.rect.h * 0.75f;
+    return knob_.attach(as_knob, table);
+  }
+
+ private:
+  orvane::model::ParamKnob knob_;
+};
+
+// One radio of a group: a click selects its value.
+class Radio final : public Binding {
+ public:
+  explicit Radio(uint32_t param) : param_(param) {}
+  void on_event(const ControlEvent& event, Edit& edit) override {
+    if (event.as<ControlEvent::Click>() == nullptr) return;
+    edit.begin(param_);
+    edit.set(param_, value_);
+    edit.end(param_);
+  }
+  orvane::core::ControlState display(const Model& model) const override {
+    orvane::core::ControlState state;
+    state.value = model.value(param_) == value_ ? 1.0f : 0.0f;
+    state.steps = 2;
+    return state;
+  }
+  std::span<const uint32_t> params() const override { return {&param_, 1}; }
+  std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
+    if (control.kind.tag != Tag::Radio) return orvane::model::control_is("Radio", control, ControlKind::radio(0, ""));
+    if (auto spec = orvane::model::spec_of(table, param_); !spec) return std::unexpected(spec.error());
+    value_ = control.kind.index;
+    return {};
+  }
+
+ private:
+  uint32_t param_;
+  float value_ = 0.0f;
+};
+
+// A control whose click asks the view for something: a menu, a page, a preset action, a panel.
+class Requester final : public Binding {
+ public:
+  Requester(Tag kind, ViewRequest request, std::optional<uint32_t> param = std::nullopt)
+      : kind_(kind), request_(request), param_(param) {}
+  void on_event(const ControlEvent& event, Edit& edit) override {
+    if (event.as<ControlEvent::Click>() != nullptr) edit.requests().push_back(request_);
+  }
+  orvane::core::ControlState display(const Model& model) const override {
+    orvane::core::ControlState state;
+    if (param_) {
+      const ParamSpec& spec = model.param_spec(*param_);
+      state.value = spec.normalize(model.value(*param_));
+      state.steps = static_cast<uint16_t>(spec.labels().size());
+    }
+    return state;
+  }
+  std::span<const uint32_t> params() const override {
+    return param_ ? std::span<const uint32_t>(&*param_, 1) : std::span<const uint32_t>{};
+  }
+  std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
+    if (control.kind.tag != kind_) return orvane::model::control_is("Requester", control, ControlKind::of(kind_));
+    if (param_) {
+      if (auto spec = orvane::model::spec_of(table, *param_); !spec) return std::unexpected(spec.error());
+    }
+    request_.control = control.id;
+    return {};
+  }
+
+ private:
+  Tag kind_;
+  ViewRequest request_;
+  std::optional<uint32_t> param_;
+};
+
+std::unique_ptr<Binding> action(Kind kind, uint8_t direction = 0) {
+  return std::make_unique<Requester>(Tag::Action, ViewRequest{.kind = kind, .direction = direction});
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<Binding>> bindings() {
+  std::array<std::unique_ptr<Binding>, CONTROLS.size()> slots;
+  const auto at = [&](Slot slot) -> std::unique_ptr<Binding>& { return slots[id(slot)]; };
+  const ViewRequest show_tab{.kind = Kind::show_tab};
+  at(Slot::tab_trim) = std::make_unique<Requester>(Tag::Tab, show_tab);
+  at(Slot::tab_width) = std::make_unique<Requester>(Tag::Tab, show_tab);
+  at(Slot::preset) = std::make_unique<Requester>(Tag::Preset, ViewRequest{.kind = Kind::open_browser});
+  at(Slot::previous) = action(Kind::step_preset, 0);
+  at(Slot::next) = action(Kind::step_preset, 1);
+  at(Slot::init) = action(Kind::init);
+  at(Slot::randomise) = action(Kind::randomise);
+  at(Slot::save) = action(Kind::save);
+  at(Slot::save_as) = action(Kind::save_as);
+  at(Slot::panel) = action(Kind::open_control_panel);
+  at(Slot::gain) = std::make_unique<Fader>(index(Param::gain));
+  at(Slot::trim) = std::make_unique<orvane::model::ParamKnob>(index(Param::trim), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
+  at(Slot::width) = std::make_unique<orvane::model::ParamKnob>(index(Param::width), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
+  at(Slot::mode) = std::make_unique<orvane::model::ParamSelector>(index(Param::mode));
+  for (const Slot radio : {Slot::sine, Slot::triangle, Slot::square, Slot::saw}) {
+    at(radio) = std::make_unique<Radio>(index(Param::shape));
+  }
+  at(Slot::bypass) = std::make_unique<orvane::model::ParamToggle>(index(Param::bypass));
+  at(Slot::mute) = std::make_unique<orvane::model::ParamToggle>(index(Param::mute));
+  const uint32_t colour = index(Param::colour);
+  at(Slot::colour) = std::make_unique<Requester>(
+      Tag::Dropdown, ViewRequest{.kind = Kind::open_menu, .param = colour}, colour);
+  at(Slot::meter) = std::make_unique<orvane::model::Unbound>();
+  at(Slot::scope) = std::make_unique<orvane::model::Unbound>();
+
+  std::vector<std::unique_ptr<Binding>> list;
+  for (auto& binding : slots) {
+    if (!binding) orvane::base::fatal("a gallery control has no binding: fill every Slot in bindings()");
+    list.push_back(std::move(binding));
+  }
+  return list;
+}
+
+}  // namespace gallery

@@ -1,0 +1,55 @@
+#include "gallery/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gallery/params.h"
+
+namespace gallery {
+
+GalleryEngine::GalleryEngine(float sample_rate) noexcept
+    // A one-pole glide with a 10 ms time constant: no clicks when the gain jumps.
+    : glide_(1.0f - std::exp(-1.0f / (0.010f * std::max(sample_rate, 1.0f)))) {
+  current_ = target();
+}
+
+float GalleryEngine::target() const noexcept {
+  if (mute_) return 0.0f;
+  if (bypass_) return 1.0f;
+  return std::pow(10.0f, (gain_db_ + trim_db_) / 20.0f);
+}
+
+void GalleryEngine::process(float* const* channels, uint32_t count, uint32_t frames) noexcept {
+  const float goal = target();
+  float gain = current_;
+  peaks_[0] = peaks_[1] = 0.0f;
+  for (uint32_t i = 0; i < frames; ++i) {
+    gain += (goal - gain) * glide_;
+    for (uint32_t c = 0; c < count; ++c) {
+      float& sample = channels[c][i];
+      sample *= gain;
+      float& peak = peaks_[std::min(c, 1u)];
+      peak = std::max(peak, std::abs(sample));
+    }
+  }
+  current_ = gain;
+}
+
+void GalleryEngine::set_param(uint32_t index, float value) noexcept {
+  switch (static_cast<Param>(index)) {
+    case Param::gain: gain_db_ = value; break;
+    case Param::trim: trim_db_ = value; break;
+    case Param::bypass: bypass_ = value >= 0.5f; break;
+    case Param::mute: mute_ = value >= 0.5f; break;
+    default: break;
+  }
+}
+
+void GalleryEngine::reset() noexcept {
+  current_ = target();
+  peaks_[0] = peaks_[1] = 0.0f;
+}
+
+void GalleryEngine::meters(orvane::bridge::MeterReport& report) noexcept { report.report(0, peaks_[0], peaks_[1]); }
+
+}  // namespace gallery

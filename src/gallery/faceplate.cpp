@@ -1,0 +1,119 @@
+#include "gallery/faceplate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "core/canvas.h"
+#include "core/colour.h"
+#include "core/skin.h"
+#include "editor/ui/lettering.h"
+#include "gallery/layout.h"
+
+namespace gallery {
+
+using orvane::core::Rgba;
+
+namespace {
+
+// The same grey the framework fills page images with, so the page region is seamless.
+constexpr Rgba BACKGROUND = Rgba::of(32, 32, 36);
+constexpr Rgba CAPTION = Rgba::of(200, 200, 206);
+constexpr Rgba OUTLINE = Rgba::of(110, 110, 118);
+constexpr Rgba SLOT_LINE = Rgba::of(90, 90, 98);
+
+// A page without a picture: the framework fills it with the background.
+constexpr orvane::core::Asset BLANK_PAGE{orvane::core::Asset::Kind::Embedded, {}, LAYOUT.size};
+constexpr const orvane::core::Asset* PAGE_IMAGES[] = {&BLANK_PAGE, &BLANK_PAGE};
+
+// Text the faceplate prints for a control: centred under it, centred inside it (buttons),
+// right of it (radios), above it from its left edge (the dropdown) or centred above it
+// (the tabs, whose widget fills them).
+enum class Place : uint8_t { under, inside, right, above, over };
+struct Caption {
+  Slot slot;
+  std::string_view text;
+  Place place;
+};
+constexpr Caption CAPTIONS[] = {
+    {Slot::previous, "<", Place::inside},      {Slot::next, ">", Place::inside},
+    {Slot::init, "Init", Place::inside},       {Slot::randomise, "Random", Place::inside},
+    {Slot::save, "Save", Place::inside},       {Slot::save_as, "Save As", Place::inside},
+    {Slot::panel, "Panel", Place::inside},     {Slot::tab_trim, "Trim", Place::over},
+    {Slot::tab_width, "Width", Place::over}, {Slot::gain, "Gain", Place::under},
+    {Slot::mode, "Mode", Place::under},        {Slot::sine, "Sine", Place::right},
+    {Slot::triangle, "Triangle", Place::right}, {Slot::square, "Square", Place::right},
+    {Slot::saw, "Saw", Place::right},          {Slot::bypass, "Bypass", Place::under},
+    {Slot::mute, "Mute", Place::under},        {Slot::colour, "Colour", Place::above},
+    {Slot::meter, "Meter", Place::under},      {Slot::scope, "Scope", Place::under},
+};
+// Controls whose widget draws nothing at rest get a printed box.
+constexpr Slot BOXED[] = {Slot::previous, Slot::next, Slot::init, Slot::randomise, Slot::save, Slot::save_as, Slot::panel};
+// Slots waiting for the framework's live widgets, marked so nobody takes them for a fault.
+constexpr Slot EMPTY_SLOTS[] = {Slot::meter, Slot::scope};
+
+constexpr float TEXT_SIZE = orvane::editor::TEXT_SIZE;
+
+void paint(const orvane::core::Pixels& target, const orvane::core::Transform& transform) {
+  const orvane::editor::Lettering lettering = orvane::editor::Lettering::shared();
+  const float pixel = 1.0f / transform.sx;
+  {
+    orvane::core::Canvas canvas(target, transform);
+    canvas.rect({0, 0, LAYOUT.size.w, LAYOUT.size.h});
+    canvas.fill(BACKGROUND);
+    for (const Slot slot : BOXED) {
+      const Rect r = CONTROLS[id(slot)].rect;
+      canvas.rounded_rect({r.x + pixel / 2, r.y + pixel / 2, r.w - pixel, r.h - pixel}, 3.0f);
+      canvas.stroke(OUTLINE, pixel, orvane::core::Cap::butt);
+    }
+    for (const Slot slot : EMPTY_SLOTS) {
+      const Rect r = CONTROLS[id(slot)].rect;
+      canvas.rect({r.x + pixel / 2, r.y + pixel / 2, r.w - pixel, r.h - pixel});
+      cairo_set_dash(canvas.get(), std::array<double, 1>{3.0 * pixel}.data(), 1, 0.0);
+      canvas.stroke(SLOT_LINE, pixel, orvane::core::Cap::butt);
+    }
+  }
+  const orvane::text::LineMetrics m = lettering.metrics(TEXT_SIZE);
+  const float middle = (m.ascent + m.descent) / 2.0f;
+  for (const Caption& caption : CAPTIONS) {
+    const Rect r = CONTROLS[id(caption.slot)].rect;
+    const float width = lettering.width(caption.text, TEXT_SIZE, transform.sx);
+    float x = r.x + r.w / 2.0f - width / 2.0f;
+    float y = r.y + r.h + 14.0f;
+    switch (caption.place) {
+      case Place::under: break;
+      case Place::inside: y = r.y + r.h / 2.0f + middle; break;
+      case Place::right: x = r.x + r.w + 8.0f, y = r.y + r.h / 2.0f + middle; break;
+      case Place::above: x = r.x, y = r.y - 6.0f; break;
+      case Place::over: y = r.y - 6.0f; break;
+    }
+    lettering.draw(target, caption.text, CAPTION, TEXT_SIZE, transform, x, y, std::nullopt);
+  }
+}
+
+class Faceplate final : public orvane::core::RasterSource {
+ public:
+  orvane::core::Size size() const override { return LAYOUT.size; }
+  const orvane::core::Image& faceplate(float scale) override {
+    if (scale != scale_ || image_.width() == 0) {
+      const auto pixels = [&](float logical) { return static_cast<uint32_t>(std::max(std::lround(logical * scale), 1L)); };
+      image_.resize(pixels(LAYOUT.size.w), pixels(LAYOUT.size.h));
+      paint(image_.pixels(), orvane::core::Transform::scale_then_translate(scale, 0, 0));
+      scale_ = scale;
+    }
+    return image_;
+  }
+
+ private:
+  orvane::core::Image image_;
+  float scale_ = 0.0f;
+};
+
+}  // namespace
+
+const std::array<orvane::core::PageGroup, 1> PAGE_GROUPS{{{PAGES, PAGE_IMAGES, PAGE_REGION}}};
+
+std::unique_ptr<orvane::core::RasterSource> faceplate_raster() { return std::make_unique<Faceplate>(); }
+
+}  // namespace gallery

@@ -1,0 +1,20 @@
+#include "host/param_event.h"
+
+#include <fmt/format.h>
+
+namespace orvane::host {
+
+std::string param_event_line(const ParamEvent& event, std::string_view name) {
+  switch (event.kind) {
+    case ParamEvent::Kind::value:
+      // The shortest text that reads back as the same double.
+      return fmt::format("value {} {} {}", event.id, name, event.value);
+    case ParamEvent::Kind::gesture_begin:
+      return fmt::format("gesture-begin {} {}", event.id, name);
+    case ParamEvent::Kind::gesture_end:
+      return fmt::format("gesture-end {} {}", event.id, name);
+  }
+  return {};
+}
+
+}  // namespace orvane::host
