@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "marl/crush_reference.h"
@@ -54,51 +55,92 @@ void run(benchmark::State& state, Engine& engine, uint32_t count, Blocks& blocks
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * FRAMES);
 }
 
-void engine(benchmark::State& state, std::initializer_list<Setting> settings, uint32_t count,
-            marl::dsp::CrushKernel kernel = marl::dsp::best_crush_kernel(), float level = 0.5f) {
-  ostrel::OstrelEngine e(RATE, kernel);
+using ostrel::Param;
+using Settings = std::vector<Setting>;
+
+Setting set(Param param, float value) { return {ostrel::index(param), value}; }
+
+// The costliest quantiser: a crossfaded depth, soft steps and the steepest curve.
+const Settings HARDEST{set(Param::bit_depth, 4.5f), set(Param::smoothing, 20.0f), set(Param::gamma, -1.0f)};
+
+// The settings every speed goal holds for; each row runs through the engine (best kernel)
+// and through the scalar reference in the same process, so the ratio is one run's.
+struct Row {
+  const char* name;
+  Settings settings;
+};
+const Row ROWS[] = {
+    {"default", {}},
+    {"gamma_knob_-1", {set(Param::gamma, -1.0f)}},
+    {"gamma_knob_-0.5", {set(Param::gamma, -0.5f)}},
+    {"gamma_knob_0.3", {set(Param::gamma, 0.3f)}},
+    {"gamma_knob_1", {set(Param::gamma, 1.0f)}},
+    {"gamma_2", {set(Param::gamma, 0.30103f)}},
+    {"bits_4.5", {set(Param::bit_depth, 4.5f)}},
+    {"bits_16_gamma_2", {set(Param::bit_depth, 16.0f), set(Param::gamma, 0.30103f)}},
+    {"smoothing_20", {set(Param::smoothing, 20.0f)}},
+    {"smoothing_100", {set(Param::smoothing, 100.0f)}},
+    {"bits_4.5_smoothing_20_gamma_-1", HARDEST},
+    {"symmetric", {set(Param::crush_mode, 1.0f)}},
+    {"symmetric_bits_4.5_smoothing_20_gamma_-1",
+     {set(Param::crush_mode, 1.0f), set(Param::bit_depth, 4.5f), set(Param::smoothing, 20.0f), set(Param::gamma, -1.0f)}},
+    {"mono", {set(Param::stereo, 0.0f)}},
+    {"separate", {set(Param::stereo, 1.0f)}},
+    {"range_linked", {set(Param::auto_gain, 1.0f)}},
+    {"range_separate", {set(Param::auto_gain, 1.0f), set(Param::stereo, 1.0f)}},
+    {"range_mono", {set(Param::auto_gain, 1.0f), set(Param::stereo, 0.0f)}},
+    {"peak_linked", {set(Param::auto_gain, 1.0f), set(Param::detect, 0.0f)}},
+    {"peak_separate", {set(Param::auto_gain, 1.0f), set(Param::detect, 0.0f), set(Param::stereo, 1.0f)}},
+    {"peak_mono", {set(Param::auto_gain, 1.0f), set(Param::detect, 0.0f), set(Param::stereo, 0.0f)}},
+    {"range_gamma_-1_bits_4.5_smoothing_20",
+     {set(Param::auto_gain, 1.0f), set(Param::gamma, -1.0f), set(Param::bit_depth, 4.5f), set(Param::smoothing, 20.0f)}},
+};
+
+template <class Engine>
+void run_row(benchmark::State& state, Engine& e, const Settings& settings, uint32_t count, float level) {
   for (const Setting& s : settings) e.set_param(s.index, s.value);
   e.reset();
   Blocks blocks(level);
   run(state, e, count, blocks);
+  state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * FRAMES / RATE,
+                                                    benchmark::Counter::kIsRate);
 }
 
-void engine_stereo_default(benchmark::State& state) { engine(state, {}, 2); }
-void engine_stereo_autogain_range(benchmark::State& state) {
-  engine(state, {{ostrel::index(ostrel::Param::auto_gain), 1.0f}, {ostrel::index(ostrel::Param::detect), 1.0f}}, 2);
-}
-void engine_stereo_fractional_smooth(benchmark::State& state) {
-  engine(state, {{ostrel::index(ostrel::Param::bit_depth), 4.5f}, {ostrel::index(ostrel::Param::smoothing), 50.0f}}, 2);
-}
-void engine_mono_default(benchmark::State& state) { engine(state, {}, 1); }
-
-// Not required figures, but they show the paths the defaults do not take: the baseline
-// SSE2 kernel, curves other than 1 (which need the power function; below 1 on the
-// asymmetric grid, lanes near zero go the scalar way) and a block of denormal input.
-void engine_stereo_default_sse2(benchmark::State& state) {
-  engine(state, {}, 2, marl::dsp::crush_lanes_sse2);
-}
-void engine_stereo_gamma_2(benchmark::State& state) { engine(state, {{ostrel::index(ostrel::Param::gamma), 0.30103f}}, 2); }
-void engine_stereo_gamma_0_3(benchmark::State& state) { engine(state, {{ostrel::index(ostrel::Param::gamma), -0.5f}}, 2); }
-void engine_stereo_denormal_input(benchmark::State& state) {
-  engine(state, {{ostrel::index(ostrel::Param::auto_gain), 1.0f}}, 2, marl::dsp::best_crush_kernel(),
-         std::numeric_limits<float>::min());
+void engine(benchmark::State& state, const Settings& settings, uint32_t count, marl::dsp::CrushKernel kernel,
+            float level = 0.5f) {
+  ostrel::OstrelEngine e(RATE, kernel);
+  run_row(state, e, settings, count, level);
 }
 
-void scalar_reference_stereo_default(benchmark::State& state) {
+void scalar(benchmark::State& state, const Settings& settings) {
   marl::dsp::reference::ScalarEngine e(RATE);
-  Blocks blocks;
-  run(state, e, 2, blocks);
+  run_row(state, e, settings, 2, 0.5f);
 }
+
+// Rows are registered at start-up: "engine/<row>" and "scalar/<row>", stereo at 48 kHz.
+// Beside them, the lower dispatch levels at the defaults, one channel, and a block of
+// denormal input.
+const bool REGISTERED = [] {
+  for (const Row& row : ROWS) {
+    benchmark::RegisterBenchmark((std::string("engine/") + row.name).c_str(), [&row](benchmark::State& s) {
+      engine(s, row.settings, 2, marl::dsp::best_crush_kernel());
+    });
+    benchmark::RegisterBenchmark((std::string("scalar/") + row.name).c_str(),
+                                 [&row](benchmark::State& s) { scalar(s, row.settings); });
+  }
+  for (const marl::dsp::NamedKernel& k : marl::dsp::crush_kernels()) {
+    benchmark::RegisterBenchmark((std::string("kernel_") + k.name + "/default").c_str(),
+                                 [&k](benchmark::State& s) { engine(s, {}, 2, k.kernel); });
+    benchmark::RegisterBenchmark((std::string("kernel_") + k.name + "/bits_4.5_smoothing_20_gamma_-1").c_str(),
+                                 [&k](benchmark::State& s) { engine(s, HARDEST, 2, k.kernel); });
+  }
+  benchmark::RegisterBenchmark("engine_one_channel/default", [](benchmark::State& s) {
+    engine(s, {}, 1, marl::dsp::best_crush_kernel());
+  });
+  benchmark::RegisterBenchmark("engine/denormal_input_auto_gain", [](benchmark::State& s) {
+    engine(s, {set(Param::auto_gain, 1.0f)}, 2, marl::dsp::best_crush_kernel(), std::numeric_limits<float>::min());
+  });
+  return true;
+}();
 
 }  // namespace
-
-BENCHMARK(engine_stereo_default);
-BENCHMARK(engine_stereo_autogain_range);
-BENCHMARK(engine_stereo_fractional_smooth);
-BENCHMARK(engine_mono_default);
-BENCHMARK(scalar_reference_stereo_default);
-BENCHMARK(engine_stereo_default_sse2);
-BENCHMARK(engine_stereo_gamma_2);
-BENCHMARK(engine_stereo_gamma_0_3);
-BENCHMARK(engine_stereo_denormal_input);

@@ -7,7 +7,7 @@ set(OSTREL_FOLDER_TARGETS
   marl/ui=marl_ui text=orvane_text presets=orvane_presets editor=orvane_editor native=orvane_native
   clap=orvane_clap ostrel=ostrel gallery=orvane_gallery)
 set(OSTREL_PACKAGE_TARGETS
-  fmt=PkgConfig::FMT utf8proc=PkgConfig::UTF8PROC sleef=PkgConfig::SLEEF cairo=PkgConfig::CAIRO
+  fmt=PkgConfig::FMT utf8proc=PkgConfig::UTF8PROC cairo=PkgConfig::CAIRO
   ft2build=PkgConfig::FREETYPE spng=PkgConfig::SPNG sndfile=PkgConfig::SNDFILE xcb=PkgConfig::XCB
   xkbcommon=PkgConfig::XKBCOMMON)
 

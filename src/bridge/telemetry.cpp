@@ -1,5 +1,7 @@
 #include "bridge/telemetry.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,17 +17,20 @@ using L = TelemetryLayout;
 
 /// The largest magnitude in `samples`; NaN samples never win a comparison.
 float peak_of(const float* samples, uint32_t frames) noexcept {
-  // Eight independent running maxima, so the compiler can keep them in one vector register
-  // without reordering any comparison (which NaN rules would forbid).
-  constexpr uint32_t LANES = 8;
-  float lane[LANES] = {};
+  // maxps(m, peak) keeps `peak` when m is NaN, which is the rule; the compiler would not
+  // vectorise the plain comparison, and this runs over every block on the audio thread.
+  const __m128 sign = _mm_set1_ps(-0.0f);
+  __m128 lanes[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
   uint32_t i = 0;
-  for (; i + LANES <= frames; i += LANES) {
-    for (uint32_t k = 0; k < LANES; ++k) {
-      const float magnitude = std::fabs(samples[i + k]);
-      lane[k] = magnitude > lane[k] ? magnitude : lane[k];
+  for (; i + 8 <= frames; i += 8) {
+    for (uint32_t k = 0; k < 2; ++k) {
+      const __m128 magnitude = _mm_andnot_ps(sign, _mm_loadu_ps(samples + i + 4 * k));
+      lanes[k] = _mm_max_ps(magnitude, lanes[k]);
     }
   }
+  alignas(16) float lane[8];
+  _mm_store_ps(lane, lanes[0]);
+  _mm_store_ps(lane + 4, lanes[1]);
   for (; i < frames; ++i) {
     const float magnitude = std::fabs(samples[i]);
     lane[0] = magnitude > lane[0] ? magnitude : lane[0];
@@ -56,12 +61,13 @@ void TelemetryTap::write_block(const float* const* channels, uint32_t n, uint32_
   for (uint32_t done = 0; done < count;) {
     const size_t slot = (position_ + done) % L::SCOPE_LEN;
     const auto length = static_cast<uint32_t>(std::min<size_t>({count - done, L::SCOPE_LEN - slot, run.size()}));
-    for (uint32_t i = 0; i < length; ++i) {
-      float sum = channels[0][done + i];
-      if (used == 2) {
-        sum += channels[1][done + i];
-      }
-      run[i] = float_bits(sum * scale);
+    // One loop per channel count, so each vectorises.
+    const float* first = channels[0] + done;
+    if (used == 2) {
+      const float* second = channels[1] + done;
+      for (uint32_t i = 0; i < length; ++i) run[i] = float_bits((first[i] + second[i]) * scale);
+    } else {
+      for (uint32_t i = 0; i < length; ++i) run[i] = float_bits(first[i] * scale);
     }
     words_.store_range(base_ + L::SCOPE + slot, std::span<const uint32_t>(run.data(), length));
     done += length;

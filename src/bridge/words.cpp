@@ -93,8 +93,14 @@ void WordSlice::store_range(size_t start, std::span<const uint32_t> values, std:
   if (start > words_.size() || values.size() > words_.size() - start) {
     base::fatal("shared word range out of range: write only words the array holds");
   }
-  for (size_t k = 0; k < values.size(); ++k) {
-    store_as(words_[start + k], values[k], order);
+  // The order is chosen once, not per word: this runs over the scope on the audio thread.
+  const auto store_all = [&](std::memory_order chosen) {
+    for (size_t k = 0; k < values.size(); ++k) words_[start + k].store(values[k], chosen);
+  };
+  switch (order) {
+    case std::memory_order_relaxed: store_all(std::memory_order_relaxed); return;
+    case std::memory_order_release: store_all(std::memory_order_release); return;
+    default: store_all(std::memory_order_seq_cst); return;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <limits>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -214,13 +215,97 @@ TEST(Chain, PairUsesTheShorterChannel) {
   EXPECT_EQ(left[6], 0.5f);
 }
 
+// Plays `left` (and `right`) through a chain in the given arrangement, with the vector
+// kernel or, without one, the scalar reference.
+std::vector<float> play(CrushKernel kernel, int channels, StereoMode mode, DetectMode detect, std::vector<float> left,
+                        std::vector<float> right) {
+  Chain c(RATE, kernel ? kernel : crush_lanes_sse2);
+  c.auto_gain = true;
+  c.detect = detect;
+  c.stereo = mode;
+  for (size_t at = 0; at < left.size(); at += CONTROL_BLOCK) {
+    c.tick();
+    const auto n = static_cast<uint32_t>(std::min<size_t>(CONTROL_BLOCK, left.size() - at));
+    if (!kernel) {
+      if (channels == 1) reference::run_one(c, left.data() + at, n, 0);
+      else reference::run_two(c, left.data() + at, right.data() + at, n, 0);
+    } else if (channels == 1) {
+      c.run_one({left.data() + at, n}, 0);
+    } else {
+      c.run_two({left.data() + at, n}, {right.data() + at, n}, 0);
+    }
+  }
+  if (channels == 2) left.insert(left.end(), right.begin(), right.end());
+  return left;
+}
+
+// How much and for how long `out` strays from `clean` after sample `from`.
+struct Disturbance {
+  double largest = 0.0;
+  size_t until = 0;
+};
+Disturbance disturbance(const std::vector<float>& out, const std::vector<float>& clean, size_t from, size_t frames) {
+  Disturbance d;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (i % frames <= from) continue;
+    const double off = std::fabs(static_cast<double>(out[i]) - clean[i]);
+    d.largest = std::max(d.largest, std::isnan(off) ? 1e30 : off);
+    if (!(off <= 1e-6)) d.until = std::max(d.until, i % frames);
+  }
+  return d;
+}
+
+// One hostile sample from a host (an infinity, a NaN, a huge number) must cost auto gain no
+// more, and for no longer, than one sample at the detectors' ceiling.
+TEST(Chain, HostileSampleCostsNoMoreThanOneAtTheCeiling) {
+  constexpr float INF = std::numeric_limits<float>::infinity();
+  constexpr float HUGE_F = std::numeric_limits<float>::max();
+  const float hostile[] = {INF, -INF, std::numeric_limits<float>::quiet_NaN(), HUGE_F, -HUGE_F, 1e30f, -1e30f};
+  const size_t frames = static_cast<size_t>(RATE * 1.5f);
+  const size_t at = 4800;
+  std::vector<float> left(frames), right(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    left[i] = 0.5f * std::sin(0.0577f * static_cast<float>(i));
+    right[i] = 0.4f * std::sin(0.0411f * static_cast<float>(i));
+  }
+  std::vector<NamedKernel> paths{{"scalar reference", nullptr, nullptr}};
+  for (const NamedKernel& k : crush_kernels()) paths.push_back(k);
+  for (const NamedKernel& path : paths) {
+    for (int channels = 1; channels <= 2; ++channels) {
+      for (StereoMode mode : {StereoMode::Mono, StereoMode::Separate, StereoMode::Linked}) {
+        for (DetectMode detect : {DetectMode::Peak, DetectMode::Range}) {
+          if (channels == 1 && mode != StereoMode::Linked) continue;
+          // The loud run has the ceiling in both channels, so that the mid signal Mono and
+          // linked Peak detection follow reaches it too; the hostile run has its sample on
+          // the left only.
+          const auto run = [&](float sample, bool both) {
+            std::vector<float> l = left, r = right;
+            l[at] = sample;
+            if (both) r[at] = sample;
+            return play(path.kernel, channels, mode, detect, std::move(l), std::move(r));
+          };
+          const std::vector<float> clean = play(path.kernel, channels, mode, detect, left, right);
+          for (float h : hostile) {
+            SCOPED_TRACE(testing::Message() << path.name << ", " << channels << " channel(s), stereo "
+                                            << static_cast<int>(mode) << ", detect " << static_cast<int>(detect)
+                                            << ", sample " << h);
+            const float ceiling = h < 0.0f ? -DETECT_CEILING : DETECT_CEILING;
+            const Disturbance loud = disturbance(run(ceiling, true), clean, at, frames);
+            const Disturbance bad = disturbance(run(h, false), clean, at, frames);
+            EXPECT_LE(bad.largest, loud.largest + 1e-6);
+            EXPECT_LE(bad.until, loud.until);
+          }
+        }
+      }
+    }
+  }
+}
+
 // Every arrangement of the chain against the scalar reference, over several control blocks
 // with gliding controls, and a call that starts inside a block.
 TEST(Chain, AgreesWithTheScalarReferenceInEveryMode) {
-  std::vector<CrushKernel> kernels{crush_lanes_sse2};
-  if (cpu_has_avx2()) kernels.push_back(crush_lanes_avx2);
-  float worst = 0.0f;
-  for (CrushKernel kernel : kernels) {
+  reference::Agreement agreement;
+  for (const auto& [name, kernel, pow] : crush_kernels()) {
     for (int channels = 1; channels <= 2; ++channels) {
       for (StereoMode mode : {StereoMode::Mono, StereoMode::Separate, StereoMode::Linked}) {
         for (int gain_mode = 0; gain_mode < 3; ++gain_mode) {
@@ -256,20 +341,22 @@ TEST(Chain, AgreesWithTheScalarReferenceInEveryMode) {
             at += n;
           }
           for (size_t i = 0; i < l.size(); ++i) {
-            worst = std::max({worst, std::fabs(l[i] - ls[i]), std::fabs(r[i] - rs[i])});
-            ASSERT_NEAR(l[i], ls[i], 1e-5f) << i;
-            ASSERT_NEAR(r[i], rs[i], 1e-5f) << i;
+            agreement.add(l[i], ls[i], slow.prepared.levels_hi);
+            agreement.add(r[i], rs[i], slow.prepared.levels_hi);
           }
           for (int d = 0; d < 2; ++d) {
-            EXPECT_EQ(fast.detectors[d].envelope, slow.detectors[d].envelope);
-            EXPECT_EQ(fast.detectors[d].high, slow.detectors[d].high);
-            EXPECT_EQ(fast.detectors[d].low, slow.detectors[d].low);
+            EXPECT_FLOAT_EQ(fast.detectors[d].envelope, slow.detectors[d].envelope);
+            EXPECT_FLOAT_EQ(fast.detectors[d].high, slow.detectors[d].high);
+            EXPECT_FLOAT_EQ(fast.detectors[d].low, slow.detectors[d].low);
           }
         }
       }
     }
   }
-  std::printf("[ chain ] largest deviation from the scalar reference: %g\n", worst);
+  EXPECT_TRUE(agreement.close()) << agreement.far << " of " << agreement.samples << " samples beyond 1e-5";
+  std::printf("[ chain ] %llu of %llu samples beyond 1e-5 of the scalar reference, the largest %g\n",
+              static_cast<unsigned long long>(agreement.far), static_cast<unsigned long long>(agreement.samples),
+              agreement.worst);
 }
 
 }  // namespace

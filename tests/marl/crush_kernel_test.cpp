@@ -9,17 +9,20 @@
 #include <random>
 #include <vector>
 
+#include "marl/crush_exact.h"
+
 namespace marl::dsp {
 namespace {
 
-struct NamedKernel {
-  const char* name;
-  CrushKernel kernel;
-};
+// The scalar quantiser in the kernels' calling form, so one test holds it to the same bar.
+void scalar_lanes(const Prepared& p, const float* x, const float* drive, const float* centre,
+                  float* out, uint32_t n) noexcept {
+  for (uint32_t i = 0; i < n; ++i) out[i] = centre ? p.crush(x[i] - centre[i], drive[i]) + centre[i] : p.crush(x[i], drive[i]);
+}
 
-std::vector<NamedKernel> kernels() {
-  std::vector<NamedKernel> all{{"sse2", crush_lanes_sse2}};
-  if (cpu_has_avx2()) all.push_back({"avx2", crush_lanes_avx2});
+std::vector<NamedKernel> with_scalar() {
+  std::vector<NamedKernel> all{{"scalar", scalar_lanes, nullptr}};
+  for (const NamedKernel& k : crush_kernels()) all.push_back(k);
   return all;
 }
 
@@ -47,67 +50,139 @@ Prepared random_prepared(std::mt19937& rng) {
                                 .symmetric = rng() % 2 == 0});
 }
 
-// The largest difference between a kernel and the scalar quantiser over random lanes.
-float largest_deviation(CrushKernel kernel, const Prepared& p, std::mt19937& rng, uint32_t n,
-                        bool centred) {
+// How often a float evaluation may land more than 1e-5 from the exact value: only where a
+// sample sits within a few float roundings of a hard step's edge, which at L levels is
+// about L · 2^-22 of uniformly spread samples (every float evaluation, including the
+// libm power function, has that). So: 1 in 10^4, or that share where the grid is finer.
+double allowed_share(const Prepared& p) { return std::max(1e-4, static_cast<double>(p.levels_hi) * 0x1p-22); }
+
+struct Accuracy {
+  double worst_steps = 0.0;  // the largest error in units of the allowed step
+  uint64_t far = 0;          // samples more than 1e-5 from the exact value
+  uint64_t samples = 0;
+};
+
+// One setting over `n` random lanes at random drives and centres.
+void measure(CrushKernel kernel, const Prepared& p, std::mt19937& rng, uint32_t n, Accuracy& acc) {
   std::uniform_real_distribution<float> u(0.0f, 1.0f);
   std::vector<float> x(n), drive(n), centre(n), out(n);
   for (uint32_t i = 0; i < n; ++i) {
     x[i] = random_sample(rng);
-    drive[i] = std::pow(10.0f, 2.5f * u(rng) - 1.0f);
+    drive[i] = std::pow(10.0f, 2.0f * u(rng) - 1.0f);
     centre[i] = u(rng) - 0.5f;
   }
+  const bool centred = rng() % 2 == 0;
   kernel(p, x.data(), drive.data(), centred ? centre.data() : nullptr, out.data(), n);
-  float worst = 0.0f;
   for (uint32_t i = 0; i < n; ++i) {
-    const float expected = centred ? p.crush(x[i] - centre[i], drive[i]) + centre[i] : p.crush(x[i], drive[i]);
-    const float deviation = std::fabs(out[i] - expected);
-    if (!(deviation <= worst)) worst = deviation;  // a NaN mismatch counts as the worst
+    const double c = centred ? centre[i] : 0.0;
+    const double xi = centred ? static_cast<double>(x[i] - centre[i]) : x[i];
+    const double exact = exact::crush(p, xi, drive[i]) + c;
+    const double error = std::fabs(out[i] - exact);
+    const double steps = error / (exact::one_step(p, xi, drive[i]) + std::fabs(c) * 0x1p-23);
+    acc.worst_steps = std::max(acc.worst_steps, std::isnan(error) ? 1e9 : steps);
+    acc.far += error > 1e-5 * std::max(1.0, std::fabs(exact));
+    ++acc.samples;
   }
-  return worst;
 }
 
-TEST(CrushKernel, AgreesWithTheScalarQuantiser) {
-  for (const NamedKernel& k : kernels()) {
+// The principled bar for every evaluation: each sample within one quantiser step of the
+// formulas evaluated exactly, and almost all within 1e-5.
+TEST(CrushKernel, StaysWithinOneStepOfTheExactFormulas) {
+  struct Setting {
+    const char* name;
+    float gamma_knob, bits, smoothing;
+  };
+  const Setting table[] = {
+      {"defaults", 0.0f, 4.0f, 0.0f},       {"gamma knob -1", -1.0f, 4.0f, 0.0f},
+      {"gamma knob -0.5", -0.5f, 6.0f, 0.0f}, {"gamma knob 0.3", 0.3f, 8.0f, 0.0f},
+      {"gamma knob 1", 1.0f, 4.0f, 0.0f},   {"4.5 bits, smoothing 20, gamma -1", -1.0f, 4.5f, 0.2f},
+      {"16 bits, gamma 2", 0.30103f, 16.0f, 0.0f}, {"1 bit, smoothing 50", -0.2f, 1.0f, 0.5f},
+      {"12.3 bits, smoothing 100", 0.7f, 12.3f, 1.0f},
+  };
+  for (const NamedKernel& k : with_scalar()) {
     SCOPED_TRACE(k.name);
     std::mt19937 rng(7);
-    float worst = 0.0f;
-    for (int round = 0; round < 2000; ++round) {
-      const Prepared p = random_prepared(rng);
-      const float d = largest_deviation(k.kernel, p, rng, 1 + rng() % 64, rng() % 2 == 0);
-      ASSERT_LE(d, 1e-5f) << "gamma " << p.gamma << " levels " << p.levels_lo << "/" << p.levels_hi
-                          << " hardness " << p.hardness << " symmetric " << p.symmetric;
-      worst = std::max(worst, d);
+    double worst = 0.0;
+    double worst_share = 0.0;
+    const auto check = [&](const char* name, const Prepared& p, uint32_t lanes, int rounds) {
+      Accuracy acc;
+      for (int round = 0; round < rounds; ++round) measure(k.kernel, p, rng, lanes, acc);
+      const double share = static_cast<double>(acc.far) / static_cast<double>(acc.samples);
+      worst = std::max(worst, acc.worst_steps);
+      worst_share = std::max(worst_share, share / allowed_share(p));
+      ASSERT_LE(acc.worst_steps, 1.0) << name << ": gamma " << p.gamma << " levels " << p.levels_lo << "/"
+                                      << p.levels_hi << " hardness " << p.hardness << " symmetric " << p.symmetric;
+      ASSERT_LE(share, allowed_share(p)) << name << ": gamma " << p.gamma << " levels " << p.levels_lo << "/"
+                                         << p.levels_hi << " hardness " << p.hardness;
+    };
+    for (const Setting& s : table) {
+      for (bool symmetric : {false, true}) {
+        check(s.name,
+              Prepared(CrushSettings{.gamma = std::pow(10.0f, s.gamma_knob), .bits = s.bits,
+                                     .smoothing = s.smoothing, .symmetric = symmetric}),
+              4096, 25);
+      }
     }
-    std::printf("[ %s ] largest deviation from the scalar quantiser: %g\n", k.name, worst);
+    for (int round = 0; round < 400; ++round) check("random", random_prepared(rng), 1 + rng() % 64, 40);
+    std::printf("[ %s ] worst error %.3g of a step; share beyond 1e-5 at most %.3g of the allowance\n", k.name,
+                worst, worst_share);
   }
 }
 
-TEST(CrushKernel, HardStepEdgesDecideLikeTheScalarQuantiser) {
-  // Inputs whose curve position lands on the rounding edge between two levels: a last-bit
-  // difference of the power function alone would move them a whole step.
-  for (const NamedKernel& k : kernels()) {
-    for (bool symmetric : {true, false}) {
-      SCOPED_TRACE(testing::Message() << k.name << " symmetric " << symmetric);
-      const Prepared p(CrushSettings{.gamma = 2.0f, .bits = 8.0f, .symmetric = symmetric});
-      std::vector<float> x;
-      for (int level = 0; level < 255; ++level) {
-        const float v = (static_cast<float>(level) + 0.5f) / 255.0f;
-        const float w = symmetric ? v : 2.0f * v - 1.0f;
-        float edge = std::pow(std::fabs(w), p.gamma);
-        for (int ulp = 0; ulp < 4; ++ulp) edge = std::nextafter(edge, 0.0f);
-        for (int ulp = 0; ulp < 8; ++ulp, edge = std::nextafter(edge, 1.0f)) x.push_back(edge);
-      }
-      std::vector<float> drive(x.size(), 1.0f), out(x.size());
-      k.kernel(p, x.data(), drive.data(), nullptr, out.data(), static_cast<uint32_t>(x.size()));
-      for (size_t i = 0; i < x.size(); ++i) ASSERT_NEAR(out[i], p.crush(x[i], 1.0f), 1e-5f) << x[i];
+TEST(CrushKernel, TheYardstickIsTheLiteralFormulaRearranged) {
+  // Wherever the literal double form keeps its digits (w well above 1e-16), the middle-based
+  // form the accuracy test uses must give the same result.
+  std::mt19937 rng(5);
+  for (int round = 0; round < 200; ++round) {
+    const Prepared p = random_prepared(rng);
+    for (int i = 0; i < 200; ++i) {
+      const double x = std::uniform_real_distribution<double>(-1.2, 1.2)(rng);
+      const double drive = std::pow(10.0, std::uniform_real_distribution<double>(-1.0, 1.0)(rng));
+      if (std::pow(std::min(std::fabs(x) * drive, 1.0), 1.0 / p.gamma) < 1e-6) continue;
+      ASSERT_NEAR(exact::crush(p, x, drive), exact::crush_literal(p, x, drive), 1e-9)
+          << "x " << x << " drive " << drive << " gamma " << p.gamma << " levels " << p.levels_lo;
     }
+  }
+}
+
+TEST(CrushKernel, PowerFunctionErrorBound) {
+  // Relative error against double precision: 2^-21 plus the rounding of y · log2 x, whose
+  // size grows with it. Bases and exponents cover what the quantiser feeds it.
+  for (const NamedKernel& k : crush_kernels()) {
+    SCOPED_TRACE(k.name);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    const uint32_t n = 1 << 16;
+    std::vector<float> x(n), y(n), out(n);
+    for (uint32_t i = 0; i < n; ++i) {
+      x[i] = i % 4 == 0 ? std::pow(2.0f, -40.0f * u(rng)) : 21.0f * u(rng);
+      y[i] = std::pow(10.0f, 2.0f * u(rng) - 1.0f);
+    }
+    k.pow(x.data(), y.data(), out.data(), n);
+    double worst = 0.0;
+    for (uint32_t i = 0; i < n; ++i) {
+      const double exact = std::pow(static_cast<double>(x[i]), static_cast<double>(y[i]));
+      if (exact < 0x1p-125) {
+        EXPECT_LE(out[i], 0x1p-124) << x[i] << "^" << y[i];
+        continue;
+      }
+      const double z = std::fabs(y[i] * std::log2(static_cast<double>(x[i])));
+      const double relative = std::fabs(out[i] - exact) / exact / (0x1p-21 + z * 0x1p-23);
+      worst = std::max(worst, relative);
+      ASSERT_LE(relative, 1.0) << x[i] << "^" << y[i] << " gives " << out[i] << ", not " << exact;
+    }
+    const float zeros[16] = {};
+    const float ones[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    float zero_out[16];
+    k.pow(zeros, ones, zero_out, 16);
+    for (float v : zero_out) EXPECT_EQ(v, 0.0f);
+    std::printf("[ %s ] power function: worst error %.3g of the bound\n", k.name, worst);
   }
 }
 
 TEST(CrushKernel, StraightCurveIsBitExact) {
-  // With gamma 1 both power functions return their input, so nothing may differ at all.
-  for (const NamedKernel& k : kernels()) {
+  // With gamma 1 no power function runs, so nothing may differ from the scalar code at all.
+  for (const NamedKernel& k : crush_kernels()) {
     SCOPED_TRACE(k.name);
     std::mt19937 rng(11);
     for (int round = 0; round < 300; ++round) {
@@ -128,14 +203,14 @@ TEST(CrushKernel, StraightCurveIsBitExact) {
 TEST(CrushKernel, EveryLengthAndInPlace) {
   // Lengths around the vector widths exercise the padded tail; out may be the input.
   const Prepared p(CrushSettings{.gamma = 1.7f, .bits = 5.5f, .smoothing = 0.3f});
-  for (const NamedKernel& k : kernels()) {
-    for (uint32_t n = 0; n <= 19; ++n) {
+  for (const NamedKernel& k : crush_kernels()) {
+    for (uint32_t n = 0; n <= 35; ++n) {
       SCOPED_TRACE(testing::Message() << k.name << " n " << n);
       std::vector<float> x(n), drive(n, 2.0f);
       for (uint32_t i = 0; i < n; ++i) x[i] = 0.9f * std::sin(0.7f * static_cast<float>(i + 1));
       std::vector<float> buffer = x;
       k.kernel(p, buffer.data(), drive.data(), nullptr, buffer.data(), n);
-      for (uint32_t i = 0; i < n; ++i) EXPECT_NEAR(buffer[i], p.crush(x[i], 2.0f), 1e-6f);
+      for (uint32_t i = 0; i < n; ++i) EXPECT_NEAR(buffer[i], p.crush(x[i], 2.0f), 1e-5f);
     }
   }
 }

@@ -3,6 +3,7 @@
 // the yardstick the vectorised engine is checked against and benchmarked with. It shares
 // only the chain's state layout and `tick`; the per-sample arithmetic is its own.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -24,12 +25,17 @@ inline float decayed(float bound, float mid, float c, float x) {
   return std::isnan(v) ? x : v;
 }
 
-inline float follow_peak(Detector& d, float a) {
+// What the detectors may see of a sample: NaN as silence, the rest within the ceiling.
+inline float seen(float x) { return std::isnan(x) ? 0.0f : std::fmax(-DETECT_CEILING, std::fmin(x, DETECT_CEILING)); }
+
+inline float follow_peak(Detector& d, float x) {
+  const float a = std::fabs(seen(x));
   d.envelope = d.envelope < a ? (1.0f - d.attack) * a + d.attack * d.envelope : d.release * d.envelope;
   return 1.0f / larger(d.envelope, 0.005f);
 }
 
-inline RangeDrive track(Detector& d, float x) {
+inline RangeDrive track(Detector& d, float sample) {
+  const float x = seen(sample);
   const float mid = (d.high + d.low) / 2.0f;
   const float h = decayed(d.high, mid, d.range_coefficient, x);
   const float l = decayed(d.low, mid, d.range_coefficient, x);
@@ -38,7 +44,9 @@ inline RangeDrive track(Detector& d, float x) {
   return settle(d);
 }
 
-inline RangeDrive track_linked(Detector& d, float left, float right) {
+inline RangeDrive track_linked(Detector& d, float left_sample, float right_sample) {
+  const float left = seen(left_sample);
+  const float right = seen(right_sample);
   const float mid = (d.high + d.low) / 2.0f;
   float h = decayed(d.high, mid, d.range_coefficient, left);
   float l = decayed(d.low, mid, d.range_coefficient, left);
@@ -48,6 +56,27 @@ inline RangeDrive track_linked(Detector& d, float left, float right) {
   d.low = right < l ? right : l;
   return settle(d);
 }
+
+/// How closely two float evaluations of the crusher agree. Each lands within one quantiser
+/// step of the exact value (the kernel tests hold them to that), so where a sample sits on
+/// a hard step's edge the two may be a step apart. On a grid of L levels that happens to
+/// well under L · 2^-22 of the samples, while a real fault moves most of them. So: all but
+/// that share, or one in 10^3 on coarse grids, within 1e-5.
+struct Agreement {
+  uint64_t far = 0;
+  uint64_t samples = 0;
+  double allowed = 0.0;
+  float worst = 0.0f;
+
+  void add(float a, float b, float levels) {
+    const float off = std::fabs(a - b);
+    worst = off > worst || std::isnan(off) ? off : worst;
+    far += !(off <= 1e-5f);
+    ++samples;
+    allowed += std::max(1e-3, levels * 0x1p-22);
+  }
+  bool close() const { return static_cast<double>(far) <= allowed; }
+};
 
 /// One channel in place, sample by sample.
 inline void run_one(Chain& c, float* x, uint32_t n, uint32_t position) {
@@ -59,7 +88,7 @@ inline void run_one(Chain& c, float* x, uint32_t n, uint32_t position) {
     if (!c.auto_gain) {
       y = c.prepared.crush(in, c.gain_ramp.base + c.gain_ramp.step * t);
     } else if (c.detect == DetectMode::Peak) {
-      y = c.prepared.crush(in, follow_peak(c.detectors[0], std::fabs(in)));
+      y = c.prepared.crush(in, follow_peak(c.detectors[0], in));
     } else {
       const RangeDrive r = track(c.detectors[0], in);
       y = c.prepared.crush(in - r.centre, r.drive) + r.centre;
@@ -84,7 +113,7 @@ inline void run_two(Chain& c, float* left, float* right, uint32_t n, uint32_t po
       if (!c.auto_gain) {
         yl = p.crush(mid, g);
       } else if (c.detect == DetectMode::Peak) {
-        yl = p.crush(mid, follow_peak(c.detectors[0], std::fabs(mid)));
+        yl = p.crush(mid, follow_peak(c.detectors[0], mid));
       } else {
         const RangeDrive d = track(c.detectors[0], mid);
         yl = p.crush(mid - d.centre, d.drive) + d.centre;
@@ -95,10 +124,10 @@ inline void run_two(Chain& c, float* left, float* right, uint32_t n, uint32_t po
       yr = p.crush(r, g);
     } else if (c.detect == DetectMode::Peak) {
       if (c.stereo == StereoMode::Separate) {
-        yl = p.crush(l, follow_peak(c.detectors[0], std::fabs(l)));
-        yr = p.crush(r, follow_peak(c.detectors[1], std::fabs(r)));
+        yl = p.crush(l, follow_peak(c.detectors[0], l));
+        yr = p.crush(r, follow_peak(c.detectors[1], r));
       } else {
-        const float drive = follow_peak(c.detectors[0], std::fabs(mid));
+        const float drive = follow_peak(c.detectors[0], mid);
         yl = p.crush(l, drive);
         yr = p.crush(r, drive);
       }
@@ -144,6 +173,11 @@ struct ScalarEngine {
       case 9: chain.detect = value >= 0.5f ? DetectMode::Range : DetectMode::Peak; break;
       default: break;
     }
+  }
+
+  void reset() {
+    chain.reset();
+    counter = CONTROL_BLOCK;
   }
 
   void process(float* const* channels, uint32_t count, uint32_t frames) {

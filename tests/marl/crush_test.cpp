@@ -55,15 +55,15 @@ TEST(Crush, KnownValues) {
 }
 
 TEST(Crush, WithoutQuantisationItIsTheIdentityBelowFullScale) {
-  // Smoothing 1 switches the steps off; gamma and drive must then cancel out. The
-  // asymmetric grid works around 0.5, where a curve below 1 squeezes tiny inputs under
-  // the float resolution, so it is checked with the straight and steeper curves only.
+  // Smoothing 1 switches the steps off; gamma and drive must then cancel out, also for tiny
+  // inputs on the asymmetric grid at curves far below 1 (u^10 there is far below the float
+  // resolution of the grid's middle at 0.5).
   struct Row {
     float gamma;
     bool symmetric;
   };
-  const Row rows[] = {{0.1f, true}, {0.5f, true}, {1.0f, true},  {2.0f, true},
-                      {10.0f, true}, {1.0f, false}, {2.0f, false}, {10.0f, false}};
+  const Row rows[] = {{0.1f, true},  {0.5f, true},  {1.0f, true},  {2.0f, true},  {10.0f, true},
+                      {0.1f, false}, {0.5f, false}, {1.0f, false}, {2.0f, false}, {10.0f, false}};
   for (const Row& r : rows) {
     const Prepared p(with(r.gamma, 7.3f, 1.0f, r.symmetric));
     for (float drive : {1.0f, 3.0f, 10.0f}) {

@@ -223,11 +223,10 @@ TEST(OstrelEngine, HasNoMeters) {
 }
 
 // Several seconds of varied input and parameter changes through the engine and through the
-// plain scalar reference: they may differ only by the power function's last bits.
+// plain scalar reference: they may differ only where float rounding puts a sample on the
+// other side of a step's edge.
 TEST(OstrelEngine, AgreesWithTheScalarReference) {
-  std::vector<std::pair<const char*, marl::dsp::CrushKernel>> kernels{{"sse2", marl::dsp::crush_lanes_sse2}};
-  if (marl::dsp::cpu_has_avx2()) kernels.emplace_back("avx2", marl::dsp::crush_lanes_avx2);
-  for (const auto& [name, kernel] : kernels) {
+  for (const auto& [name, kernel, pow] : marl::dsp::crush_kernels()) {
     for (uint32_t count : {2u, 1u}) {
       SCOPED_TRACE(testing::Message() << name << " channels " << count);
       std::mt19937 rng(42);
@@ -246,7 +245,7 @@ TEST(OstrelEngine, AgreesWithTheScalarReference) {
       }
       std::vector<float> ls = l, rs = r;
 
-      float worst = 0.0f;
+      marl::dsp::reference::Agreement agreement;
       for (size_t at = 0; at < frames;) {
         if (u(rng) < 0.3f) {
           const uint32_t index = rng() % 10;
@@ -261,12 +260,15 @@ TEST(OstrelEngine, AgreesWithTheScalarReference) {
         fast.process(fc, count, static_cast<uint32_t>(n));
         slow.process(sc, count, static_cast<uint32_t>(n));
         for (size_t i = at; i < at + n; ++i) {
-          worst = std::max({worst, std::fabs(l[i] - ls[i]), std::fabs(r[i] - rs[i])});
+          agreement.add(l[i], ls[i], slow.chain.prepared.levels_hi);
+          agreement.add(r[i], rs[i], slow.chain.prepared.levels_hi);
         }
-        ASSERT_LE(worst, 1e-5f) << "by frame " << at + n;
         at += n;
       }
-      std::printf("[ %s, %u channel(s) ] largest deviation from the scalar reference: %g\n", name, count, worst);
+      EXPECT_TRUE(agreement.close()) << agreement.far << " of " << agreement.samples << " samples beyond 1e-5";
+      std::printf("[ %s, %u channel(s) ] %llu of %llu samples beyond 1e-5 of the scalar reference, the largest %g\n",
+                  name, count, static_cast<unsigned long long>(agreement.far),
+                  static_cast<unsigned long long>(agreement.samples), agreement.worst);
     }
   }
 }

@@ -43,13 +43,11 @@ double cpu_seconds(pid_t pid) {
 
 // The pixels of `rect` in `window`, as the server holds them.
 std::vector<uint8_t> pixels(xcb_connection_t* c, xcb_window_t window, orvane::core::PixelRect rect) {
-  std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> image(
-      xcb_get_image_reply(c,
+  const auto image = orvane::host::owned(xcb_get_image_reply(c,
                           xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, static_cast<int16_t>(rect.x),
                                         static_cast<int16_t>(rect.y), static_cast<uint16_t>(rect.w),
                                         static_cast<uint16_t>(rect.h), ~0u),
-                          nullptr),
-      &std::free);
+                          nullptr));
   if (!image) return {};
   const uint8_t* data = xcb_get_image_data(image.get());
   return {data, data + xcb_get_image_data_length(image.get())};

@@ -29,13 +29,14 @@
 #include <string_view>
 #include <vector>
 
+#include "host/xcb_reply.h"
+
 namespace {
 
 constexpr uint32_t VERSION = 5;
 constexpr int STEP_TIMEOUT_MS = 5000;
 
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
+using orvane::host::owned;
 
 
 [[noreturn]] void fail(const std::string& message) {
@@ -47,18 +48,12 @@ class Drag {
  public:
   explicit Drag(xcb_connection_t* c) : c_(c), root_(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root) {}
 
-  xcb_atom_t atom(std::string_view name) {
-    const Reply<xcb_intern_atom_reply_t> r(
-        xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr),
-        &std::free);
-    return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-  }
+  xcb_atom_t atom(std::string_view name) { return orvane::host::intern_atom(c_, name); }
 
   // The first 32-bit word of a window's property, or nothing.
   std::optional<uint32_t> word(xcb_window_t w, xcb_atom_t property) {
-    const Reply<xcb_get_property_reply_t> r(
-        xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr),
-        &std::free);
+    const auto r =
+        owned(xcb_get_property_reply(c_, xcb_get_property(c_, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
     if (!r || r->format != 32 || xcb_get_property_value_length(r.get()) < 4) return std::nullopt;
     return *static_cast<const uint32_t*>(xcb_get_property_value(r.get()));
   }
@@ -69,8 +64,7 @@ class Drag {
     xcb_window_t w = from;
     while (w != XCB_WINDOW_NONE) {
       path.push_back(w);
-      const Reply<xcb_translate_coordinates_reply_t> r(
-          xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, root_, w, x, y), nullptr), &std::free);
+      const auto r = owned(xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, root_, w, x, y), nullptr));
       if (!r) break;
       w = r->child;
     }
@@ -79,10 +73,9 @@ class Drag {
 
   // The root position of the centre of `w`.
   std::pair<int16_t, int16_t> centre_of(xcb_window_t w) {
-    const Reply<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr), &std::free);
+    const auto g = owned(xcb_get_geometry_reply(c_, xcb_get_geometry(c_, w), nullptr));
     if (!g) fail("no window " + std::to_string(w));
-    const Reply<xcb_translate_coordinates_reply_t> r(
-        xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr), &std::free);
+    const auto r = owned(xcb_translate_coordinates_reply(c_, xcb_translate_coordinates(c_, w, root_, 0, 0), nullptr));
     if (!r) fail("cannot place window " + std::to_string(w));
     return {static_cast<int16_t>(r->dst_x + g->width / 2), static_cast<int16_t>(r->dst_y + g->height / 2)};
   }
@@ -99,13 +92,13 @@ class Drag {
   }
 
   // The next event, or null after `timeout_ms`.
-  Reply<xcb_generic_event_t> next_event(int timeout_ms) {
+  orvane::host::XcbReply<xcb_generic_event_t> next_event(int timeout_ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     for (;;) {
-      if (xcb_generic_event_t* e = xcb_poll_for_event(c_)) return {e, &std::free};
+      if (xcb_generic_event_t* e = xcb_poll_for_event(c_)) return owned(e);
       if (xcb_connection_has_error(c_)) fail("the X connection was lost");
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return {nullptr, &std::free};
+      if (left.count() <= 0) return owned<xcb_generic_event_t>(nullptr);
       pollfd fd{xcb_get_file_descriptor(c_), POLLIN, 0};
       ::poll(&fd, 1, static_cast<int>(left.count()));
     }

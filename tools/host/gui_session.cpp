@@ -284,6 +284,11 @@ std::expected<void, std::string> GuiSession::run(const std::optional<std::string
   const abi::clap_plugin* plugin = instance_.plugin();
   const auto* timer_ext = instance_.extension<abi::clap_plugin_timer_support>(abi::CLAP_EXT_TIMER_SUPPORT);
   const int64_t started = now_us();
+  // The server reads back only what is on the screen.
+  if (const auto [width, height] = window_.screen_size(); screenshot && (size_.width > width || size_.height > height)) {
+    return std::unexpected(fmt::format("the editor ({}x{}) is larger than the screen ({}x{}), so it cannot be grabbed",
+                                       size_.width, size_.height, width, height));
+  }
   while (!quit_) {
     // Step 1: sleep until the server, the audio thread, stdin, a signal or a timer has something.
     window_.flush();

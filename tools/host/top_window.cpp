@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "host/x11_grab.h"
+#include "host/xcb_reply.h"
 
 namespace orvane::host {
 
@@ -14,16 +15,6 @@ namespace {
 
 // The host's own colour around and behind an editor, far from any faceplate's.
 constexpr uint32_t BACKGROUND = 0x202428;
-
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t intern(xcb_connection_t* c, std::string_view name) {
-  const Reply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr),
-      &std::free);
-  return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
-}
 
 void set_text(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, xcb_atom_t type, std::string_view text) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, property, type, 8, static_cast<uint32_t>(text.size()), text.data());
@@ -50,17 +41,17 @@ std::expected<TopWindow, std::string> TopWindow::open(uint32_t width, uint32_t h
                     static_cast<uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual,
                     XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values.data());
 
-  const xcb_atom_t protocols = intern(c, "WM_PROTOCOLS");
-  const xcb_atom_t delete_window = intern(c, "WM_DELETE_WINDOW");
+  const xcb_atom_t protocols = intern_atom(c, "WM_PROTOCOLS");
+  const xcb_atom_t delete_window = intern_atom(c, "WM_DELETE_WINDOW");
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, protocols, XCB_ATOM_ATOM, 32, 1, &delete_window);
   set_text(c, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, title);
-  set_text(c, window, intern(c, "_NET_WM_NAME"), intern(c, "UTF8_STRING"), title);
+  set_text(c, window, intern_atom(c, "_NET_WM_NAME"), intern_atom(c, "UTF8_STRING"), title);
   // WM_CLASS is two strings, each with its terminating zero.
   constexpr std::string_view CLASS{"orvane-host\0orvane-host\0", 24};
   set_text(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, CLASS);
   // The pid lets a test (or a window manager) tell one host's window from another's.
   const uint32_t pid = static_cast<uint32_t>(getpid());
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, intern(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, intern_atom(c, "_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &pid);
   xcb_flush(c);
   return TopWindow(c, window, protocols, delete_window);
 }
@@ -109,7 +100,7 @@ void TopWindow::flush() { xcb_flush(connection_.get()); }
 std::vector<WindowEvent> TopWindow::take_events() {
   std::vector<WindowEvent> events;
   while (xcb_generic_event_t* raw = xcb_poll_for_event(connection_.get())) {
-    const Reply<xcb_generic_event_t> event(raw, &std::free);
+    const auto event = owned(raw);
     switch (event->response_type & 0x7F) {
       case XCB_CONFIGURE_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(raw);
@@ -132,16 +123,22 @@ std::vector<WindowEvent> TopWindow::take_events() {
   return events;
 }
 
+std::pair<uint32_t, uint32_t> TopWindow::screen_size() const {
+  xcb_connection_t* c = connection_.get();
+  const auto root = owned(
+      xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_setup_roots_iterator(xcb_get_setup(c)).data->root), nullptr));
+  return root ? std::make_pair<uint32_t, uint32_t>(root->width, root->height) : std::make_pair(0u, 0u);
+}
+
 std::expected<core::Image, std::string> TopWindow::grab() const { return grab_window(connection_.get(), window_); }
 
 bool TopWindow::child_has_drawn() const {
   xcb_connection_t* c = connection_.get();
-  const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, window_), nullptr), &std::free);
+  const auto tree = owned(xcb_query_tree_reply(c, xcb_query_tree(c, window_), nullptr));
   if (!tree) return false;
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-    const Reply<xcb_get_window_attributes_reply_t> attributes(
-        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr), &std::free);
+    const auto attributes = owned(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE) continue;
     const auto image = grab_window(c, children[i]);
     if (image && !is_one_colour(*image)) return true;

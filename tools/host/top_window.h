@@ -9,6 +9,7 @@
 #include <expected>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clap/abi/ext/gui.h"
@@ -53,6 +54,8 @@ class TopWindow {
   void flush();
   /// The events that arrived since the last call, a burst of resizes folded into the last.
   std::vector<WindowEvent> take_events();
+  /// The size of the screen the window is on.
+  std::pair<uint32_t, uint32_t> screen_size() const;
   /// What the window shows now, its children included.
   std::expected<core::Image, std::string> grab() const;
   /// True once some child window inside it shows more than one colour: the editor has

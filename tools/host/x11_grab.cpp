@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "host/xcb_reply.h"
 
 namespace orvane::host {
 
-namespace {
-
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-}  // namespace
-
 std::expected<core::Image, std::string> grab_window(xcb_connection_t* connection, xcb_window_t window) {
-  const Reply<xcb_get_geometry_reply_t> geometry(
-      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+  const auto geometry = owned(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
   if (!geometry) return std::unexpected("the window to grab is gone");
   if (geometry->depth != 24 && geometry->depth != 32) {
     return std::unexpected("only windows of 24-bit colour can be grabbed");
@@ -28,11 +21,8 @@ std::expected<core::Image, std::string> grab_window(xcb_connection_t* connection
   const uint16_t height = geometry->height;
   // Z format of a window reads the screen's pixels inside it, which include its children.
   xcb_generic_error_t* error = nullptr;
-  const Reply<xcb_get_image_reply_t> image(
-      xcb_get_image_reply(connection,
-                          xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u),
-                          &error),
-      &std::free);
+  const auto image = owned(xcb_get_image_reply(
+      connection, xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, width, height, ~0u), &error));
   std::free(error);
   if (!image) return std::unexpected("the server refused to read the window (is it mapped?)");
   const size_t words = static_cast<size_t>(width) * height;

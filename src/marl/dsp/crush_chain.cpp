@@ -10,10 +10,6 @@ namespace {
 // Closer than this, a smoothed control lands on its target instead of creeping forever.
 constexpr float SNAP = 0.000001f;
 
-// The larger of x and a decayed bound; a NaN bound (after an infinite input) restarts at x.
-float rising(float x, float bound) { return std::isnan(bound) ? x : (x > bound ? x : bound); }
-float falling(float x, float bound) { return std::isnan(bound) ? x : (x < bound ? x : bound); }
-
 // The envelope falls by a factor of 10 (20 dB) in `decay` seconds.
 float release_for(float sample_rate, float decay) {
   const float samples = sample_rate * decay;
@@ -27,29 +23,44 @@ void mix_into(float* x, const float* wet, const float* mix, uint32_t n) {
 
 }  // namespace
 
-float Detector::peak_drive(float a) noexcept {
-  envelope = envelope < a ? (1.0f - attack) * a + attack * envelope : release * envelope;
-  return 1.0f / (envelope > DETECT_FLOOR ? envelope : DETECT_FLOOR);
+// The envelope is a serial recurrence, one sample after the other; the drive is not, so it
+// is taken in a second pass that vectorises.
+void Detector::peak_drive(const float* a, float* drive, uint32_t n) noexcept {
+  float e = envelope;
+  for (uint32_t i = 0; i < n; ++i) {
+    e = e < a[i] ? (1.0f - attack) * a[i] + attack * e : release * e;
+    drive[i] = e;
+  }
+  envelope = e;
+  for (uint32_t i = 0; i < n; ++i) drive[i] = 1.0f / (drive[i] > DETECT_FLOOR ? drive[i] : DETECT_FLOOR);
 }
 
 // The range closes towards its middle, so a quiet passage after a loud one is normalised
-// again within the decay time.
-RangeDrive Detector::range_drive(float x) noexcept {
-  const float mid = (high + low) / 2.0f;
-  high = rising(x, mid + (high - mid) * range_coefficient);
-  low = falling(x, mid + (low - mid) * range_coefficient);
-  const float centre = (high + low) / 2.0f;
-  const float half = (high - low) / 2.0f;
-  return {centre, 1.0f / (half > DETECT_FLOOR ? half : DETECT_FLOOR)};
-}
-
-RangeDrive Detector::range_drive(float left, float right) noexcept {
-  const float mid = (high + low) / 2.0f;
-  high = rising(right, rising(left, mid + (high - mid) * range_coefficient));
-  low = falling(right, falling(left, mid + (low - mid) * range_coefficient));
-  const float centre = (high + low) / 2.0f;
-  const float half = (high - low) / 2.0f;
-  return {centre, 1.0f / (half > DETECT_FLOOR ? half : DETECT_FLOOR)};
+// again within the decay time. Each bound decays as middle ± half-width · c, which is
+// middle + (bound − middle) · c rearranged so that one sample waits on the last through
+// three operations instead of six; centres and drives follow in a pass that vectorises.
+void Detector::range_drive(const float* top, const float* bottom, float* centre, float* drive,
+                           uint32_t n) noexcept {
+  const float reach = range_coefficient * 0.5f;
+  float h = high;
+  float l = low;
+  for (uint32_t i = 0; i < n; ++i) {
+    const float mid = (h + l) / 2.0f;
+    const float spread = (h - l) * reach;
+    const float up = mid + spread;
+    const float down = mid - spread;
+    h = top[i] > up ? top[i] : up;
+    l = bottom[i] < down ? bottom[i] : down;
+    centre[i] = h;
+    drive[i] = l;
+  }
+  high = h;
+  low = l;
+  for (uint32_t i = 0; i < n; ++i) {
+    const float half = (centre[i] - drive[i]) / 2.0f;
+    centre[i] = (centre[i] + drive[i]) / 2.0f;
+    drive[i] = 1.0f / (half > DETECT_FLOOR ? half : DETECT_FLOOR);
+  }
 }
 
 void Smoothed::update() noexcept {
@@ -143,31 +154,28 @@ void Chain::run_two(std::span<float> left, std::span<float> right, uint32_t posi
   }
 }
 
-// The detectors run sample by sample (each value depends on the last); the quantiser then
-// runs over the whole block in vector lanes.
+// The detectors run sample by sample (each value depends on the last) on inputs prepared
+// in vector passes; the quantiser then runs over the whole block in vector lanes.
 void Chain::run_one_block(float* x, uint32_t n, uint32_t position) noexcept {
   // Zeroed only to tell the compiler the arrays are filled; it cannot see that they are.
-  alignas(32) float drive[CONTROL_BLOCK] = {};
-  alignas(32) float centre[CONTROL_BLOCK];
-  alignas(32) float wet[CONTROL_BLOCK];
-  alignas(32) float wet_share[CONTROL_BLOCK];
+  alignas(64) float drive[CONTROL_BLOCK] = {};
+  alignas(64) float centre[CONTROL_BLOCK];
+  alignas(64) float seen[CONTROL_BLOCK];
+  alignas(64) float wet[CONTROL_BLOCK];
+  alignas(64) float wet_share[CONTROL_BLOCK];
   for (uint32_t i = 0; i < n; ++i) wet_share[i] = mix_ramp.at(position + i + 1);
 
   const float* centres = nullptr;
-  Detector d = detectors[0];
   if (!auto_gain) {
     for (uint32_t i = 0; i < n; ++i) drive[i] = gain_ramp.at(position + i + 1);
   } else if (detect == DetectMode::Peak) {
-    for (uint32_t i = 0; i < n; ++i) drive[i] = d.peak_drive(std::fabs(x[i]));
+    for (uint32_t i = 0; i < n; ++i) seen[i] = std::fabs(detector_input(x[i]));
+    detectors[0].peak_drive(seen, drive, n);
   } else {
-    for (uint32_t i = 0; i < n; ++i) {
-      const RangeDrive rd = d.range_drive(x[i]);
-      centre[i] = rd.centre;
-      drive[i] = rd.drive;
-    }
+    for (uint32_t i = 0; i < n; ++i) seen[i] = detector_input(x[i]);
+    detectors[0].range_drive(seen, seen, centre, drive, n);
     centres = centre;
   }
-  detectors[0] = d;
 
   kernel(prepared, x, drive, centres, wet, n);
   mix_into(x, wet, wet_share, n);
@@ -175,11 +183,12 @@ void Chain::run_one_block(float* x, uint32_t n, uint32_t position) noexcept {
 
 void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept {
   // Lanes [0, n) hold the left (or mono) signal, [n, 2n) the right.
-  alignas(32) float in[2 * CONTROL_BLOCK] = {};
-  alignas(32) float drive[2 * CONTROL_BLOCK] = {};
-  alignas(32) float centre[2 * CONTROL_BLOCK];
-  alignas(32) float wet[2 * CONTROL_BLOCK];
-  alignas(32) float wet_share[CONTROL_BLOCK];
+  alignas(64) float in[2 * CONTROL_BLOCK] = {};
+  alignas(64) float drive[2 * CONTROL_BLOCK] = {};
+  alignas(64) float centre[2 * CONTROL_BLOCK];
+  alignas(64) float seen[2 * CONTROL_BLOCK];
+  alignas(64) float wet[2 * CONTROL_BLOCK];
+  alignas(64) float wet_share[CONTROL_BLOCK];
   for (uint32_t i = 0; i < n; ++i) wet_share[i] = mix_ramp.at(position + i + 1);
 
   const bool mono = stereo == StereoMode::Mono;
@@ -192,44 +201,47 @@ void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t positi
   }
 
   const float* centres = nullptr;
-  Detector d0 = detectors[0];
-  Detector d1 = detectors[1];
   if (!auto_gain) {
     for (uint32_t i = 0; i < n; ++i) drive[i] = gain_ramp.at(position + i + 1);
     if (!mono) std::copy_n(drive, n, drive + n);
   } else if (detect == DetectMode::Peak) {
     if (stereo == StereoMode::Separate) {
-      for (uint32_t i = 0; i < n; ++i) {
-        drive[i] = d0.peak_drive(std::fabs(in[i]));
-        drive[n + i] = d1.peak_drive(std::fabs(in[n + i]));
-      }
+      for (uint32_t i = 0; i < 2 * n; ++i) seen[i] = std::fabs(detector_input(in[i]));
+      detectors[0].peak_drive(seen, drive, n);
+      detectors[1].peak_drive(seen + n, drive + n, n);
     } else {
       // Mono and Linked both follow the mid signal with the first detector.
       for (uint32_t i = 0; i < n; ++i) {
-        drive[i] = d0.peak_drive(std::fabs(mono ? in[i] : (left[i] + right[i]) / 2.0f));
+        seen[i] = std::fabs(detector_input(mono ? in[i] : (left[i] + right[i]) / 2.0f));
       }
+      detectors[0].peak_drive(seen, drive, n);
       if (!mono) std::copy_n(drive, n, drive + n);
     }
   } else {
-    for (uint32_t i = 0; i < n; ++i) {
-      RangeDrive a{};
-      RangeDrive b{};
-      switch (stereo) {
-        case StereoMode::Mono: a = b = d0.range_drive(in[i]); break;
-        case StereoMode::Separate: a = d0.range_drive(in[i]); b = d1.range_drive(in[n + i]); break;
-        case StereoMode::Linked: a = b = d0.range_drive(in[i], in[n + i]); break;
-      }
-      centre[i] = a.centre;
-      drive[i] = a.drive;
-      if (!mono) {
-        centre[n + i] = b.centre;
-        drive[n + i] = b.drive;
+    for (uint32_t i = 0; i < lanes; ++i) seen[i] = detector_input(in[i]);
+    switch (stereo) {
+      case StereoMode::Mono: detectors[0].range_drive(seen, seen, centre, drive, n); break;
+      case StereoMode::Separate:
+        detectors[0].range_drive(seen, seen, centre, drive, n);
+        detectors[1].range_drive(seen + n, seen + n, centre + n, drive + n, n);
+        break;
+      case StereoMode::Linked: {
+        // One range over both channels: the larger sample can raise the top, the smaller
+        // lower the bottom.
+        alignas(64) float top[CONTROL_BLOCK];
+        alignas(64) float bottom[CONTROL_BLOCK];
+        for (uint32_t i = 0; i < n; ++i) {
+          top[i] = std::max(seen[i], seen[n + i]);
+          bottom[i] = std::min(seen[i], seen[n + i]);
+        }
+        detectors[0].range_drive(top, bottom, centre, drive, n);
+        std::copy_n(centre, n, centre + n);
+        std::copy_n(drive, n, drive + n);
+        break;
       }
     }
     centres = centre;
   }
-  detectors[0] = d0;
-  detectors[1] = d1;
 
   kernel(prepared, in, drive, centres, wet, lanes);
   mix_into(left, wet, wet_share, n);

@@ -5,6 +5,7 @@
 // allocates, locks or waits.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 
@@ -17,6 +18,17 @@ namespace marl::dsp {
 inline constexpr uint32_t CONTROL_BLOCK = 32;
 /// The smallest level the detectors normalise by, so silence is not blown up to full scale.
 inline constexpr float DETECT_FLOOR = 0.005f;
+/// The largest magnitude the detectors follow: 2^6, 36 dB over full scale. Float mixes run
+/// hot by 10 to 20 dB and are still followed exactly; beyond 36 dB no real signal goes, and
+/// a host's stray 1e30 or infinity then costs what one sample at this level costs (the range
+/// needs under two decay times to close back to full scale) instead of seconds or for good.
+inline constexpr float DETECT_CEILING = 64.0f;
+
+/// A sample as the detectors see it: NaN as silence, everything else within ±DETECT_CEILING.
+inline float detector_input(float x) noexcept {
+  if (std::isnan(x)) return 0.0f;
+  return x < -DETECT_CEILING ? -DETECT_CEILING : (x > DETECT_CEILING ? DETECT_CEILING : x);
+}
 
 /// How a stereo pair is crushed.
 enum class StereoMode : uint8_t { Mono = 0, Separate = 1, Linked = 2 };
@@ -46,12 +58,12 @@ struct Detector {
   /// How fast the range closes towards its middle; always equal to `release`.
   float range_coefficient = 0.0f;
 
-  /// Follows magnitude `a` and returns the drive that normalises by the envelope.
-  float peak_drive(float a) noexcept;
-  /// Tracks sample `x` and returns the centre and drive of the new range.
-  RangeDrive range_drive(float x) noexcept;
-  /// Tracks a stereo frame with one shared range.
-  RangeDrive range_drive(float left, float right) noexcept;
+  /// Follows the magnitudes `a` (from `detector_input`) and leaves in `drive` the drive that
+  /// normalises each by the envelope.
+  void peak_drive(const float* a, float* drive, uint32_t n) noexcept;
+  /// Tracks the range of samples `top` and `bottom` (from `detector_input`; the same array,
+  /// or the larger and the smaller of a linked pair) and leaves each sample's centre and drive.
+  void range_drive(const float* top, const float* bottom, float* centre, float* drive, uint32_t n) noexcept;
 };
 
 /// The per-sample straight line of one control block: sample t (1..32) gets base + step · t.

@@ -6,14 +6,8 @@
 
 #include "marl/dsp/crush_kernel.h"
 
-// AVX2 without FMA on purpose: GCC contracts a * b + c into one fused step in C++ mode,
-// which would round differently from the scalar quantiser. The CPU check still requires
-// FMA, because the library's power function uses it.
 #pragma GCC push_options
 #pragma GCC target("avx2")
-
-// sleef.h declares its 256-bit functions only when the whole file is built for AVX.
-extern "C" __m256 Sleef_powf8_u10avx2(__m256, __m256);
 
 #include "marl/dsp/crush_lanes.h"
 
@@ -22,6 +16,7 @@ namespace {
 
 struct Avx2 {
   using Vec = __m256;
+  using Mask = __m256;
   static constexpr uint32_t WIDTH = 8;
 
   static Vec set1(float a) { return _mm256_set1_ps(a); }
@@ -33,21 +28,32 @@ struct Avx2 {
   static Vec div(Vec a, Vec b) { return _mm256_div_ps(a, b); }
   static Vec min(Vec a, Vec b) { return _mm256_min_ps(a, b); }
   static Vec max(Vec a, Vec b) { return _mm256_max_ps(a, b); }
-  static Vec floor_positive(Vec a) { return _mm256_round_ps(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
+  static Vec floor(Vec a) { return _mm256_round_ps(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
   static Vec abs(Vec a) { return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), a); }
   static Vec sign_bit(Vec a) { return _mm256_and_ps(_mm256_set1_ps(-0.0f), a); }
   static Vec flip_sign(Vec a, Vec sign) { return _mm256_xor_ps(a, sign); }
-  static Vec bit_and(Vec a, Vec b) { return _mm256_and_ps(a, b); }
-  static Vec bit_or(Vec a, Vec b) { return _mm256_or_ps(a, b); }
-  static Vec select(Vec mask, Vec a, Vec b) { return _mm256_blendv_ps(b, a, mask); }
-  static Vec lt(Vec a, Vec b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
-  static Vec gt(Vec a, Vec b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
-  static Vec ge(Vec a, Vec b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
-  static uint32_t lane_bits(Vec mask) { return static_cast<uint32_t>(_mm256_movemask_ps(mask)); }
-  static Vec pow(Vec a, Vec b) { return Sleef_powf8_u10avx2(a, b); }
+  static Vec select(Mask mask, Vec a, Vec b) { return _mm256_blendv_ps(b, a, mask); }
+  static Mask eq(Vec a, Vec b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
+  static Mask lt(Vec a, Vec b) { return _mm256_cmp_ps(a, b, _CMP_LT_OQ); }
+  static Mask gt(Vec a, Vec b) { return _mm256_cmp_ps(a, b, _CMP_GT_OQ); }
+  static Mask ge(Vec a, Vec b) { return _mm256_cmp_ps(a, b, _CMP_GE_OQ); }
+  static Vec split_exponent(Vec x, Vec& e) {
+    const __m256i bits = _mm256_castps_si256(x);
+    const __m256i k = _mm256_srai_epi32(_mm256_sub_epi32(bits, _mm256_set1_epi32(lanes::SQRT_HALF_BITS)), 23);
+    e = _mm256_cvtepi32_ps(k);
+    return _mm256_castsi256_ps(_mm256_sub_epi32(bits, _mm256_slli_epi32(k, 23)));
+  }
+  static Vec exp2_int(Vec k) {
+    return _mm256_castsi256_ps(
+        _mm256_slli_epi32(_mm256_add_epi32(_mm256_cvttps_epi32(k), _mm256_set1_epi32(127)), 23));
+  }
 };
 
 }  // namespace
+
+void pow_lanes_avx2(const float* x, const float* y, float* out, uint32_t n) noexcept {
+  lanes::pow_lanes<Avx2>(x, y, out, n);
+}
 
 void crush_lanes_avx2(const Prepared& prepared, const float* x, const float* drive,
                       const float* centre, float* out, uint32_t n) noexcept {

@@ -1,7 +1,6 @@
 // The baseline kernel: SSE2 is part of every x86-64 CPU.
 
 #include <emmintrin.h>
-#include <sleef.h>
 
 #include "marl/dsp/crush_kernel.h"
 #include "marl/dsp/crush_lanes.h"
@@ -11,6 +10,7 @@ namespace {
 
 struct Sse2 {
   using Vec = __m128;
+  using Mask = __m128;
   static constexpr uint32_t WIDTH = 4;
 
   static Vec set1(float a) { return _mm_set1_ps(a); }
@@ -22,24 +22,37 @@ struct Sse2 {
   static Vec div(Vec a, Vec b) { return _mm_div_ps(a, b); }
   static Vec min(Vec a, Vec b) { return _mm_min_ps(a, b); }
   static Vec max(Vec a, Vec b) { return _mm_max_ps(a, b); }
-  // Truncation is the floor for the non-negative grid positions this is used on.
-  static Vec floor_positive(Vec a) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(a)); }
+  // Truncation, one lower where it went up; every value here is far inside the int32 range.
+  static Vec floor(Vec a) {
+    const Vec t = _mm_cvtepi32_ps(_mm_cvttps_epi32(a));
+    return _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, a), _mm_set1_ps(1.0f)));
+  }
   static Vec abs(Vec a) { return _mm_andnot_ps(_mm_set1_ps(-0.0f), a); }
   static Vec sign_bit(Vec a) { return _mm_and_ps(_mm_set1_ps(-0.0f), a); }
   static Vec flip_sign(Vec a, Vec sign) { return _mm_xor_ps(a, sign); }
-  static Vec bit_and(Vec a, Vec b) { return _mm_and_ps(a, b); }
-  static Vec bit_or(Vec a, Vec b) { return _mm_or_ps(a, b); }
-  static Vec select(Vec mask, Vec a, Vec b) {
+  static Vec select(Mask mask, Vec a, Vec b) {
     return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
   }
-  static Vec lt(Vec a, Vec b) { return _mm_cmplt_ps(a, b); }
-  static Vec gt(Vec a, Vec b) { return _mm_cmpgt_ps(a, b); }
-  static Vec ge(Vec a, Vec b) { return _mm_cmpge_ps(a, b); }
-  static uint32_t lane_bits(Vec mask) { return static_cast<uint32_t>(_mm_movemask_ps(mask)); }
-  static Vec pow(Vec a, Vec b) { return Sleef_powf4_u10sse2(a, b); }
+  static Mask eq(Vec a, Vec b) { return _mm_cmpeq_ps(a, b); }
+  static Mask lt(Vec a, Vec b) { return _mm_cmplt_ps(a, b); }
+  static Mask gt(Vec a, Vec b) { return _mm_cmpgt_ps(a, b); }
+  static Mask ge(Vec a, Vec b) { return _mm_cmpge_ps(a, b); }
+  static Vec split_exponent(Vec x, Vec& e) {
+    const __m128i bits = _mm_castps_si128(x);
+    const __m128i k = _mm_srai_epi32(_mm_sub_epi32(bits, _mm_set1_epi32(lanes::SQRT_HALF_BITS)), 23);
+    e = _mm_cvtepi32_ps(k);
+    return _mm_castsi128_ps(_mm_sub_epi32(bits, _mm_slli_epi32(k, 23)));
+  }
+  static Vec exp2_int(Vec k) {
+    return _mm_castsi128_ps(_mm_slli_epi32(_mm_add_epi32(_mm_cvttps_epi32(k), _mm_set1_epi32(127)), 23));
+  }
 };
 
 }  // namespace
+
+void pow_lanes_sse2(const float* x, const float* y, float* out, uint32_t n) noexcept {
+  lanes::pow_lanes<Sse2>(x, y, out, n);
+}
 
 void crush_lanes_sse2(const Prepared& prepared, const float* x, const float* drive,
                       const float* centre, float* out, uint32_t n) noexcept {

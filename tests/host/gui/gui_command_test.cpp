@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/raster/png.h"
 #include "host/gui/gui_run.h"
 
 namespace {
@@ -80,28 +79,13 @@ TEST_F(GuiCommand, TheEditorsResizeRequestResizesTheWindow) {
   EXPECT_EQ(settle(o.editor, 400, 200), std::make_pair(400u, 200u));
 }
 
-TEST_F(GuiCommand, ZoomSurvivesAReopenedEditorAndTheSavedState) {
-  const fs::path state = dir / "zoomed.state";
-  {
-    Open o = open({"--zoom", "2", "--state-out", state});
-    // The old editor window goes, a new one comes at the zoom the old one had.
-    const auto reopened = reopen(o);
-    ASSERT_TRUE(reopened);
-    EXPECT_EQ(settle(*reopened, 400, 200), std::make_pair(400u, 200u));
-    ASSERT_EQ(close(o), 0);
-  }
-  ASSERT_TRUE(fs::exists(state));
-  Open o = open({"--state-in", state});
-  EXPECT_EQ(settle(o.top, 400, 200), std::make_pair(400u, 200u));
-}
+TEST_F(GuiCommand, ZoomSurvivesAReopenedEditorAndTheSavedState) { expect_zoom_kept(GUI_FIXTURE_PATH, "2", 400, 200); }
 
 TEST_F(GuiCommand, ScreenshotWritesTheFirstFrameAndExits) {
   const fs::path png = dir / "shot.png";
   Child host({ORVANE_HOST_PATH, "gui", GUI_FIXTURE_PATH, "--zoom", "2", "--screenshot", png});
   ASSERT_EQ(host.wait(), 0);
-  std::ifstream in(png, std::ios::binary);
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const auto image = core::decode_png(bytes);
+  const auto image = read_png(png);
   ASSERT_TRUE(image) << image.error();
   EXPECT_EQ(image->width(), 400u);
   EXPECT_EQ(image->height(), 200u);

@@ -16,7 +16,10 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <expected>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -25,7 +28,9 @@
 #include <vector>
 
 #include "core/pixels.h"
+#include "core/raster/png.h"
 #include "host/x11_grab.h"
+#include "host/xcb_reply.h"
 
 extern char** environ;
 
@@ -178,8 +183,7 @@ class XServer {
 
   /// The children of `window`, bottom first.
   std::vector<xcb_window_t> children(xcb_window_t window) const {
-    std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
-        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr), &std::free);
+    const auto tree = owned(xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr));
     if (!tree) return {};
     const auto* list = xcb_query_tree_children(tree.get());
     std::vector<xcb_window_t> kids(static_cast<size_t>(xcb_query_tree_children_length(tree.get())));
@@ -189,12 +193,9 @@ class XServer {
 
   /// Position (in root coordinates) and size of `window`; all zero when it is gone.
   core::PixelRect geometry(xcb_window_t window) const {
-    std::unique_ptr<xcb_get_geometry_reply_t, decltype(&std::free)> g(
-        xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr), &std::free);
-    std::unique_ptr<xcb_translate_coordinates_reply_t, decltype(&std::free)> t(
-        xcb_translate_coordinates_reply(connection_, xcb_translate_coordinates(connection_, window, root(), 0, 0),
-                                        nullptr),
-        &std::free);
+    const auto g = owned(xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+    const auto t = owned(xcb_translate_coordinates_reply(
+        connection_, xcb_translate_coordinates(connection_, window, root(), 0, 0), nullptr));
     if (!g || !t) return {};
     return {t->dst_x, t->dst_y, g->width, g->height};
   }
@@ -211,13 +212,7 @@ class XServer {
     xcb_flush(connection_);
   }
 
-  xcb_atom_t atom(std::string_view name) const {
-    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> r(
-        xcb_intern_atom_reply(connection_,
-                              xcb_intern_atom(connection_, 0, static_cast<uint16_t>(name.size()), name.data()), nullptr),
-        &std::free);
-    return r ? r->atom : 0;
-  }
+  xcb_atom_t atom(std::string_view name) const { return intern_atom(connection_, name); }
 
   /// The top-level window whose _NET_WM_PID is `pid`, waiting up to `timeout` for it.
   std::optional<xcb_window_t> window_of(pid_t pid, std::chrono::milliseconds timeout = 10s) const {
@@ -225,10 +220,8 @@ class XServer {
     const auto until = std::chrono::steady_clock::now() + timeout;
     do {
       for (const xcb_window_t w : children(root())) {
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> r(
-            xcb_get_property_reply(connection_, xcb_get_property(connection_, 0, w, pid_atom, XCB_ATOM_CARDINAL, 0, 1),
-                                   nullptr),
-            &std::free);
+        const auto r = owned(xcb_get_property_reply(
+            connection_, xcb_get_property(connection_, 0, w, pid_atom, XCB_ATOM_CARDINAL, 0, 1), nullptr));
         if (r && xcb_get_property_value_length(r.get()) == 4 &&
             *static_cast<const uint32_t*>(xcb_get_property_value(r.get())) == static_cast<uint32_t>(pid)) {
           return w;
@@ -243,14 +236,16 @@ class XServer {
   void watch_children(xcb_window_t window) const {
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, window, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(connection_);
+    // A round trip: the server watches before anything the caller does next reaches it
+    // through another client.
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
   }
   /// Waits up to `timeout` for an event of `type` (XCB_MAP_NOTIFY, XCB_DESTROY_NOTIFY...)
   /// about a watched window's child; the child, or nothing.
   std::optional<xcb_window_t> next_child_event(uint8_t type, std::chrono::milliseconds timeout = 10s) const {
     const auto until = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < until) {
-      std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> e(xcb_poll_for_event(connection_), &std::free);
+      const auto e = owned(xcb_poll_for_event(connection_));
       if (!e) {
         std::this_thread::sleep_for(10ms);
         continue;
@@ -319,6 +314,13 @@ inline core::PixelRect changed_area(const core::Image& a, const core::Image& b) 
   return {x0, y0, static_cast<uint32_t>(x1 - x0 + 1), static_cast<uint32_t>(y1 - y0 + 1)};
 }
 
+/// The picture in the PNG file at `path`.
+inline std::expected<core::Image, std::string> read_png(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return core::decode_png(bytes);
+}
+
 /// A test with its own X server and a scratch folder, opening `orvane-host gui` on it.
 class HostGuiTest : public ::testing::Test {
  protected:
@@ -362,6 +364,25 @@ class HostGuiTest : public ::testing::Test {
     o.host->send("reopen");
     if (!x.next_child_event(XCB_DESTROY_NOTIFY)) return std::nullopt;
     return x.next_child_event(XCB_MAP_NOTIFY);
+  }
+  /// Opens `plugin` at `zoom`, closes and reopens its editor, closes the window saving the
+  /// state and opens the plug-in again from that state: each time the window and the
+  /// editor must be `w` x `h`.
+  void expect_zoom_kept(const std::string& plugin, const std::string& zoom, uint32_t w, uint32_t h) {
+    SCOPED_TRACE("zoom " + zoom);
+    const std::filesystem::path state = dir / ("zoom " + zoom + ".state");
+    {
+      Open o = open(plugin, {"--zoom", zoom, "--state-out", state});
+      EXPECT_EQ(settle(o.top, w, h), std::make_pair(w, h));
+      const auto reopened = reopen(o);
+      ASSERT_TRUE(reopened) << "the editor was not reopened";
+      EXPECT_EQ(settle(*reopened, w, h), std::make_pair(w, h));
+      ASSERT_EQ(close(o), 0);
+    }
+    Open o = open(plugin, {"--state-in", state});
+    EXPECT_EQ(settle(o.top, w, h), std::make_pair(w, h));
+    EXPECT_EQ(settle(o.editor, w, h), std::make_pair(w, h));
+    EXPECT_EQ(close(o), 0);
   }
   /// The host's exit code after the window manager's close request.
   int close(Open& o) const {

@@ -11,7 +11,6 @@
 #include <functional>
 #include <iterator>
 
-#include "core/raster/png.h"
 #include "host/gui/gui_run.h"
 #include "ostrel/faceplate.h"
 
@@ -187,23 +186,8 @@ TEST_F(OstrelEditor, AResizeTo1935By225IsZoomOneAndAHalf) {
 }
 
 TEST_F(OstrelEditor, ZoomSurvivesAReopenedEditorAndTheSavedState) {
-  const fs::path state = dir / "zoom2.state";
-  {
-    Open o = open({"--zoom", "1.5"});
-    EXPECT_EQ(settle(o.top, 1935, 225), std::make_pair(1935u, 225u));
-    const auto reopened = reopen(o);
-    ASSERT_TRUE(reopened);
-    EXPECT_EQ(settle(*reopened, 1935, 225), std::make_pair(1935u, 225u));
-    ASSERT_EQ(close(o), 0);
-  }
-  {
-    Open o = open({"--zoom", "2", "--state-out", state});
-    EXPECT_EQ(settle(o.top, 2580, 300), std::make_pair(2580u, 300u));
-    ASSERT_EQ(close(o), 0);
-  }
-  Open o = open({"--state-in", state});
-  EXPECT_EQ(settle(o.top, 2580, 300), std::make_pair(2580u, 300u));
-  EXPECT_EQ(settle(o.editor, 2580, 300), std::make_pair(2580u, 300u));
+  expect_zoom_kept(OSTREL_CLAP_PATH, "1.5", 1935, 225);
+  expect_zoom_kept(OSTREL_CLAP_PATH, "2", 2580, 300);
 }
 
 TEST_F(OstrelEditor, AServerWithoutSharedMemoryShowsTheSameEditor) {
@@ -212,13 +196,8 @@ TEST_F(OstrelEditor, AServerWithoutSharedMemoryShowsTheSameEditor) {
   XServer plain({"-extension", "MIT-SHM"});
   const fs::path without_shm = dir / "plain.png";
   ASSERT_EQ(run({ORVANE_HOST_PATH, "gui", OSTREL_CLAP_PATH, "--screenshot", without_shm}), 0);
-  const auto read = [](const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return core::decode_png(bytes);
-  };
-  const auto a = read(with_shm);
-  const auto b = read(without_shm);
+  const auto a = read_png(with_shm);
+  const auto b = read_png(without_shm);
   ASSERT_TRUE(a && b);
   ASSERT_EQ(a->width(), 1290u);
   ASSERT_EQ(b->width(), 1290u);
