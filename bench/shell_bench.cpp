@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "bridge/telemetry.h"
 #include "clap/abi/abi.h"
 #include "host/audio_block.h"
 #include "host/host.h"
@@ -27,8 +28,9 @@ void fill(orvane::host::AudioBlock& block) {
   }
 }
 
-// Baseline: the engine alone on one stereo block (copy in, crush in place).
-void bare_engine_block(benchmark::State& state) {
+// The engine on one stereo block (copy in, crush in place), then the telemetry writer the
+// processor runs after it when `tap` is given.
+void engine_block(benchmark::State& state, orvane::bridge::TelemetryTap* tap) {
   ostrel::OstrelEngine engine(48000.0f);
   for (uint32_t i = 0; i < ostrel::PARAMS.size(); ++i) engine.set_param(i, ostrel::PARAMS[i].default_value);
   engine.reset();
@@ -39,9 +41,20 @@ void bare_engine_block(benchmark::State& state) {
     std::copy_n(block.in(1), FRAMES, block.out(1));
     float* channels[2] = {block.out(0), block.out(1)};
     engine.process(channels, 2, FRAMES);
+    if (tap != nullptr) tap->write_block(channels, 2, FRAMES, &engine);
     benchmark::DoNotOptimize(block.out(0)[FRAMES - 1]);
   }
   state.SetItemsProcessed(state.iterations() * FRAMES);
+}
+
+// Baseline: the engine alone.
+void bare_engine_block(benchmark::State& state) { engine_block(state, nullptr); }
+
+// The engine and the telemetry the editor's meters and scope read: the scope ring, the
+// peaks and the engine's meter report.
+void engine_telemetry_block(benchmark::State& state) {
+  auto [tap, reader] = orvane::bridge::telemetry_with_frame(0);
+  engine_block(state, &tap);
 }
 
 // The same block through the loaded module's process: link drain, event split at
@@ -99,6 +112,7 @@ void scan_module(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(bare_engine_block);
+BENCHMARK(engine_telemetry_block);
 BENCHMARK(plugin_process_block)->Arg(0)->Arg(4)->Arg(32);
 BENCHMARK(dlopen_module)->Unit(benchmark::kMicrosecond);
 BENCHMARK(scan_module)->Unit(benchmark::kMicrosecond);

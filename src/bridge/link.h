@@ -33,7 +33,8 @@ class EngineLink {
   virtual void poll_host(void* context, HostValueCallback callback) noexcept = 0;
   /// Hands a complete value set to the audio side, taken at its next drain.
   virtual void load(std::span<const float> values) noexcept = 0;
-  virtual TelemetryReader& telemetry() noexcept = 0;
+  /// The telemetry reader; none when the audio side reports no telemetry.
+  virtual TelemetryReader* telemetry() noexcept = 0;
 };
 
 /// The bridge's editor end.
@@ -46,7 +47,7 @@ class UiLink final : public EngineLink {
   void send(const EngineMessage& message) noexcept override;
   void poll_host(void* context, HostValueCallback callback) noexcept override;
   void load(std::span<const float> values) noexcept override;
-  TelemetryReader& telemetry() noexcept override { return reader_; }
+  TelemetryReader* telemetry() noexcept override { return &reader_; }
 
   /// The words both ends share.
   const native::Shared& shared() const noexcept { return *shared_; }

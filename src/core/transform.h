@@ -24,6 +24,10 @@ struct Transform {
   }
   /// Where the logical point lands.
   constexpr Point apply(Point p) const { return {sx * p.x + kx * p.y + tx, ky * p.x + sy * p.y + ty}; }
+  /// The logical x nearest to `x` that lands on a pixel edge, for an unskewed transform.
+  float pixel_edge_x(float x) const { return (std::round(sx * x + tx) - tx) / sx; }
+  /// The logical y nearest to `y` that lands on a pixel edge, for an unskewed transform.
+  float pixel_edge_y(float y) const { return (std::round(sy * y + ty) - ty) / sy; }
   /// Pixels per logical unit along x: the length of the first column, which equals the
   /// compositor's scale whatever the translation.
   float density() const { return std::sqrt(sx * sx + ky * ky); }

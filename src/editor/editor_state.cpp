@@ -36,7 +36,7 @@ std::optional<uint16_t> parse_page(std::string_view text) {
 EditorState::EditorState(const core::Layout& layout, std::span<const model::ParamSpec> table,
                          std::vector<std::unique_ptr<model::Binding>> bindings,
                          std::unique_ptr<bridge::EngineLink> engine)
-    : layout_(layout), model_(table), controller_(std::move(bindings)), engine_(std::move(engine)) {
+    : live(layout), layout_(layout), model_(table), controller_(std::move(bindings)), engine_(std::move(engine)) {
   // Steps 1-3: bindings checked against their controls and the table (defects abort).
   controller_.attach(layout_, table);
 

@@ -18,6 +18,7 @@
 #include "core/input.h"
 #include "core/layout.h"
 #include "editor/editor_widget.h"
+#include "editor/live.h"
 #include "editor/preset_session.h"
 #include "editor/random.h"
 #include "editor/ui/panel.h"
@@ -108,6 +109,10 @@ class EditorState {
   bool take_pages_changed() { return std::exchange(pages_changed_, false); }
   /// True when a page group switched page since `pages_changed` was last taken.
   bool pages_changed() const { return pages_changed_; }
+  /// Sets parameter `param` so that engine meter `meter`'s latest level (dB) would read
+  /// `target`, as one undoable editor gesture; false, and no change, when the meter is not
+  /// one of the four, its level is too low to scale or the parameter does not exist.
+  bool match_level(uint64_t meter, uint32_t param, float target);
   /// Drops the log entries that both the engine and the view have passed.
   void compact_log();
 
@@ -124,6 +129,8 @@ class EditorState {
   uint64_t view_cursor() const { return view_cursor_; }
 
   PresetSession preset;
+  /// Scope, meters and engine values from the audio side's telemetry.
+  Live live;
   /// The editor's colours; the view draws with them.
   Theme theme;
   /// Controls whose click opens a panel of the product's, with the panel's factory.

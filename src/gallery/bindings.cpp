@@ -149,6 +149,9 @@ std::vector<std::unique_ptr<Binding>> bindings() {
       Tag::Dropdown, ViewRequest{.kind = Kind::open_menu, .param = colour}, colour);
   at(Slot::meter) = std::make_unique<orvane::model::Unbound>();
   at(Slot::scope) = std::make_unique<orvane::model::Unbound>();
+  // Meter 1 reads the sound before Level, so one match lands on the target from any Level.
+  at(Slot::match) = std::make_unique<Requester>(
+      Tag::Action, ViewRequest{.kind = Kind::match_level, .param = index(Param::level), .value = MATCH_TARGET, .meter = 1});
 
   std::vector<std::unique_ptr<Binding>> list;
   for (auto& binding : slots) {

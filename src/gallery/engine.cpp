@@ -21,18 +21,25 @@ float GalleryEngine::target() const noexcept {
 
 void GalleryEngine::process(float* const* channels, uint32_t count, uint32_t frames) noexcept {
   const float goal = target();
+  const float level_goal = bypass_ ? 1.0f : level_;
   float gain = current_;
+  float level = current_level_;
   peaks_[0] = peaks_[1] = 0.0f;
+  before_level_[0] = before_level_[1] = 0.0f;
   for (uint32_t i = 0; i < frames; ++i) {
     gain += (goal - gain) * glide_;
+    level += (level_goal - level) * glide_;
     for (uint32_t c = 0; c < count; ++c) {
+      const uint32_t side = std::min(c, 1u);
       float& sample = channels[c][i];
       sample *= gain;
-      float& peak = peaks_[std::min(c, 1u)];
-      peak = std::max(peak, std::abs(sample));
+      before_level_[side] = std::max(before_level_[side], std::abs(sample));
+      sample *= level;
+      peaks_[side] = std::max(peaks_[side], std::abs(sample));
     }
   }
   current_ = gain;
+  current_level_ = level;
 }
 
 void GalleryEngine::set_param(uint32_t index, float value) noexcept {
@@ -41,15 +48,21 @@ void GalleryEngine::set_param(uint32_t index, float value) noexcept {
     case Param::trim: trim_db_ = value; break;
     case Param::bypass: bypass_ = value >= 0.5f; break;
     case Param::mute: mute_ = value >= 0.5f; break;
+    case Param::level: level_ = value; break;
     default: break;
   }
 }
 
 void GalleryEngine::reset() noexcept {
   current_ = target();
+  current_level_ = bypass_ ? 1.0f : level_;
   peaks_[0] = peaks_[1] = 0.0f;
+  before_level_[0] = before_level_[1] = 0.0f;
 }
 
-void GalleryEngine::meters(orvane::bridge::MeterReport& report) noexcept { report.report(0, peaks_[0], peaks_[1]); }
+void GalleryEngine::meters(orvane::bridge::MeterReport& report) noexcept {
+  report.report(0, peaks_[0], peaks_[1]);
+  report.report(1, before_level_[0], before_level_[1]);
+}
 
 }  // namespace gallery

@@ -21,7 +21,6 @@ namespace {
 constexpr Rgba BACKGROUND = Rgba::of(32, 32, 36);
 constexpr Rgba CAPTION = Rgba::of(200, 200, 206);
 constexpr Rgba OUTLINE = Rgba::of(110, 110, 118);
-constexpr Rgba SLOT_LINE = Rgba::of(90, 90, 98);
 
 // A page without a picture: the framework fills it with the background.
 constexpr orvane::core::Asset BLANK_PAGE{orvane::core::Asset::Kind::Embedded, {}, LAYOUT.size};
@@ -47,11 +46,11 @@ constexpr Caption CAPTIONS[] = {
     {Slot::saw, "Saw", Place::right},          {Slot::bypass, "Bypass", Place::under},
     {Slot::mute, "Mute", Place::under},        {Slot::colour, "Colour", Place::above},
     {Slot::meter, "Meter", Place::under},      {Slot::scope, "Scope", Place::under},
+    {Slot::match, "Match", Place::inside},
 };
 // Controls whose widget draws nothing at rest get a printed box.
-constexpr Slot BOXED[] = {Slot::previous, Slot::next, Slot::init, Slot::randomise, Slot::save, Slot::save_as, Slot::panel};
-// Slots waiting for the framework's live widgets, marked so nobody takes them for a fault.
-constexpr Slot EMPTY_SLOTS[] = {Slot::meter, Slot::scope};
+constexpr Slot BOXED[] = {Slot::previous, Slot::next, Slot::init,  Slot::randomise,
+                          Slot::save,     Slot::save_as, Slot::panel, Slot::match};
 
 constexpr float TEXT_SIZE = orvane::editor::TEXT_SIZE;
 
@@ -66,12 +65,6 @@ void paint(const orvane::core::Pixels& target, const orvane::core::Transform& tr
       const Rect r = CONTROLS[id(slot)].rect;
       canvas.rounded_rect({r.x + pixel / 2, r.y + pixel / 2, r.w - pixel, r.h - pixel}, 3.0f);
       canvas.stroke(OUTLINE, pixel, orvane::core::Cap::butt);
-    }
-    for (const Slot slot : EMPTY_SLOTS) {
-      const Rect r = CONTROLS[id(slot)].rect;
-      canvas.rect({r.x + pixel / 2, r.y + pixel / 2, r.w - pixel, r.h - pixel});
-      cairo_set_dash(canvas.get(), std::array<double, 1>{3.0 * pixel}.data(), 1, 0.0);
-      canvas.stroke(SLOT_LINE, pixel, orvane::core::Cap::butt);
     }
   }
   const orvane::text::LineMetrics m = lettering.metrics(TEXT_SIZE);

@@ -1,8 +1,8 @@
 #pragma once
 // The gallery's surface: one control of every kind the framework has, drawn by the
 // primitive widgets over a plain faceplate that only prints captions and button labels.
-// Two tabs switch a page group between the Trim and the Width knob. The meter and scope
-// slots are placed and marked; their live widgets come with the framework's meters.
+// Two tabs switch a page group between the Trim and the Width knob. The meter and the scope
+// show the output live; Match sets Level so that the output peaks at MATCH_TARGET.
 
 #include <array>
 #include <cstdint>
@@ -21,7 +21,7 @@ using orvane::core::Rect;
 /// A control by name; its value is its id and its position in CONTROLS.
 enum class Slot : uint16_t {
   tab_trim, tab_width, preset, previous, next, init, randomise, save, save_as, panel,
-  gain, trim, width, mode, sine, triangle, square, saw, bypass, mute, colour, meter, scope,
+  gain, trim, width, mode, sine, triangle, square, saw, bypass, mute, colour, meter, scope, match,
 };
 
 constexpr orvane::core::ControlId id(Slot slot) { return static_cast<orvane::core::ControlId>(slot); }
@@ -45,8 +45,12 @@ constexpr ControlKind of(Tag tag) { return ControlKind::of(tag); }
 /// Where the tabs' pages swap controls.
 inline constexpr Rect PAGE_REGION{70, 78, 90, 90};
 
+/// The output level (dB) the Match button aims Level at: inside a meter segment (−14 to
+/// −12 dB), so a matched tone lights a definite number of them.
+inline constexpr float MATCH_TARGET = -13.0f;
+
 /// Every control, in layout order.
-inline constexpr std::array<Control, 23> CONTROLS{{
+inline constexpr std::array<Control, 24> CONTROLS{{
     detail::control(Slot::tab_trim, "tab_trim", ControlKind::tab(0, PAGES), {72, 56, 42, 20}),
     detail::control(Slot::tab_width, "tab_width", ControlKind::tab(1, PAGES), {116, 56, 42, 20}),
     detail::control(Slot::preset, "preset", detail::of(detail::Tag::Preset), {12, 12, 200, 22}),
@@ -70,13 +74,14 @@ inline constexpr std::array<Control, 23> CONTROLS{{
     detail::control(Slot::colour, "colour", detail::of(detail::Tag::Dropdown), {460, 80, 138, 22}),
     detail::control(Slot::meter, "meter", detail::of(detail::Tag::Meter), {620, 56, 24, 110}),
     detail::control(Slot::scope, "scope", detail::of(detail::Tag::Scope), {656, 56, 92, 110}),
+    detail::control(Slot::match, "match", detail::of(detail::Tag::Action), {608, 12, 64, 22}),
 }};
 
 /// The surface: 760 x 200 logical units.
 inline constexpr orvane::core::Layout LAYOUT{CONTROLS, PAGE_GROUPS, {760.0f, 200.0f}};
 
 static_assert(LAYOUT.ids_match_positions(), "a control's id is its position in CONTROLS");
-static_assert(CONTROLS[id(Slot::scope)].name == "scope" && id(Slot::scope) + 1 == CONTROLS.size(),
+static_assert(CONTROLS[id(Slot::match)].name == "match" && id(Slot::match) + 1 == CONTROLS.size(),
               "Slot follows CONTROLS");
 
 }  // namespace gallery

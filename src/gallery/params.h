@@ -1,7 +1,8 @@
 #pragma once
 // The gallery's parameters: one of every kind a control can show (continuous, bipolar,
-// stepped, toggle, a long list for a scrolling menu). Gain, Trim, Bypass and Mute drive the
-// engine; the others only show what their controls do.
+// stepped, toggle, a long list for a scrolling menu). Gain, Trim, Bypass, Mute and Level
+// drive the engine; the others only show what their controls do. Level is a plain factor,
+// the kind of gain a level match sets.
 
 #include <array>
 #include <cstdint>
@@ -22,7 +23,7 @@ using orvane::model::ParamSpec;
 using orvane::model::Taper;
 
 /// The table, in index order.
-inline constexpr std::array<ParamSpec, 9> PARAMS{{
+inline constexpr std::array<ParamSpec, 10> PARAMS{{
     {.kind = ParamKind::continuous(), .name = "Gain", .unit = "dB", .min = -24.0f, .max = 12.0f,
      .default_value = 0.0f, .id = 1, .decimals = 1},
     {.kind = ParamKind::continuous(), .taper = Taper::bipolar(), .name = "Trim", .unit = "dB", .min = -12.0f,
@@ -35,14 +36,16 @@ inline constexpr std::array<ParamSpec, 9> PARAMS{{
     {.kind = ParamKind::continuous(), .name = "Width", .unit = "%", .max = 100.0f, .default_value = 100.0f,
      .id = 8},
     {.kind = ParamKind::continuous(), .name = "Drive", .unit = "%", .max = 100.0f, .id = 9},
+    {.kind = ParamKind::continuous(), .name = "Level", .min = 0.0f, .max = 4.0f, .default_value = 1.0f, .id = 10,
+     .decimals = 3},
 }};
 
 /// A parameter by name; `index` gives its table position.
-enum class Param : uint32_t { gain, trim, mode, shape, bypass, mute, colour, width, drive };
+enum class Param : uint32_t { gain, trim, mode, shape, bypass, mute, colour, width, drive, level };
 
 constexpr uint32_t index(Param param) { return static_cast<uint32_t>(param); }
 
-static_assert(PARAMS[index(Param::drive)].name == "Drive" && PARAMS.size() == index(Param::drive) + 1,
+static_assert(PARAMS[index(Param::level)].name == "Level" && PARAMS.size() == index(Param::level) + 1,
               "Param follows PARAMS");
 
 }  // namespace gallery

@@ -44,7 +44,7 @@ TEST(Bridge, StartsAtTheDefaultsWithNothingPending) {
   EXPECT_FALSE(ends.engine.take_resync());
   EXPECT_FALSE(ends.engine.take_load_all());
   EXPECT_EQ(s.dropped.load(), 0u);
-  EXPECT_EQ(ends.ui.telemetry().frame_capacity(), 0u);
+  EXPECT_EQ(ends.ui.telemetry()->frame_capacity(), 0u);
 
   // The editor holds its end boxed behind the interface; the ends stay connected.
   std::unique_ptr<EngineLink> boxed = std::make_unique<UiLink>(std::move(ends.ui));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/canvas.h"
+#include "support/solid_raster.h"
 
 namespace orvane::core {
 namespace {
@@ -79,22 +80,7 @@ class FakeOverlay final : public Overlay {
   int* draws_;
 };
 
-class SolidRaster final : public RasterSource {
- public:
-  SolidRaster(Size size, uint32_t word) : size_(size), word_(word) {}
-  Size size() const override { return size_; }
-  const Image& faceplate(float scale) override {
-    const PixelSize pixels = frame_size_for(size_, scale);
-    image_.resize(pixels.width, pixels.height);
-    std::ranges::fill(image_.words(), word_);
-    return image_;
-  }
-
- private:
-  Size size_;
-  uint32_t word_;
-  Image image_;
-};
+using test_support::SolidRaster;
 
 // Page images in one colour per page asset; the test owns the log and steers the store.
 struct PageLog {

@@ -14,7 +14,9 @@
 #include "core/widgets/field.h"
 #include "core/widgets/knob.h"
 #include "core/widgets/lamp.h"
+#include "core/widgets/meter.h"
 #include "core/widgets/push.h"
+#include "core/widgets/scope.h"
 #include "core/widgets/selector.h"
 #include "core/widgets/tab.h"
 
@@ -39,8 +41,9 @@ const KindCase KINDS[] = {
     {ControlKind::of(Tag::Dropdown), typeid(Field), 0},
     {ControlKind::of(Tag::Preset), typeid(Field), 0},
     {ControlKind::of(Tag::Action), typeid(Push), 0},
-    {ControlKind::of(Tag::Scope), typeid(Blank), 0},
-    {ControlKind::of(Tag::Meter), typeid(Blank), 0},
+    // The trace's round caps reach half a line width past the ends.
+    {ControlKind::of(Tag::Scope), typeid(Scope), 0.5f},
+    {ControlKind::of(Tag::Meter), typeid(Meter), 0},
     {ControlKind::of(Tag::Canvas), typeid(Blank), 0},
     {ControlKind::radio(2, "mode"), typeid(Lamp), 0},
     // The tab's outline is centred on its edge.

@@ -5,9 +5,6 @@
 // own, a tooltip on a resting pointer, the value tooltip of a drag, a notice and a third
 // setting of the display at zoom 1 and 2.
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <span>
 #include <string>
@@ -16,8 +13,8 @@
 
 #include <fmt/format.h>
 
-#include "core/raster/png.h"
 #include "ostrel/faceplate.h"
+#include "snapshot/picture_file.h"
 #include "snapshot/view_frame.h"
 
 namespace {
@@ -97,26 +94,12 @@ const Scene SCENES[] = {
     {"crush_fine", {{Param::bit_depth, 12.0f}, {Param::gain, 4.0f}}, nothing, ONE_AND_TWO},
 };
 
-bool write_file(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out.flush());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fputs("usage: ostrel-snapshot OUTDIR\n", stderr);
-    return 2;
-  }
-  const std::filesystem::path out = argv[1];
-  std::error_code error;
-  std::filesystem::create_directories(out, error);
-  if (error) {
-    std::fprintf(stderr, "ostrel-snapshot: can't create %s: %s\n", out.c_str(), error.message().c_str());
-    return 1;
-  }
+  int status = 0;
+  const auto out = ostrel::snapshot::output_folder(argc, argv, "ostrel-snapshot", status);
+  if (!out) return status;
   for (const Scene& scene : SCENES) {
     for (float zoom : scene.zooms) {
       ViewFrame frame;
@@ -125,14 +108,8 @@ int main(int argc, char** argv) {
       frame.tick(0.0);
       scene.action(frame);
       frame.render();
-      const auto png = orvane::core::encode_png(frame.image());
-      const auto path = out / fmt::format("faceplate_{}@{}x.png", scene.name, zoom);
-      if (!png || !write_file(path, *png)) {
-        std::fprintf(stderr, "ostrel-snapshot: can't write %s: %s\n", path.c_str(),
-                     png ? "write failed" : png.error().c_str());
-        return 1;
-      }
-      std::printf("%s\n", path.c_str());
+      const auto path = *out / fmt::format("faceplate_{}@{}x.png", scene.name, zoom);
+      if (!ostrel::snapshot::write_picture(path, frame.image(), "ostrel-snapshot")) return 1;
     }
   }
   return 0;

@@ -7,7 +7,9 @@
 #include "core/widgets/field.h"
 #include "core/widgets/knob.h"
 #include "core/widgets/lamp.h"
+#include "core/widgets/meter.h"
 #include "core/widgets/push.h"
+#include "core/widgets/scope.h"
 #include "core/widgets/selector.h"
 #include "core/widgets/tab.h"
 
@@ -39,9 +41,10 @@ std::unique_ptr<Widget> default_widget(const ControlKind& kind) {
       return std::make_unique<Push>();
     case Tag::Tab:
       return std::make_unique<Tab>();
-    // Scopes and meters keep a blank until their own widgets arrive.
     case Tag::Scope:
+      return std::make_unique<Scope>();
     case Tag::Meter:
+      return std::make_unique<Meter>();
     case Tag::Canvas:
       return std::make_unique<Blank>();
   }

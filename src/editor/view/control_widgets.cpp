@@ -1,6 +1,6 @@
 // The widget each control of a new view is drawn with: the product's own editor widget
 // where it set one, an editor-level field for the kinds that need the editor's lettering,
-// else the toolkit's skinned or primitive widget.
+// live widgets for meters and scopes, else the toolkit's skinned or primitive widget.
 
 #include <fmt/format.h>
 
@@ -9,6 +9,8 @@
 #include "base/fatal.h"
 #include "core/raster/skin_cache.h"
 #include "core/widgets/widget_for.h"
+#include "editor/live_meter.h"
+#include "editor/live_scope.h"
 #include "editor/ui/dropdown_field.h"
 #include "editor/view/editor_view.h"
 #include "model/controller.h"
@@ -36,13 +38,20 @@ core::Compositor EditorView::compose(EditorState& state, const Lettering& letter
   core::SkinCache skins;
   std::vector<std::unique_ptr<core::Widget>> widgets;
   widgets.reserve(state.layout().controls.size());
+  // Editor widgets are updated at every synchronisation and drawn through an adapter.
+  const auto add_editor_widget = [&](core::ControlId control, std::shared_ptr<EditorWidget> widget) {
+    editor_widgets.emplace_back(control, widget);
+    widgets.push_back(std::make_unique<Drawn>(std::move(widget)));
+  };
   for (const core::Control& control : state.layout().controls) {
     const auto& factories = state.widget_factories();
     const auto own = std::ranges::find(factories, control.id, [](const auto& entry) { return entry.first; });
     if (own != factories.end()) {
-      std::shared_ptr<EditorWidget> widget = own->second(state);
-      editor_widgets.emplace_back(control.id, widget);
-      widgets.push_back(std::make_unique<Drawn>(std::move(widget)));
+      add_editor_widget(control.id, own->second(state));
+    } else if (control.kind.tag == Tag::Meter) {
+      add_editor_widget(control.id, std::make_shared<LiveMeter>(control.id, state.live.meter_style));
+    } else if (control.kind.tag == Tag::Scope) {
+      add_editor_widget(control.id, std::make_shared<LiveScope>(state.live.scope_style));
     } else if (control.kind.tag == Tag::Dropdown) {
       widgets.push_back(std::make_unique<DropDownField>(bound_labels(state, control.id), lettering));
     } else if (control.kind.tag == Tag::Canvas) {

@@ -97,13 +97,15 @@ void EditorView::perform(EditorState& state, const model::ViewRequest& request) 
     case Kind::randomise:
       state.randomise_preset();
       return;
+    case Kind::match_level:
+      state.match_level(request.meter, request.param, request.value);
+      return;
     case Kind::open_menu:
       open_panel(state, menu(state, request.control, request.param, compositor_.scale()));
       return;
-    // The browser needs its panels, a level match the live meters; the editor has neither
-    // yet, so these requests pass as `none` does.
+    // The browser needs its panels, which the editor does not have yet, so this request
+    // passes as `none` does.
     case Kind::open_browser:
-    case Kind::match_level:
     case Kind::none:
       return;
   }

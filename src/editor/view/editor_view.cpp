@@ -106,7 +106,9 @@ void EditorView::tick(EditorState& state, double now) {
   }
   // Step 6.
   state.pump();
-  // Step 7.
+  // Step 7: a link without telemetry (an engine that reports none) leaves the record as is.
+  if (bridge::TelemetryReader* reader = state.engine().telemetry()) state.live.update(*reader, now);
+  // Step 8.
   sync(state);
 }
 

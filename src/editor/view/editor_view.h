@@ -55,7 +55,7 @@ class EditorView {
   EditorView(EditorState& state, std::unique_ptr<core::RasterSource> raster);
 
   /// Periodic work at clock time `now` (ms): tooltip dwell, import results, the top panel's
-  /// poll, the notice's expiry and the host's changes.
+  /// poll, the notice's expiry, the host's changes and the live telemetry.
   void tick(EditorState& state, double now);
   /// Takes one input event: dropped files go to the preset import, everything else to the
   /// top panel when one is open, else through the recogniser to the controls' bindings.
