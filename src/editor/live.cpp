@@ -11,7 +11,9 @@ namespace orvane::editor {
 
 Live::Live(const core::Layout& layout) : capture(CAPTURE, 0.0f) {
   for (const core::Control& control : layout.controls) {
-    if (control.kind.tag == core::ControlKind::Tag::Meter) meters.push_back(MeterSlot{.control = control.id});
+    if (control.kind.tag != core::ControlKind::Tag::Meter) continue;
+    MeterSlot& slot = meters.emplace_back();
+    slot.control = control.id;
   }
 }
 
