@@ -74,8 +74,12 @@ TEST_F(Clipboard, AnOwnersUtf8TextArrives) {
 
 TEST_F(Clipboard, AnOwnerThatNeverAnswersCostsOnlyTheWait) {
   Connection silent;
-  xcb_set_selection_owner(silent.c, silent.window(), atoms.clipboard, XCB_CURRENT_TIME);
-  xcb_flush(silent.c);
+  const xcb_window_t owner = silent.window();
+  xcb_set_selection_owner(silent.c, owner, atoms.clipboard, XCB_CURRENT_TIME);
+  // A round trip on the owner's connection: the reader must find the owner in place.
+  std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> set(
+      xcb_get_selection_owner_reply(silent.c, xcb_get_selection_owner(silent.c, atoms.clipboard), nullptr), &std::free);
+  ASSERT_TRUE(set && set->owner == owner);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(read(100.0), std::nullopt);
   EXPECT_GE(elapsed_ms(start), 100.0);
