@@ -70,7 +70,7 @@ class Radio final : public Binding {
   std::span<const uint32_t> params() const override { return {&param_, 1}; }
   std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
     if (control.kind.tag != Tag::Radio) return orvane::model::control_is("Radio", control, ControlKind::radio(0, ""));
-    if (auto spec = orvane::model::spec_of(table, param_); !spec) return std::unexpected(spec.error());
+    if (auto found = orvane::model::spec_of(table, param_); !found) return std::unexpected(found.error());
     value_ = control.kind.index;
     return {};
   }
@@ -91,9 +91,9 @@ class Requester final : public Binding {
   orvane::core::ControlState display(const Model& model) const override {
     orvane::core::ControlState state;
     if (param_) {
-      const ParamSpec& spec = model.param_spec(*param_);
-      state.value = spec.normalize(model.value(*param_));
-      state.steps = static_cast<uint16_t>(spec.labels().size());
+      const ParamSpec& param = model.param_spec(*param_);
+      state.value = param.normalize(model.value(*param_));
+      state.steps = static_cast<uint16_t>(param.labels().size());
     }
     return state;
   }
@@ -103,7 +103,7 @@ class Requester final : public Binding {
   std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
     if (control.kind.tag != kind_) return orvane::model::control_is("Requester", control, ControlKind::of(kind_));
     if (param_) {
-      if (auto spec = orvane::model::spec_of(table, *param_); !spec) return std::unexpected(spec.error());
+      if (auto found = orvane::model::spec_of(table, *param_); !found) return std::unexpected(found.error());
     }
     request_.control = control.id;
     return {};

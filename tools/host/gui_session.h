@@ -22,7 +22,7 @@
 #include "host/param_event.h"
 #include "host/timer_clock.h"
 #include "host/top_window.h"
-#include "host/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace orvane::host {
 
@@ -92,8 +92,8 @@ class GuiSession final : public HostListener {
   Size size_;
   /// The last look at the window while waiting for a settled first frame.
   core::Image last_grab_;
-  UniqueFd wake_fd_;
-  UniqueFd signal_fd_;
+  base::UniqueFd wake_fd_;
+  base::UniqueFd signal_fd_;
   std::string stdin_text_;
   bool stdin_open_ = true;
 

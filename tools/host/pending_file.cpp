@@ -35,7 +35,7 @@ std::expected<PendingFile, std::string> PendingFile::create(const std::string& f
     std::string temp = (final.parent_path() / fmt::format(".{}.{:016x}.partial", final.filename().string(), *word)).string();
     // O_EXCL makes the name ours alone: an existing file or symbolic link there fails the
     // open instead of being written through. The mode is the usual 0666 less the umask.
-    UniqueFd fd(::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    base::UniqueFd fd(::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (fd) return PendingFile(final_path, std::move(temp), std::move(fd));
     if (errno != EEXIST) return cannot(errno);
   }
@@ -73,7 +73,7 @@ std::expected<void, std::string> PendingFile::write(const void* bytes, size_t si
 std::expected<void, std::string> PendingFile::commit() {
   // Some file systems report a full disk only when the data is flushed or the file closed.
   if (::fsync(fd_.get()) != 0) return failure(errno);
-  if (fd_.close() != 0) return failure(errno);
+  if (const int error = fd_.close(); error != 0) return failure(error);
   if (::rename(temp_.c_str(), final_.c_str()) != 0) return failure(errno);
   committed_ = true;
   return {};

@@ -8,7 +8,7 @@
 #include <expected>
 #include <string>
 
-#include "host/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace orvane::host {
 
@@ -35,13 +35,13 @@ class PendingFile {
   std::expected<void, std::string> commit();
 
  private:
-  PendingFile(std::string final_path, std::string temp_path, UniqueFd fd)
+  PendingFile(std::string final_path, std::string temp_path, base::UniqueFd fd)
       : final_(std::move(final_path)), temp_(std::move(temp_path)), fd_(std::move(fd)) {}
   std::unexpected<std::string> failure(int error) const;
 
   std::string final_;
   std::string temp_;
-  UniqueFd fd_;
+  base::UniqueFd fd_;
   bool committed_ = false;
 };
 

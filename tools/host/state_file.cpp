@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "clap/abi/ext/state.h"
-#include "host/unique_fd.h"
+#include "base/unique_fd.h"
 
 namespace orvane::host {
 
@@ -34,7 +34,7 @@ struct Writer {
 std::expected<std::vector<char>, std::string> read_state_bytes(const std::string& path) {
   auto cannot = [&](std::string_view why) { return std::unexpected(fmt::format("cannot read {}: {}", path, why)); };
   // O_NONBLOCK: opening a FIFO must not wait for a writer before it is refused below.
-  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const base::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!fd) return cannot(std::strerror(errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return cannot(std::strerror(errno));

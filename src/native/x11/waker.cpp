@@ -22,8 +22,8 @@ void Waker::set_timer(bool armed) {
   if (timer_fd_ < 0) return;
   const auto ns = armed ? static_cast<long>(period_ms_ * 1e6) : 0L;
   const timespec period{ns / 1'000'000'000L, ns % 1'000'000'000L};
-  const itimerspec spec{period, period};
-  timerfd_settime(timer_fd_, 0, &spec, nullptr);
+  const itimerspec timing{period, period};
+  timerfd_settime(timer_fd_, 0, &timing, nullptr);
 }
 
 Waker::~Waker() {
