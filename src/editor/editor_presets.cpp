@@ -16,8 +16,6 @@ using model::Preset;
 
 namespace {
 
-constexpr std::string_view INIT = "Init";
-
 std::string quoted(std::string_view name) { return fmt::format("\u201c{}\u201d", name); }
 
 // One entry of the list that stepping walks.
@@ -68,7 +66,7 @@ void EditorState::load_preset(const Preset& loaded) {
 
 void EditorState::init_preset() {
   Preset init;
-  init.name = INIT;
+  init.name = INIT_NAME;
   load_preset(init);
   preset.name.reset();
   preset.place.reset();
@@ -85,7 +83,7 @@ Preset EditorState::capture_preset(std::string_view name) const {
 }
 
 std::pair<std::string, std::string> EditorState::current_preset_text() const {
-  std::string name = preset.name.value_or(std::string(INIT));
+  std::string name = preset.name.value_or(std::string(INIT_NAME));
   std::string text = capture_preset(name).to_text(model_.params());
   return {std::move(name), std::move(text)};
 }

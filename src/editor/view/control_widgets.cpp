@@ -11,6 +11,7 @@
 #include "core/widgets/widget_for.h"
 #include "editor/live_meter.h"
 #include "editor/live_scope.h"
+#include "editor/preset_field.h"
 #include "editor/ui/dropdown_field.h"
 #include "editor/view/editor_view.h"
 #include "model/controller.h"
@@ -52,6 +53,8 @@ core::Compositor EditorView::compose(EditorState& state, const Lettering& letter
       add_editor_widget(control.id, std::make_shared<LiveMeter>(control.id, state.live.meter_style));
     } else if (control.kind.tag == Tag::Scope) {
       add_editor_widget(control.id, std::make_shared<LiveScope>(state.live.scope_style));
+    } else if (control.kind.tag == Tag::Preset) {
+      add_editor_widget(control.id, std::make_shared<PresetField>(lettering));
     } else if (control.kind.tag == Tag::Dropdown) {
       widgets.push_back(std::make_unique<DropDownField>(bound_labels(state, control.id), lettering));
     } else if (control.kind.tag == Tag::Canvas) {
