@@ -296,6 +296,19 @@ TEST_F(BrowserInput, SecondaryPressesOpenMenusOnlyOnUserPresetsAndFolders) {
   EXPECT_EQ(driver.view.panel_count(), 2u);
 }
 
+TEST_F(BrowserInput, AHeadingIsNeverSelected) {
+  ViewDriver driver(*state);
+  PresetBrowser& browser = open(driver);
+  const Point user = shown(driver, browser.places_list(), "USER");
+  driver.send(press(user, now += 50));
+  EXPECT_EQ(browser.places_list().selected, 1u) << "Uncategorised, still";
+  driver.send(release({user.x, user.y + 40}, now += 10));
+  EXPECT_EQ(browser.places_list().selected, 1u);
+  click(driver, user);
+  EXPECT_EQ(browser.places_list().selected, 1u);
+  EXPECT_EQ(browser.place(), Place::root());
+}
+
 TEST_F(BrowserInput, SaveAndSaveAs) {
   put("Bass", "Deep");
   struct Row {

@@ -98,7 +98,13 @@ Reply PresetBrowser::press(const RawKind::Down& down, const core::RawInput& inpu
   if (secondary) return Reply::Redraw{};
   // Step 5: a press on a user preset may turn into a drag; the list selects either way.
   if (const auto row = user_preset_at(p)) candidate_ = Candidate{*row, entries_[*row], p};
-  Reply reply = (in_places_column(p) ? places_ : presets_).input(input, editor);
+  if (!in_places_column(p)) return Reply::combine(presets_.input(input, editor), take_activations(editor));
+  // A heading takes the press but never the selection.
+  const std::optional<size_t> selected = places_.selected;
+  Reply reply = places_.input(input, editor);
+  if (places_.selected && std::holds_alternative<PlaceRow::Heading>(place_rows_[*places_.selected].value)) {
+    places_.selected = selected;
+  }
   return Reply::combine(std::move(reply), take_activations(editor));
 }
 
