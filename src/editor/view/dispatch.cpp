@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "base/fatal.h"
+#include "editor/browser/preset_browser.h"
 #include "editor/ui/dropdown_menu.h"
 #include "editor/view/editor_view.h"
 #include "model/controller.h"
@@ -103,9 +104,10 @@ void EditorView::perform(EditorState& state, const model::ViewRequest& request) 
     case Kind::open_menu:
       open_panel(state, menu(state, request.control, request.param, compositor_.scale()));
       return;
-    // The browser needs its panels, which the editor does not have yet, so this request
-    // passes as `none` does.
     case Kind::open_browser:
+      // Without a store there is nothing to browse.
+      if (std::unique_ptr<PresetBrowser> browser = browser_for(state)) open_panel(state, std::move(browser));
+      return;
     case Kind::none:
       return;
   }
