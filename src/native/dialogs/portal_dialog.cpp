@@ -214,6 +214,8 @@ bool PortalDialog::send(DBusMessage* message) {
   }
   pending_.reset(call);
   deadline_ = std::chrono::steady_clock::now() + REPLY_WAIT;
+  // Out on the socket now rather than at the next tick's poll.
+  dbus_connection_read_write(connection_.get(), 0);
   return true;
 }
 

@@ -1,6 +1,5 @@
 #include "native/x11/x11_shell.h"
 
-#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_cursor.h>
 
