@@ -1,5 +1,6 @@
 #include "native/dialogs/portal_dialog.h"
 
+#include <algorithm>
 #include <random>
 #include <string_view>
 
@@ -267,7 +268,7 @@ DBusHandlerResult PortalDialog::filter(DBusConnection*, DBusMessage* message, vo
     if (dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &old_owner,
                               DBUS_TYPE_STRING, &new_owner, DBUS_TYPE_INVALID) &&
         std::string_view(name) == PORTAL_NAME && std::string_view(new_owner).empty()) {
-      self->portal_gone_ = true;
+      self->vanished_.emplace_back(old_owner);
     }
   }
   return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
@@ -322,7 +323,8 @@ PortalDialog::Status PortalDialog::advance() {
     return end(DialogResult(*path));
   }
   responses_.clear();
-  if (portal_gone_) return end(DialogResult(std::nullopt));
+  // Unique names are never reused on a bus, so only the loss of this very portal counts.
+  if (std::find(vanished_.begin(), vanished_.end(), portal_) != vanished_.end()) return end(DialogResult(std::nullopt));
   return Status::open;
 }
 

@@ -84,7 +84,8 @@ class PortalDialog {
   // The unique name of the portal that took the request; only it may answer.
   std::string portal_;
   std::vector<Response> responses_;
-  bool portal_gone_ = false;
+  // The unique names that gave up the portal's name by leaving the bus.
+  std::vector<std::string> vanished_;
   bool filtering_ = false;
   std::optional<DialogResult> result_;
 };
