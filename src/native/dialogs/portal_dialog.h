@@ -10,9 +10,11 @@
 #include <dbus/dbus.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "native/dialogs/file_dialog.h"
