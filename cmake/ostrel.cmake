@@ -9,7 +9,7 @@ set(OSTREL_FOLDER_TARGETS
 set(OSTREL_PACKAGE_TARGETS
   fmt=PkgConfig::FMT utf8proc=PkgConfig::UTF8PROC cairo=PkgConfig::CAIRO
   ft2build=PkgConfig::FREETYPE spng=PkgConfig::SPNG sndfile=PkgConfig::SNDFILE xcb=PkgConfig::XCB
-  xkbcommon=PkgConfig::XKBCOMMON)
+  xkbcommon=PkgConfig::XKBCOMMON dbus=PkgConfig::DBUS)
 
 function(ostrel_target_for_include line out)
   set(found "")

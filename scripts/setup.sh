@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcairo2-dev libfreetype-dev libspng-dev
   libxcb1-dev libxcb-shm0-dev libxcb-cursor-dev libxkbcommon-x11-dev libxkbcommon-dev
-  libutf8proc-dev libsndfile1-dev libfmt-dev libdbus-1-dev
+  libutf8proc-dev libsndfile1-dev libfmt-dev libdbus-1-dev dbus-daemon
   xvfb xauth xdotool xclip
 )
 

@@ -43,6 +43,9 @@ class ShellWindow {
   virtual void set_cursor(model::CursorShape shape) = 0;
   virtual std::expected<void, std::string> show() = 0;
   virtual std::expected<void, std::string> hide() = 0;
+  /// The window's id on the display (an X11 window id), so dialogs can stay above it;
+  /// nothing where the platform has none.
+  virtual std::optional<uint64_t> native_id() const { return std::nullopt; }
   /// The display's pixels per logical unit; 1 when it reports none.
   virtual double scale_factor() const = 0;
   /// A presenter surface for this window.

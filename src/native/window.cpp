@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/fatal.h"
+#include "native/dialogs/preset_io.h"
 #include "native/menu_queue.h"
 #include "native/zoom.h"
 
@@ -60,19 +61,23 @@ std::expected<std::unique_ptr<WindowHandler>, std::string> build_window(ShellWin
 
   auto surface = window.make_surface();
   if (!surface) return std::unexpected(std::move(surface.error()));
-  // Ctrl+V in any field reads this window's clipboard, for as long as the window is open.
-  auto paste_window = std::make_shared<ShellWindow*>(&window);
+  // Ctrl+V in any field reads this window's clipboard, and preset files are picked in
+  // dialogs above it, for as long as the window is open.
+  auto open_window = std::make_shared<ShellWindow*>(&window);
   auto view = [&] {
     auto borrowed = state.borrow_mut("the editor state was in use while its window opened");
     borrowed->paste_source = std::make_shared<editor::PasteSource>(
-        [paste_window](const editor::EditorState&) -> std::optional<std::string> {
-          return *paste_window != nullptr ? (*paste_window)->clipboard_text() : std::nullopt;
+        [open_window](const editor::EditorState&) -> std::optional<std::string> {
+          return *open_window != nullptr ? (*open_window)->clipboard_text() : std::nullopt;
         });
+    borrowed->set_preset_io(desktop_preset_io([open_window]() -> std::optional<uint64_t> {
+      return *open_window != nullptr ? (*open_window)->native_id() : std::nullopt;
+    }));
     return std::make_unique<editor::EditorView>(*borrowed, std::move(raster));
   }();
   auto inner = std::make_shared<base::RefCell<Inner>>(
       std::make_unique<Inner>(state, std::move(view), Presenter(std::move(*surface)), options));
-  inner->borrow_mut()->paste_window = std::move(paste_window);
+  inner->borrow_mut()->open_window = std::move(open_window);
   window.start_timer(WINDOW_TIMER_MS);
   {
     auto borrowed = inner->borrow_mut();
@@ -105,7 +110,7 @@ Inner::Inner(EditorCell& state, std::unique_ptr<editor::EditorView> view, Presen
       keys_to_host(options.keys_to_host) {}
 
 Inner::~Inner() {
-  if (paste_window) *paste_window = nullptr;
+  if (open_window) *open_window = nullptr;
   // Closing mid-drag must still end the host's gesture; a state in use (the window closed
   // from inside one of its own callbacks) has nobody left to tell.
   if (auto borrowed = state->try_borrow_mut()) view->cancel(**borrowed);

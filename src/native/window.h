@@ -95,9 +95,10 @@ struct Inner {
   bool keys_to_host;
   PresentState present_state = PresentState::full;
   model::CursorShape cursor = model::CursorShape::arrow;
-  /// The window the editor state's paste source reads the clipboard of; cleared when the
-  /// window goes, since the state outlives it.
-  std::shared_ptr<ShellWindow*> paste_window;
+  /// The window as the editor state's paste source and file dialogs reach it: the clipboard
+  /// to read and the dialogs' parent. Cleared when the window goes, since the state
+  /// outlives it.
+  std::shared_ptr<ShellWindow*> open_window;
 
   /// Draws for the display's new `system_scale`: a new frame and back buffer, all pushed.
   void apply_scale(double system_scale);

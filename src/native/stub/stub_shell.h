@@ -61,12 +61,15 @@ class StubWindow : public ShellWindow {
   std::unique_ptr<WindowHandler> handler;
   /// What a paste reads; nothing is an empty clipboard.
   std::optional<std::string> clipboard;
+  /// The id the window reports to dialogs; none, as a display-free window has.
+  std::optional<uint64_t> id;
 
   void request_redraw() override { ++redraw_requests; }
   std::expected<void, std::string> request_resize(core::Size logical) override;
   void set_cursor(model::CursorShape shape) override { cursors.push_back(shape); }
   std::expected<void, std::string> show() override;
   std::expected<void, std::string> hide() override;
+  std::optional<uint64_t> native_id() const override { return id; }
   double scale_factor() const override { return scale; }
   std::optional<std::string> clipboard_text() override { return clipboard; }
   std::expected<std::unique_ptr<Surface>, std::string> make_surface() override;

@@ -1,6 +1,5 @@
 #include "native/x11/x11_shell.h"
 
-#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_cursor.h>
 
@@ -13,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "native/file_uri.h"
 #include "native/x11/atoms.h"
 #include "native/x11/clipboard.h"
 #include "native/x11/drop_target.h"
@@ -93,12 +93,6 @@ constexpr std::array<std::array<const char*, 2>, 6> CURSOR_NAMES{{
     {"text", "xterm"},
 }};
 
-std::string hostname() {
-  std::array<char, 256> name{};
-  if (gethostname(name.data(), name.size() - 1) != 0) return {};
-  return name.data();
-}
-
 class X11Window : public ShellWindow {
  public:
   X11Window(Connection connection, xcb_screen_t* screen, xcb_window_t parent, double scale,
@@ -163,7 +157,7 @@ class X11Window : public ShellWindow {
     const std::array<uint32_t, 2> xembed{0, 1};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, atoms_.xembed_info, atoms_.xembed_info, 32, 2,
                         xembed.data());
-    drop_target_ = std::make_unique<DropTarget>(c, atoms_, window_, screen_->root, hostname(),
+    drop_target_ = std::make_unique<DropTarget>(c, atoms_, window_, screen_->root, host_name(),
                                                 [this](const WindowEvent& event) { return deliver(event); });
     drop_target_->announce(top_level());
     if (xcb_cursor_context_new(c, screen_, &cursor_context_) < 0) cursor_context_ = nullptr;
@@ -207,6 +201,10 @@ class X11Window : public ShellWindow {
     xcb_unmap_window(connection_.get(), window_);
     xcb_flush(connection_.get());
     return {};
+  }
+
+  std::optional<uint64_t> native_id() const override {
+    return window_ != XCB_WINDOW_NONE ? std::optional<uint64_t>(window_) : std::nullopt;
   }
 
   double scale_factor() const override { return scale_; }

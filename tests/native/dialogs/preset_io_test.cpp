@@ -1,0 +1,192 @@
+// Preset import and export through file dialogs: the dialog each request asks for, then
+// the whole round trip through a real bus and the fake portal (what was asked, what is
+// read or written, what the editor is told), one dialog at a time.
+
+#include "native/dialogs/preset_io.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+#include "native/dialogs/dialog_fixture.h"
+
+namespace {
+
+using orvane::native::DialogKind;
+using orvane::native::DialogRequest;
+using orvane::native::DialogResult;
+using orvane::native::FileDialogService;
+using orvane::native::NativePresetIo;
+using orvane::native::PendingDialog;
+using orvane::presets::IoEvent;
+using orvane::test_support::DialogFixture;
+
+// Records what was asked and leaves every dialog open.
+class RecordingDialogs : public FileDialogService {
+ public:
+  explicit RecordingDialogs(std::vector<DialogRequest>& asked) : asked_(&asked) {}
+  std::unique_ptr<PendingDialog> start(const DialogRequest& request) override {
+    asked_->push_back(request);
+    struct Open : PendingDialog {
+      std::optional<DialogResult> poll() override { return std::nullopt; }
+    };
+    return std::make_unique<Open>();
+  }
+
+ private:
+  std::vector<DialogRequest>* asked_;
+};
+
+TEST(PresetDialogs, TheSuggestedNamesExactExtensionPicksTheSettings) {
+  const struct {
+    const char* name;
+    std::optional<const char*> export_name;  // none: an import
+    DialogRequest expected;
+  } rows[] = {
+      {"library", "User presets.presetbank",
+       {DialogKind::save_file, "Export User Presets", 7, "User presets.presetbank", {"Preset library", {"presetbank"}}}},
+      {"preset", "Warm Pad.preset",
+       {DialogKind::save_file, "Export Preset", 7, "Warm Pad.preset", {"Preset", {"preset"}}}},
+      {"upper case", "x.PRESETBANK", {DialogKind::save_file, "Export Preset", 7, "x.PRESETBANK", {"Preset", {"preset"}}}},
+      {"no dot", "presetbank", {DialogKind::save_file, "Export Preset", 7, "presetbank", {"Preset", {"preset"}}}},
+      {"import", std::nullopt,
+       {DialogKind::open_file, "Import Presets", 7, "", {"Preset or library", {"preset", "presetbank"}}}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::vector<DialogRequest> asked;
+    NativePresetIo io(std::make_unique<RecordingDialogs>(asked), [] { return std::optional<uint64_t>(7); });
+    row.export_name ? io.export_(*row.export_name, "text") : io.import_();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], row.expected);
+  }
+}
+
+class PortalPresetIo : public DialogFixture {
+ protected:
+  void SetUp() override {
+    DialogFixture::SetUp();
+    start_portal();
+  }
+};
+
+TEST_F(PortalPresetIo, ImportsPresetsAndLibrariesAsTheirText) {
+  const std::string preset = "Warm Pad\nproduct: Ostrel\ngain = 0.5\n";
+  const std::string library = "library text, told apart by the importer\n";
+  write_file(dir / "Warm Pad.preset", preset);
+  write_file(dir / "All é.presetbank", library);
+
+  answer_with("choose " + uri(dir / "Warm Pad.preset"));
+  io->import_();
+  EXPECT_EQ(next_event(*io), IoEvent::imported(preset));
+  answer_with("choose " + uri(dir / "All é.presetbank"));
+  io->import_();
+  EXPECT_EQ(next_event(*io), IoEvent::imported(library));
+
+  const auto asked = calls();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0],
+            "OpenFile\tx11:1234\tImport Presets\tPreset or library[*.preset *.presetbank]\t"
+            "Preset or library[*.preset *.presetbank]\t\ttrue");
+}
+
+TEST_F(PortalPresetIo, ExportWritesExactlyTheTextAndTellsTheFileName) {
+  const std::string text = "library\nline two without a final newline";
+  write_file(dir / "User presets.presetbank", "an older and much longer library that must not survive at the end\n");
+  answer_with("choose " + uri(dir / "User presets.presetbank"));
+  io->export_("User presets.presetbank", text);
+  EXPECT_EQ(next_event(*io), IoEvent::exported("User presets.presetbank"));
+  EXPECT_EQ(read_file(dir / "User presets.presetbank"), text);
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_EQ(calls()[0],
+            "SaveFile\tx11:1234\tExport User Presets\tPreset library[*.presetbank]\tPreset library[*.presetbank]\t"
+            "User presets.presetbank\ttrue");
+
+  // A name the file system holds in another encoding is told in UTF-8 all the same.
+  answer_with("choose " + uri(dir / "Pad\xFF.preset"));
+  io->export_("Pad.preset", "preset");
+  EXPECT_EQ(next_event(*io), IoEvent::exported("Pad\xEF\xBF\xBD.preset"));
+  EXPECT_EQ(read_file(dir / "Pad\xFF.preset"), "preset");
+}
+
+TEST_F(PortalPresetIo, AFileThatCantBeReadOrWrittenIsReportedWithTheSystemsWords) {
+  write_file(dir / "latin1.preset", "Caf\xE9\n");
+  std::filesystem::create_directory(dir / "folder.preset");
+  ASSERT_EQ(mkfifo((dir / "pipe.preset").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    bool export_;
+    std::filesystem::path chosen;
+    std::string message;
+  } rows[] = {
+      {"not UTF-8", false, dir / "latin1.preset", "Couldn't import: the file is not UTF-8 text"},
+      {"missing", false, dir / "gone.preset", "Couldn't import: No such file or directory (os error 2)"},
+      {"no such folder", true, dir / "nowhere" / "x.preset", "Couldn't export: No such file or directory (os error 2)"},
+      {"a folder", true, dir / "folder.preset", "Couldn't export: Is a directory (os error 21)"},
+      // Nobody reads the pipe: refused at once rather than waited on.
+      {"a pipe", true, dir / "pipe.preset", "Couldn't export: No such device or address (os error 6)"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    answer_with("choose " + uri(row.chosen));
+    row.export_ ? io->export_("x.preset", "text") : io->import_();
+    EXPECT_EQ(next_event(*io), IoEvent::failed(row.message));
+  }
+  EXPECT_EQ(read_file(dir / "latin1.preset"), "Caf\xE9\n");
+}
+
+TEST_F(PortalPresetIo, OneDialogAtATime) {
+  write_file(dir / "a.preset", "a");
+  answer_with("hold");
+  io->import_();
+  ASSERT_TRUE(wait_calls(1));
+  io->import_();
+  io->export_("b.preset", "b");
+  // Long enough for a second call to reach the portal, had one been made.
+  EXPECT_FALSE(next_event(*io, std::chrono::milliseconds(300)));
+  EXPECT_EQ(calls().size(), 1u);
+
+  answer_with("choose " + uri(dir / "a.preset"));
+  EXPECT_EQ(next_event(*io), IoEvent::imported("a"));
+  answer_with("hold");
+  io->import_();
+  EXPECT_TRUE(wait_calls(2)) << "the next request opens a dialog again";
+}
+
+TEST_F(PortalPresetIo, ACancelledDialogTellsNothingAndLetsTheNextOneOpen) {
+  for (const char* answer : {"cancel", "other"}) {
+    SCOPED_TRACE(answer);
+    answer_with(answer);
+    const size_t before = calls().size();
+    io->import_();
+    ASSERT_TRUE(wait_calls(before + 1));
+    // Requests are dropped until the cancel is noticed, then one opens.
+    bool event = false;
+    EXPECT_TRUE(wait_until([&] {
+      event = event || io->take_event().has_value();
+      io->import_();
+      return calls().size() >= before + 2;
+    }));
+    EXPECT_FALSE(event);
+    EXPECT_FALSE(next_event(*io, std::chrono::milliseconds(300)));
+  }
+}
+
+TEST_F(PortalPresetIo, DroppingTheIoClosesItsDialogAndWritesNothing) {
+  answer_with("hold");
+  io->export_("Warm Pad.preset", "text");
+  ASSERT_TRUE(wait_calls(1));
+  // The reply with the request's path has to arrive before there is a request to close.
+  EXPECT_FALSE(next_event(*io, std::chrono::milliseconds(200)));
+  io.reset();
+  ASSERT_TRUE(wait_calls(2));
+  EXPECT_TRUE(calls()[1].starts_with("Close\t/org/freedesktop/portal/desktop/request/")) << calls()[1];
+  answer_with("choose " + uri(dir / "Warm Pad.preset"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(std::filesystem::exists(dir / "Warm Pad.preset"));
+}
+
+}  // namespace
