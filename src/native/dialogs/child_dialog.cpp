@@ -32,14 +32,15 @@ std::string globs(const FileFilter& filter) {
 }
 
 // Every option is one argument in its `--name=value` form, so a value that starts with a
-// dash is never read as an option of its own.
+// dash is never read as an option of its own. No `--attach`: not every zenity release
+// takes it, and one that refuses an option shows no dialog at all, which the user would
+// take for a dead button; an unparented dialog still works.
 std::vector<std::string> zenity_arguments(const DialogRequest& request) {
   std::vector<std::string> args{"zenity", "--file-selection", "--title=" + request.title};
   if (request.kind == DialogKind::save_file) {
     args.insert(args.end(), {"--save", "--confirm-overwrite", "--filename=" + request.suggested_name});
   }
   args.push_back(fmt::format("--file-filter={} | {}", request.filter.name, globs(request.filter)));
-  if (request.parent) args.push_back(fmt::format("--attach={}", *request.parent));
   return args;
 }
 

@@ -1,18 +1,24 @@
 // The preset browser in a real window: the gallery in orvane-host gui over a preset folder
 // of the test's own, driven with xdotool. A person finds, loads, renames, files, deletes and
-// saves presets through it, and every step shows on disk and on screen.
+// saves presets through it, and every step shows on disk and on screen. Import and export
+// go through the desktop portal's file chooser, here a fake one on a bus of the test's own.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fmt/format.h>
 #include <fstream>
+#include <iterator>
+#include <optional>
+#include <thread>
 
 #include "editor/ui/lettering.h"
 #include "gallery/layout.h"
 #include "host/gui/gallery_fixture.h"
 #include "host/gui/gui_run.h"
+#include "support/session_bus.h"
 
 namespace {
 
@@ -159,6 +165,95 @@ TEST_F(GalleryBrowser, PicturesAtZoomOneAndTwo) {
     ASSERT_TRUE(keys({"Escape", "Escape"}));
     ASSERT_EQ(close(o), 0);
   }
+}
+
+// The gallery on a private session bus whose file chooser is the tests' fake portal: it
+// answers with the line of the file `answers` and records every call in `record`.
+class GalleryDialogs : public GalleryBrowser {
+ protected:
+  void SetUp() override {
+    GalleryBrowser::SetUp();
+    ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start (scripts/setup.sh installs it)";
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
+    answer_with("cancel");
+    portal = orvane::test_support::ChildProcess::spawn({FAKE_PORTAL_PATH, bus.address(), answers.string(), record.string()});
+    ASSERT_TRUE(portal);
+    ASSERT_EQ(portal->read_line(std::chrono::seconds(10)), "ready");
+  }
+  void TearDown() override {
+    unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    GalleryBrowser::TearDown();
+  }
+  void answer_with(const std::string& line) { std::ofstream(answers) << line << '\n'; }
+  void choose(const fs::path& file) { answer_with("choose file://" + file.string()); }
+  size_t calls() const {
+    std::ifstream in(record);
+    size_t n = 0;
+    for (std::string line; std::getline(in, line);) ++n;
+    return n;
+  }
+  // Waits up to five seconds for `done`.
+  template <typename F>
+  static bool eventually(F done) {
+    for (int i = 0; i < 100 && !done(); ++i) std::this_thread::sleep_for(50ms);
+    return done();
+  }
+
+  orvane::test_support::SessionBus bus;
+  std::optional<orvane::test_support::ChildProcess> portal;
+  fs::path answers = dir / "answers";
+  fs::path record = dir / "record";
+};
+
+TEST_F(GalleryDialogs, ImportAndExportGoThroughThePortalWithoutBlockingTheEditor) {
+  Open o = open_at(1.0f);
+  ASSERT_TRUE(click(Slot::preset));
+
+  // Export every user preset as one library; the export menu opens above its button.
+  const fs::path bank = dir / "All.presetbank";
+  choose(bank);
+  const core::Point export_button = footer("Export");
+  ASSERT_TRUE(click(export_button.x, export_button.y));
+  ASSERT_TRUE(click(export_button.x, export_button.y - 10 - 42 + 3 + 18 + 9));  // "All user presets…"
+  ASSERT_TRUE(eventually([&] { return fs::exists(bank); }));
+  std::string text;
+  ASSERT_TRUE(eventually([&] {
+    std::ifstream in(bank);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+    return text.find("[Keys/Bell]") != std::string::npos;
+  })) << text;
+  EXPECT_TRUE(text.starts_with("# orvane preset library")) << text;
+
+  // Import it back after Keys went: Bell returns.
+  fs::remove_all(presets / "Keys");
+  choose(bank);
+  ASSERT_TRUE(press_footer("Import"));
+  EXPECT_TRUE(eventually([&] { return fs::exists(presets / "Keys" / "Bell.preset"); }));
+
+  // A preset file loads its values.
+  const fs::path lead = dir / "Lead.preset";
+  std::ofstream(lead) << preset_text("Lead", "p9 = 70\n");
+  choose(lead);
+  ASSERT_TRUE(press_footer("Import"));
+  EXPECT_THAT(o.host->lines(), Contains(HasSubstr("value 9 Drive 70")));
+
+  // While a dialog is open a second press opens none, and the editor keeps working.
+  answer_with("hold");
+  const size_t before = calls();
+  ASSERT_TRUE(press_footer("Import"));
+  ASSERT_TRUE(eventually([&] { return calls() == before + 1; }));
+  ASSERT_TRUE(press_footer("Import"));
+  const core::Image held = part(o, BROWSER);
+  ASSERT_TRUE(type("bell"));
+  EXPECT_FALSE(same(part(o, BROWSER), held)) << "the search took typing while the dialog was open";
+  EXPECT_EQ(calls(), before + 1);
+
+  // Cancelling loads nothing; the next press opens a dialog again.
+  answer_with("cancel");
+  EXPECT_TRUE(o.host->lines().empty());
+  ASSERT_TRUE(press_footer("Import"));
+  EXPECT_TRUE(eventually([&] { return calls() == before + 2; }));
+  ASSERT_EQ(close(o), 0);
 }
 
 }  // namespace

@@ -86,8 +86,7 @@ TEST_F(DesktopDialogs, ZenityIsRunWithTheDialogsSettingsWhenNoPortalAnswers) {
     io->import_();
     EXPECT_EQ(next_event(*io), IoEvent::imported("imported"));
     EXPECT_EQ(stand_in_args("zenity"), (Strings{"--file-selection", "--title=Import Presets",
-                                                "--file-filter=Preset or library | *.preset *.presetbank",
-                                                "--attach=4660"}));
+                                                "--file-filter=Preset or library | *.preset *.presetbank"}));
   }
 
   // The suggested name is one argument, whatever it holds.
@@ -97,7 +96,7 @@ TEST_F(DesktopDialogs, ZenityIsRunWithTheDialogsSettingsWhenNoPortalAnswers) {
   EXPECT_EQ(read_file(dir / "out.preset"), "exported");
   EXPECT_EQ(stand_in_args("zenity"),
             (Strings{"--file-selection", "--title=Export Preset", "--save", "--confirm-overwrite",
-                     "--filename=--help; $(touch pwned).preset", "--file-filter=Preset | *.preset", "--attach=4660"}));
+                     "--filename=--help; $(touch pwned).preset", "--file-filter=Preset | *.preset"}));
 
   // Cancel (exit 1), or a line that is no path, choose nothing; the next request opens.
   for (const char* body : {"exit 1", "echo 'Gtk-WARNING: no display'"}) {
