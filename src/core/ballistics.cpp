@@ -24,12 +24,10 @@ bool visibly_moved(const MeterReading& before, const MeterReading& after) {
 }
 
 bool Ballistics::update(uint32_t channels, std::array<float, 2> peaks, const MeterStyle& style, double now) {
-  // Step 1.
   const double dt = has_time_ ? (now - last_time_) / 1000.0 : 0.0;
   has_time_ = true;
   last_time_ = now;
 
-  // Step 2.
   const MeterReading before = reading();
   channels_seen_ = std::max(channels_seen_, std::min(channels, 2u));
 

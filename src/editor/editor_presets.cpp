@@ -59,7 +59,6 @@ void EditorState::load_preset(const Preset& loaded) {
   model_.edit(model::EditOrigin::Editor).group(values);
   flush_engine();
   preset.loading = false;
-  // Step 6.
   preset.name = loaded.name;
   preset.modified = false;
 }
@@ -143,7 +142,6 @@ std::optional<std::string> EditorState::step_preset(bool forward) {
   }
   if (!text) return fmt::format("{} has gone", quoted(entry.name));
 
-  // Steps 6-7.
   auto parsed = Preset::parse(*text);
   if (!parsed) return fmt::format("{}: {}", quoted(entry.name), parsed.error());
   parsed->name = entry.name;
@@ -179,7 +177,6 @@ void EditorState::randomise_preset_seeded(Seed seed) {
     }
     drawn.values.push_back({param_spec.id, value});
   }
-  // Steps 4-5.
   drawn.comment = fmt::format("Random, seed {}", seed_text(seed));
   load_preset(drawn);
   preset.place.reset();

@@ -18,10 +18,8 @@ Live::Live(const core::Layout& layout) : capture(CAPTURE, 0.0f) {
 }
 
 void Live::update(bridge::TelemetryReader& reader, double now) {
-  // Step 1.
   capture_scope(reader, now);
 
-  // Step 2.
   if (const auto values = reader.engine_values(); values != engine_values) {
     engine_values = values;
     ++engine_value_changes;
@@ -39,7 +37,6 @@ void Live::update(bridge::TelemetryReader& reader, double now) {
   const bridge::Peaks main = reader.take_peaks();
   for (uint32_t k = 0; k < engine_peaks.size(); ++k) engine_peaks[k] = reader.take_engine_peaks(k);
 
-  // Step 5.
   for (MeterSlot& slot : meters) {
     uint32_t channels = 0;
     std::array<float, 2> peaks{0.0f, 0.0f};

@@ -198,10 +198,8 @@ presets::StoreResult DirStore::relocate(const presets::PresetPath& from, const p
       return std::unexpected(std::move(folder.error()));
     }
   }
-  // Step 5.
   if (auto within = ensure_within(directory(from.folder)); !within) return within;
   if (auto within = ensure_within(directory(to.folder)); !within) return within;
-  // Step 6.
   if (::rename(source.c_str(), target.c_str()) != 0) return failure(source, errno);
   return {};
 }
@@ -232,7 +230,6 @@ std::optional<std::string> DirStore::read(const presets::PresetPath& path) const
 }
 
 presets::StoreResult DirStore::prepare_directory(const std::optional<std::string>& folder) {
-  // Step 2.
   if (auto canonical_root = root(); !canonical_root) {
     return std::unexpected(std::move(canonical_root.error()));
   }
@@ -241,7 +238,6 @@ presets::StoreResult DirStore::prepare_directory(const std::optional<std::string
   if (folder && !entry_stat(dir)) {
     if (auto added = add_folder(*folder); !added) return added;
   }
-  // Step 4.
   return ensure_within(dir);
 }
 
@@ -253,7 +249,6 @@ presets::StoreResult DirStore::write(const presets::PresetPath& path, std::strin
   // Step 1: from here on the trimmed names.
   const auto valid = presets::valid_path(path);
   if (!valid) return std::unexpected(valid.error());
-  // Steps 2-4.
   if (auto prepared = prepare_directory(valid->folder); !prepared) return prepared;
   // Step 5: the whole text goes to a hidden file beside the target, on the disk before
   // the rename makes it the preset.
@@ -298,7 +293,6 @@ presets::StoreResult DirStore::rename_folder(std::string_view old_name, std::str
   // Step 2: the old name is taken as found on disk, untrimmed.
   const auto from = existing_folder(old_name);
   if (!from) return std::unexpected(from.error());
-  // Step 3.
   if (old_name == *valid) return {};
   // Step 4: a case-only rename may meet its own directory on a file system that
   // ignores case; any other directory there, even an empty one, is not replaced.
@@ -309,7 +303,6 @@ presets::StoreResult DirStore::rename_folder(std::string_view old_name, std::str
                      same_file(*source_info, *target_info);
     if (!own) return std::unexpected("a folder called \"" + *valid + "\" already exists");
   }
-  // Step 5.
   if (::rename(from->c_str(), to.c_str()) != 0) return failure(*from, errno);
   return {};
 }

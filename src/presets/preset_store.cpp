@@ -27,7 +27,6 @@ std::expected<std::string, std::string> PresetStore::create_folder() {
   for (size_t number = 2; taken.contains(lower_case(name)) && number <= named + 1; ++number) {
     name = std::string(BASE) + " " + std::to_string(number);
   }
-  // Step 4.
   auto added = add_folder(name);
   if (!added) return std::unexpected(std::move(added.error()));
   return name;

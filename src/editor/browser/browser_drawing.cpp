@@ -23,34 +23,25 @@ constexpr float GHOST_TEXT = 6.0f;
 void PresetBrowser::draw(const core::Pixels& target, const core::Transform& transform) {
   const Theme& theme = current_theme();
   scale_ = transform.sx;
-  // Step 1.
   fill_rounded(target, rect_, theme.panel.rgba(), transform);
-  // Step 2.
   search_.draw(target, transform);
   if (search_.text().empty()) {
     label(lettering_, target, "Search", search_rect(), rect_.x + PLACEHOLDER_X, theme.muted.rgba(), transform);
   }
-  // Step 3.
   draw_close(target, close_rect(), close_hovered_, transform);
-  // Step 4.
   places_.draw(target, transform);
   presets_.draw(target, transform);
-  // Step 5.
   if (!drag_) {
     if (hovered_preset_) draw_dots(target, transform, presets_, *hovered_preset_);
     if (hovered_place_) draw_dots(target, transform, places_, *hovered_place_);
   }
-  // Step 6.
   if (const std::optional<std::string> message = user_message()) {
     label(lettering_, target, *message, status_rect(), rect_.x + STATUS_X, theme.text.rgba(), transform);
   }
-  // Step 7.
   for (size_t i = 0; i < footer_.size(); ++i) {
     button(lettering_, target, footer_[i].label, footer_button(i), hovered_footer_ == i, false, transform);
   }
-  // Step 8.
   if (drag_) draw_drag(target, transform, *drag_);
-  // Step 9.
   outline_in(target, rect_, theme.line.rgba(), transform, 1.0f / transform.sx);
 }
 

@@ -82,7 +82,6 @@ std::optional<size_t> PresetBrowser::footer_at(core::Point p) const {
 
 Reply PresetBrowser::press(const RawKind::Down& down, const core::RawInput& input, EditorState& editor) {
   const core::Point p = down.position;
-  // Steps 1-3.
   if (close_hit_rect().contains(p.x, p.y)) return Reply::Close{};
   if (search_rect().contains(p.x, p.y)) return search_.input(input, editor);
   if (const auto button = footer_at(p)) return footer_action(footer_[*button].action, editor);

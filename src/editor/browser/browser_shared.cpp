@@ -16,7 +16,6 @@ std::vector<PlaceRow> Shared::place_rows() const {
       rows.push_back({Place::factory(std::string(preset.category))});
     }
   }
-  // Steps 2-4.
   rows.push_back({PlaceRow::Heading{"USER"}});
   for (const presets::Folder& folder : store->tree()) {
     rows.push_back({folder.name ? Place::folder(*folder.name) : Place::root()});

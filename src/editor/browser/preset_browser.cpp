@@ -56,7 +56,6 @@ PresetBrowser::PresetBrowser(const core::Rect& rect, core::Size surface, std::un
       presets_(make_list(presets_rect(), {}, chosen_preset_)),
       search_(search_rect(), ""),
       seen_(seen(editor)) {
-  // Step 1.
   place_ = initial_place(editor);
   // Step 2: the footer, with the service's buttons only when there is a service.
   std::vector<std::pair<std::string, Action>> buttons;
@@ -73,7 +72,6 @@ PresetBrowser::PresetBrowser(const core::Rect& rect, core::Size surface, std::un
     const float width = lettering_.width(label, TEXT_SIZE, 1.0f) + BUTTON_PADDING;
     footer_.push_back({std::move(label), action, width});
   }
-  // Step 3.
   rebuild_places();
   rebuild_presets(editor);
 }
@@ -147,7 +145,6 @@ void PresetBrowser::rebuild_presets(const EditorState& editor) {
     const bool kept = query.empty() ? entry.place == place_ : presets::lower_case(entry.name).find(query) != std::string::npos;
     if (kept) entries_.push_back(std::move(entry));
   }
-  // Step 3.
   std::vector<std::string> labels;
   for (const Entry& entry : entries_) labels.push_back(entry_label(entry));
   presets_ = make_list(presets_rect(), std::move(labels), chosen_preset_);
@@ -173,7 +170,6 @@ std::string PresetBrowser::entry_label(const Entry& entry) const {
 }
 
 void PresetBrowser::load(size_t index, EditorState& editor) {
-  // Step 1.
   if (index >= entries_.size()) return;
   const Entry entry = entries_[index];
   // Step 2: the text may have gone since the list was built.
@@ -192,7 +188,6 @@ void PresetBrowser::load(size_t index, EditorState& editor) {
     say(fmt::format("{} has gone", quoted(entry.name)));
     return;
   }
-  // Step 3.
   auto parsed = model::Preset::parse(*text);
   if (!parsed) {
     say(fmt::format("{}: {}", quoted(entry.name), parsed.error()));
@@ -208,7 +203,6 @@ void PresetBrowser::load(size_t index, EditorState& editor) {
 void PresetBrowser::say(std::optional<std::string> message) { shared_->borrow_mut(SHARED_IN_USE)->message = std::move(message); }
 
 PanelUpdate PresetBrowser::update(const EditorState& editor) {
-  // Step 1.
   Seen now = seen(editor);
   {
     auto s = shared_->borrow_mut(SHARED_IN_USE);
@@ -223,7 +217,6 @@ PanelUpdate PresetBrowser::update(const EditorState& editor) {
   if (std::ranges::none_of(rows, [&](const PlaceRow& row) { return row.place() && *row.place() == place_; })) {
     place_ = Place::root();
   }
-  // Step 3.
   show_places(std::move(rows));
   rebuild_presets(editor);
   return {PanelUpdate::Whole{}};

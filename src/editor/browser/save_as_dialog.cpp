@@ -39,14 +39,12 @@ std::unique_ptr<Panel> save_as_dialog(const EditorState& state, const core::Rect
                                       std::optional<std::string> place_folder) {
   if (!state.preset.store) return nullptr;
   const core::Size surface = state.layout().size;
-  // Steps 1-2.
   const std::string name = state.preset.name.value_or(std::string(NEW_PRESET));
   std::vector<std::string> choices;
   for (const presets::Folder& folder : state.preset.store->tree()) {
     if (folder.name) choices.push_back(*folder.name);
   }
   std::optional<std::string> folder = initial_folder(state.preset, choices, std::move(place_folder));
-  // Step 4.
   auto on_save = [over, surface](std::string typed, std::optional<std::string> folder,
                                  EditorState& editor) -> std::expected<Reply, std::string> {
     auto trimmed = presets::valid_name(typed);

@@ -47,7 +47,6 @@ void button(const Lettering& lettering, const core::Pixels& target, std::string_
   // Steps 1-2: a hovered primary button shows the wash over its accent.
   if (primary) fill_rounded(target, rect, theme.accent.rgba(), transform);
   if (hovered) fill_rounded(target, rect, theme.hover.rgba(), transform);
-  // Step 3.
   outline_in(target, rect, theme.line.rgba(), transform, 1.0f / transform.sx);
   // Step 4: centred by its width as drawn at this scale.
   const float width = lettering.width(text, TEXT_SIZE, transform.sx);

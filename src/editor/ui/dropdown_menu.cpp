@@ -29,27 +29,22 @@ std::unique_ptr<List> menu(const EditorState& state, core::ControlId control, ui
   }
   const core::Rect c = state.layout().controls[control].rect;
   const core::Size surface = state.layout().size;
-  // Step 1.
   const auto labels = dropdown_labels(state.model().param_spec(param));
   std::vector<std::string> items(labels.begin(), labels.end());
-  // Step 2.
   const Lettering lettering = Lettering::shared();
   float widest = 0.0f;
   for (const std::string& item : items) widest = std::max(widest, lettering.width(item, TEXT_SIZE, scale));
   const float width = std::min(surface.w - 2.0f * EDGE, std::max(PADDING + widest, c.w));
-  // Step 3.
   const float r = static_cast<float>(std::clamp(items.size(), size_t{1}, MAX_ROWS));
   const float top_below = c.y + c.h + GAP;
   const float room_below = surface.h - EDGE - top_below;
   const float room_above = c.y - 2.0f * GAP;
   const float fit_below = std::min(r, rows_in(room_below));
-  // Step 4.
   core::Rect rect{0.0f, top_below, width, fit_below * ROW_HEIGHT + FRAME};
   if (!(room_above <= room_below || fit_below >= std::min(r, static_cast<float>(ENOUGH_BELOW)))) {
     rect.h = std::min(r, rows_in(room_above)) * ROW_HEIGHT + FRAME;
     rect.y = c.y - GAP - rect.h;
   }
-  // Step 5.
   rect.x = std::max(std::min(c.x, surface.w - EDGE - width), EDGE);
   // Step 7: one gesture, so the choice is one undo step and the host sees begin, value, end.
   auto list = std::make_unique<List>(rect, std::move(items), [param](size_t row, EditorState& editor) {
@@ -60,7 +55,6 @@ std::unique_ptr<List> menu(const EditorState& state, core::ControlId control, ui
     editor.flush_engine();
     return Reply{Reply::Close{}};
   });
-  // Step 6.
   const float index = std::max(std::round(state.model().value(param)), 0.0f);
   if (index < static_cast<float>(list->items.size())) list->open_at(static_cast<size_t>(index));
   return list;

@@ -74,7 +74,6 @@ void List::draw(const core::Pixels& target, const core::Transform& transform) {
   const core::Rect box{rect_.x + pixel / 2.0f, rect_.y + pixel / 2.0f, rect_.w - pixel, rect_.h - pixel};
   const float v = visible_height();
   const core::Rect area{rect_.x + SIDE, rect_.y + TOP, row_width(), v};
-  // Step 1.
   fill_rounded(target, box, theme.panel.rgba(), transform);
   // Step 2: the visible rows only.
   const text::LineMetrics m = lettering.metrics(TEXT_SIZE);
@@ -98,14 +97,12 @@ void List::draw(const core::Pixels& target, const core::Transform& transform) {
     lettering.draw(target, items[row], colour, TEXT_SIZE, transform, text_x,
                    r.y + (ROW_HEIGHT + m.ascent + m.descent) / 2.0f, area);
   }
-  // Step 3.
   if (has_bar()) {
     const auto [top, bottom] = thumb();
     fill(target, {rect_.x + rect_.w - TRACK_RIGHT, rect_.y + TRACK_INSET, TRACK_WIDTH, rect_.h - 2.0f * TRACK_INSET},
          theme.track.rgba(), transform);
     fill(target, {rect_.x + rect_.w - TRACK_RIGHT, top, TRACK_WIDTH, bottom - top}, theme.thumb.rgba(), transform);
   }
-  // Step 4.
   outline_in(target, box, theme.line.rgba(), transform, pixel);
 }
 

@@ -5,9 +5,7 @@ namespace orvane::editor {
 Reply Reply::combine(Reply first, Reply second) {
   // Step 1: a close, push or replace is never lost.
   if (first.ends_panel()) return first;
-  // Step 2.
   if (std::holds_alternative<Ignore>(first.value) || second.ends_panel()) return second;
-  // Step 3.
   if (std::holds_alternative<Ignore>(second.value)) return first;
   // Step 4: both damage.
   auto* a = first.as<Damage>();
@@ -16,7 +14,6 @@ Reply Reply::combine(Reply first, Reply second) {
     a->rects.insert(a->rects.end(), b->rects.begin(), b->rects.end());
     return first;
   }
-  // Step 5.
   return Redraw{};
 }
 

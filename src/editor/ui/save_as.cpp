@@ -47,13 +47,10 @@ void SaveAs::draw(const core::Pixels& target, const core::Transform& transform) 
   const Theme& theme = current_theme();
   const float x = rect_.x;
   const float y = rect_.y;
-  // Step 1.
   draw_dialog_box(target, rect_, transform);
-  // Step 2.
   label(lettering, target, "Name", {x + INSET, y + NAME_TOP, CAPTION_WIDTH, ROW_H}, x + INSET, theme.muted.rgba(),
         transform);
   name_field.draw(target, transform);
-  // Step 3.
   label(lettering, target, "Folder", {x + INSET, y + FOLDER_TOP, CAPTION_WIDTH, ROW_H}, x + INSET,
         theme.muted.rgba(), transform);
   // Step 4: the folder box with its chevron.
@@ -77,7 +74,6 @@ void SaveAs::draw(const core::Pixels& target, const core::Transform& transform) 
     }
     label(lettering, target, *error, line, x + INSET, theme.text.rgba(), transform);
   }
-  // Step 6.
   draw_dialog_buttons(lettering, target, rect_, "Save", hovered_button, transform);
 }
 

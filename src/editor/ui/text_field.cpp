@@ -135,30 +135,25 @@ void TextField::draw(const core::Pixels& target, const core::Transform& transfor
     scale_ = s;
     keep_caret_visible();
   }
-  // Step 2.
   const float pixel = 1.0f / s;
   const core::Rect box{rect_.x + pixel / 2.0f, rect_.y + pixel / 2.0f, rect_.w - pixel, rect_.h - pixel};
   fill_rounded(target, box, theme.panel.rgba(), transform);
-  // Step 3.
   const text::LineMetrics m = lettering_.metrics(TEXT_SIZE);
   const float top = rect_.y + rect_.h / 2.0f - (m.ascent - m.descent) / 2.0f;
   const float height = m.ascent - m.descent;
   const float x0 = rect_.x + TEXT_INSET - scroll_;
   const float left = rect_.x + CLIP_INSET;
   const float right = rect_.x + rect_.w - CLIP_INSET;
-  // Step 4.
   if (const auto [start, end] = selection(); start != end) {
     const float from = std::max(x0 + x_of(start), left);
     const float to = std::min(x0 + x_of(end), right);
     if (to > from) List::fill(target, {from, top, to - from, height}, theme.accent.rgba(), transform);
   }
-  // Step 5.
   lettering_.draw(target, text_, theme.text.rgba(), TEXT_SIZE, transform, x0, top + m.ascent,
                   core::Rect{left, rect_.y, right - left, rect_.h});
   // Step 6: the caret on a device-pixel boundary, so it stays one crisp pixel wide.
   const float cx = std::round((x0 + x_of(caret_)) * s) / s;
   if (cx >= left && cx <= right) List::fill(target, {cx, top, pixel, height}, theme.text.rgba(), transform);
-  // Step 7.
   outline_in(target, box, theme.line.rgba(), transform, pixel);
 }
 

@@ -38,7 +38,6 @@ void EditorView::dispatch(EditorState& state) {
   std::vector<model::ViewRequest> requests;
   requests.swap(state.model().requests());
   for (const model::ViewRequest& request : requests) perform(state, request);
-  // Step 4.
   if (wants_sync || state.model().log().end() != log_end || !requests.empty()) sync(state);
 }
 

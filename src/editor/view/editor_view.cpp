@@ -45,7 +45,6 @@ EditorView::EditorView(EditorState& state, std::unique_ptr<core::RasterSource> r
 }
 
 void EditorView::handle(EditorState& state, const core::RawInput& input) {
-  // Step 1.
   synced_ = false;
   now_ = input.time;
   state.now = input.time;
@@ -84,14 +83,11 @@ void EditorView::tick(EditorState& state, double now) {
     state.preset.seed_state ^= std::bit_cast<uint64_t>(now);
     seeded_ = true;
   }
-  // Step 2.
   now_ = now;
   state.now = now;
   recognizer_.tick(now, pending_);
   dispatch(state);
-  // Step 3.
   state.drain_io_events();
-  // Step 4.
   if (!panels_.empty()) {
     const SharedPanel top = panels_.back();
     const core::Rect before = top->borrow(PANEL_IN_USE)->rect();
@@ -104,16 +100,13 @@ void EditorView::tick(EditorState& state, double now) {
     notice_.reset();
     show_panels();
   }
-  // Step 6.
   state.pump();
   // Step 7: a link without telemetry (an engine that reports none) leaves the record as is.
   if (bridge::TelemetryReader* reader = state.engine().telemetry()) state.live.update(*reader, now);
-  // Step 8.
   sync(state);
 }
 
 std::span<const core::PixelRect> EditorView::render(EditorState& state, const core::Pixels& target) {
-  // Step 1.
   if (out_of_sync(state)) sync(state);
   // Step 2: display states only for the controls that will be drawn.
   compositor_.prepare();

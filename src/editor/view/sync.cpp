@@ -8,7 +8,6 @@
 namespace orvane::editor {
 
 void EditorView::sync(EditorState& state) {
-  // Step 1.
   sync_notice(state);
   // Step 2: a new theme recolours every panel and tooltip.
   if (state.theme != theme_) {
@@ -21,17 +20,13 @@ void EditorView::sync(EditorState& state) {
     for (const core::ControlId control : state.param_controls(entry.index)) compositor_.damage_control(control);
   }
   state.compact_log();
-  // Step 4.
   if (state.take_pages_changed()) sync_pages(state);
-  // Step 5.
   sync_highlight();
   // Step 6: editor widgets say themselves whether their look changed.
   for (const auto& [control, widget] : editor_widgets_) {
     if (widget->update(state)) compositor_.damage_control(control);
   }
-  // Step 7.
   sync_panels(state);
-  // Step 8.
   sync_tip(state);
   tip_dirty_ = false;
   synced_ = true;
