@@ -5,14 +5,14 @@
 // fed through the view, as the window feeds it.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <list>
-#include <tuple>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unistd.h>
+#include <tuple>
 #include <utility>
 #include <vector>
 
