@@ -16,7 +16,6 @@ using model::Preset;
 
 namespace {
 
-std::string quoted(std::string_view name) { return fmt::format("\u201c{}\u201d", name); }
 
 // One entry of the list that stepping walks.
 struct StepEntry {

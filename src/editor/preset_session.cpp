@@ -1,8 +1,12 @@
 #include "editor/preset_session.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace orvane::editor {
+
+std::string quoted(std::string_view name) { return fmt::format("\u201c{}\u201d", name); }
 
 bool PresetSession::has_factory_category(std::string_view category) const {
   return store.has_value() &&

@@ -22,6 +22,9 @@ namespace orvane::editor {
 /// The name shown for the neutral preset, which has no name of its own.
 inline constexpr std::string_view INIT_NAME = "Init";
 
+/// `name` in curly quotation marks, as every preset message quotes a name.
+std::string quoted(std::string_view name);
+
 /// A preset in the user store: at its root (no folder) or in one folder.
 struct UserPlace {
   std::optional<std::string> folder;

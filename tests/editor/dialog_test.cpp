@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/browser/preset_browser.h"
 #include "editor/browser/save_as_dialog.h"
 #include "editor/ui/confirm.h"
 #include "editor/ui/drawing.h"
@@ -174,7 +175,7 @@ TEST_F(SaveAsFlow, AnInvalidNameShowsWhyAndWritesNothing) {
   EXPECT_EQ(driver.view.panel_count(), 0u);
 
   // The same dialog, held here so its error line can be read.
-  auto panel = save_as_dialog(*state, save_as_rect({1290, 150}), std::nullopt);
+  auto panel = save_as_dialog(*state, browser_rect({1290, 150}), std::nullopt);
   auto& dialog = static_cast<SaveAs&>(*panel);
   EXPECT_EQ(dialog.name_field.text(), "New Preset");
   EXPECT_EQ(dialog.choices, (std::vector<std::string>{"Bass", "Keys"}));

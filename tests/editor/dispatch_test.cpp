@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "editor/browser/preset_browser.h"
 #include "host/alloc_counter.h"
 #include "host/audio_block.h"
 #include "view_fixture.h"
@@ -155,9 +156,9 @@ TEST(SaveAsPlace, CentredAndEightUnitsInsideTheFaceplate) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << row.surface.w << " x " << row.surface.h);
-    EXPECT_EQ(save_as_rect(row.surface), row.expected);
+    EXPECT_EQ(browser_rect(row.surface), row.expected);
   }
-  const core::Rect unknown = save_as_rect({NAN, NAN});
+  const core::Rect unknown = browser_rect({NAN, NAN});
   EXPECT_EQ(unknown.w, 520.0f);
   EXPECT_EQ(unknown.h, 320.0f);
 }

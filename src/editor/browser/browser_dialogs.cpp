@@ -13,9 +13,7 @@
 namespace orvane::editor {
 namespace {
 
-constexpr core::Size CONFIRM{260.0f, 74.0f};
 
-std::string quoted(std::string_view name) { return fmt::format("\u201c{}\u201d", name); }
 
 // The name as the store keeps it once it has accepted it.
 std::string trimmed(const std::expected<std::string, std::string>& checked, std::string_view typed) {
@@ -28,7 +26,7 @@ bool is_origin(const EditorState& editor, std::string_view folder) {
 }
 
 std::unique_ptr<Confirm> confirm(const MenuContext& context, std::string message, Confirm::OnConfirm on_confirm) {
-  return std::make_unique<Confirm>(centred_over(context.browser, CONFIRM.w, CONFIRM.h, context.surface),
+  return std::make_unique<Confirm>(centred_over(context.browser, CONFIRM_SIZE.w, CONFIRM_SIZE.h, context.surface),
                                    std::move(message), "Delete", std::move(on_confirm));
 }
 

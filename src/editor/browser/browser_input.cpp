@@ -214,8 +214,7 @@ Reply PresetBrowser::activate_place(size_t row, EditorState& editor) {
   if (const Place* place = chosen.place()) {
     place_ = *place;
     clear_search();
-    rebuild_places();
-    rebuild_presets(editor);
+    rebuild(editor);
     return Reply::Redraw{};
   }
   if (std::holds_alternative<PlaceRow::Heading>(chosen.value)) {
@@ -233,12 +232,10 @@ Reply PresetBrowser::activate_place(size_t row, EditorState& editor) {
   say(std::nullopt);
   place_ = Place::folder(*created);
   clear_search();
-  rebuild_places();
-  rebuild_presets(editor);
-  const auto index = std::ranges::find_if(place_rows_, [&](const PlaceRow& r) { return r.place() && *r.place() == place_; });
-  if (index == place_rows_.end()) return Reply::Redraw{};
-  const float top = places_.row_rect(static_cast<size_t>(index - place_rows_.begin())).y;
-  return Reply::Push{folder_rename(menu_context(), *created, top, true)};
+  rebuild(editor);
+  const auto index = find_place(place_rows_, place_);
+  if (!index) return Reply::Redraw{};
+  return Reply::Push{folder_rename(menu_context(), *created, places_.row_rect(*index).y, true)};
 }
 
 Reply PresetBrowser::footer_action(Action action, EditorState& editor) {
@@ -269,7 +266,7 @@ Reply PresetBrowser::footer_action(Action action, EditorState& editor) {
       // A preset with no user place has nowhere to be saved in: it is saved as.
       if (!saved) return footer_action(Action::save_as, editor);
       if (*saved) {
-        editor.flash_preset(fmt::format("Saved \u201c{}\u201d", editor.preset.name.value_or("")));
+        editor.flash_preset(saved_notice(editor.preset.name.value_or("")));
       } else {
         say(saved->error());
       }
@@ -318,8 +315,7 @@ Reply PresetBrowser::drop(EditorState& editor) {
   } else {
     say(std::move(moved.error()));
   }
-  rebuild_places();
-  rebuild_presets(editor);
+  rebuild(editor);
   return Reply::Redraw{};
 }
 

@@ -4,7 +4,9 @@
 
 namespace orvane::editor {
 
-std::vector<PlaceRow> Shared::place_rows() const {
+std::vector<PlaceRow> Shared::place_rows() const { return place_rows(store->tree()); }
+
+std::vector<PlaceRow> Shared::place_rows(std::span<const presets::Folder> tree) const {
   std::vector<PlaceRow> rows;
   // Step 1: categories in order of first appearance, compared byte for byte.
   if (!factory.empty()) {
@@ -17,7 +19,7 @@ std::vector<PlaceRow> Shared::place_rows() const {
     }
   }
   rows.push_back({PlaceRow::Heading{"USER"}});
-  for (const presets::Folder& folder : store->tree()) {
+  for (const presets::Folder& folder : tree) {
     rows.push_back({folder.name ? Place::folder(*folder.name) : Place::root()});
   }
   rows.push_back({PlaceRow::NewFolder{}});

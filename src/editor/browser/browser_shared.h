@@ -32,6 +32,8 @@ struct Shared {
   /// The places column: the factory categories under "FACTORY" when there are any, then
   /// "USER" with the root and every folder, then "+ New Folder".
   std::vector<PlaceRow> place_rows() const;
+  /// The same rows from `tree`, a reading of the store already made.
+  std::vector<PlaceRow> place_rows(std::span<const presets::Folder> tree) const;
   /// Every folder's name in the store's order, without the root.
   std::vector<std::string> folder_names() const;
 };

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "base/overloaded.h"
 #include "presets/names.h"
 
 namespace orvane::editor {
@@ -9,11 +12,6 @@ namespace {
 
 // Places sit under their heading, set in by this much.
 constexpr std::string_view INDENT = "   ";
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
 
 }  // namespace
 
@@ -30,8 +28,14 @@ PresetPlace Place::origin() const {
   return UserPlace{user_folder()};
 }
 
+std::optional<size_t> find_place(std::span<const PlaceRow> rows, const Place& place) {
+  const auto row = std::ranges::find_if(rows, [&](const PlaceRow& r) { return r.place() != nullptr && *r.place() == place; });
+  if (row == rows.end()) return std::nullopt;
+  return static_cast<size_t>(row - rows.begin());
+}
+
 std::string place_label(const PlaceRow& row) {
-  return std::visit(Overloaded{
+  return std::visit(base::Overloaded{
                         [](const Place& place) { return fmt::format("{}{}", INDENT, place.label()); },
                         [](const PlaceRow::Heading& heading) { return heading.text; },
                         [](const PlaceRow::NewFolder&) { return fmt::format("{}+ New Folder", INDENT); },

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -77,6 +78,9 @@ struct Entry {
 
   friend bool operator==(const Entry&, const Entry&) = default;
 };
+
+/// The row of `rows` that is `place`, if there is one.
+std::optional<size_t> find_place(std::span<const PlaceRow> rows, const Place& place);
 
 /// The text of a places row: places and "+ New Folder" indented by three spaces, headings as they are.
 std::string place_label(const PlaceRow& row);

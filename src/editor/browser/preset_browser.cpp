@@ -33,7 +33,6 @@ constexpr float BUTTON_PADDING = 16.0f;
 constexpr core::Size LARGEST{520.0f, 320.0f};
 constexpr float SURFACE_SPARE = 16.0f;
 
-std::string quoted(std::string_view name) { return fmt::format("\u201c{}\u201d", name); }
 
 SharedHandle share(std::unique_ptr<presets::PresetStore> store, std::span<const model::FactoryPreset> factory) {
   if (!store) base::fatal("a preset browser was given no store: build it with browser_for, which opens none without one");
@@ -72,8 +71,7 @@ PresetBrowser::PresetBrowser(const core::Rect& rect, core::Size surface, std::un
     const float width = lettering_.width(label, TEXT_SIZE, 1.0f) + BUTTON_PADDING;
     footer_.push_back({std::move(label), action, width});
   }
-  rebuild_places();
-  rebuild_presets(editor);
+  rebuild(editor);
 }
 
 PresetBrowser::Seen PresetBrowser::seen(const EditorState& editor) {
@@ -83,7 +81,7 @@ PresetBrowser::Seen PresetBrowser::seen(const EditorState& editor) {
 Place PresetBrowser::initial_place(const EditorState& editor) const {
   if (editor.preset.place) return Place::of(*editor.preset.place);
   // Only the name is known: the first preset of that name, else the first place listed.
-  for (const Entry& entry : all_entries()) {
+  for (const Entry& entry : all_entries(tree())) {
     if (entry.name == editor.preset.name) return entry.place;
   }
   const auto& factory = shared_->borrow(SHARED_IN_USE)->factory;
@@ -100,13 +98,14 @@ List PresetBrowser::make_list(const core::Rect& rect, std::vector<std::string> i
 
 MenuContext PresetBrowser::menu_context() const { return {shared_, rect_, surface_, places_width()}; }
 
-std::vector<Entry> PresetBrowser::all_entries() const {
-  const auto s = shared_->borrow(SHARED_IN_USE);
+std::vector<presets::Folder> PresetBrowser::tree() const { return shared_->borrow(SHARED_IN_USE)->store->tree(); }
+
+std::vector<Entry> PresetBrowser::all_entries(std::span<const presets::Folder> tree) const {
   std::vector<Entry> all;
-  for (const model::FactoryPreset& preset : s->factory) {
+  for (const model::FactoryPreset& preset : shared_->borrow(SHARED_IN_USE)->factory) {
     all.push_back({std::string(preset.name), Place::factory(std::string(preset.category))});
   }
-  for (const presets::Folder& folder : s->store->tree()) {
+  for (const presets::Folder& folder : tree) {
     const Place place = folder.name ? Place::folder(*folder.name) : Place::root();
     for (const std::string& name : folder.presets) all.push_back({name, place});
   }
@@ -114,6 +113,14 @@ std::vector<Entry> PresetBrowser::all_entries() const {
 }
 
 void PresetBrowser::rebuild_places() { show_places(shared_->borrow(SHARED_IN_USE)->place_rows()); }
+
+void PresetBrowser::rebuild_presets(const EditorState& editor) { show_presets(editor, all_entries(tree())); }
+
+void PresetBrowser::rebuild(const EditorState& editor) {
+  const std::vector<presets::Folder> folders = tree();
+  show_places(shared_->borrow(SHARED_IN_USE)->place_rows(folders));
+  show_presets(editor, all_entries(folders));
+}
 
 void PresetBrowser::show_places(std::vector<PlaceRow> rows) {
   const std::optional<size_t> hovered = places_.hovered;
@@ -132,16 +139,15 @@ void PresetBrowser::show_places(std::vector<PlaceRow> rows) {
     const Place* place = *hovered_place_ < place_rows_.size() ? place_rows_[*hovered_place_].place() : nullptr;
     if (place == nullptr || place->kind != Place::Kind::Folder) hovered_place_.reset();
   }
-  const auto current = std::ranges::find_if(place_rows_, [&](const PlaceRow& row) { return row.place() && *row.place() == place_; });
-  if (current != place_rows_.end()) places_.open_at(static_cast<size_t>(current - place_rows_.begin()));
+  if (const auto current = find_place(place_rows_, place_)) places_.open_at(*current);
 }
 
-void PresetBrowser::rebuild_presets(const EditorState& editor) {
+void PresetBrowser::show_presets(const EditorState& editor, std::vector<Entry> all) {
   const std::optional<size_t> hovered = presets_.hovered;
   // Steps 1-2: by name from everywhere while searching, else the current place's.
   const std::string query = presets::lower_case(model::trim(search_text_));
   entries_.clear();
-  for (Entry& entry : all_entries()) {
+  for (Entry& entry : all) {
     const bool kept = query.empty() ? entry.place == place_ : presets::lower_case(entry.name).find(query) != std::string::npos;
     if (kept) entries_.push_back(std::move(entry));
   }
@@ -212,13 +218,12 @@ PanelUpdate PresetBrowser::update(const EditorState& editor) {
     if (s->pending_place) place_ = *std::exchange(s->pending_place, std::nullopt);
   }
   seen_ = std::move(now);
+  const std::vector<presets::Folder> folders = tree();
+  std::vector<PlaceRow> rows = shared_->borrow(SHARED_IN_USE)->place_rows(folders);
   // Step 2: the current place's folder may have been deleted or renamed.
-  std::vector<PlaceRow> rows = shared_->borrow(SHARED_IN_USE)->place_rows();
-  if (std::ranges::none_of(rows, [&](const PlaceRow& row) { return row.place() && *row.place() == place_; })) {
-    place_ = Place::root();
-  }
+  if (!find_place(rows, place_)) place_ = Place::root();
   show_places(std::move(rows));
-  rebuild_presets(editor);
+  show_presets(editor, all_entries(folders));
   return {PanelUpdate::Whole{}};
 }
 
@@ -281,13 +286,16 @@ std::vector<std::string> PresetBrowser::footer_labels() const {
   return labels;
 }
 
+core::Rect browser_rect(core::Size surface) {
+  // fmin keeps the full size on an axis whose surface size is not a number.
+  const core::Size size{std::fmin(LARGEST.w, surface.w - SURFACE_SPARE), std::fmin(LARGEST.h, surface.h - SURFACE_SPARE)};
+  return {std::round((surface.w - size.w) / 2.0f), std::round((surface.h - size.h) / 2.0f), size.w, size.h};
+}
+
 std::unique_ptr<PresetBrowser> browser_for(const EditorState& editor) {
   if (!editor.preset.store) return nullptr;
   const core::Size surface = editor.layout().size;
-  const float w = std::min(LARGEST.w, surface.w - SURFACE_SPARE);
-  const float h = std::min(LARGEST.h, surface.h - SURFACE_SPARE);
-  const core::Rect rect{std::round((surface.w - w) / 2.0f), std::round((surface.h - h) / 2.0f), w, h};
-  return std::make_unique<PresetBrowser>(rect, surface, std::make_unique<presets::SharedStore>(*editor.preset.store),
+  return std::make_unique<PresetBrowser>(browser_rect(surface), surface, std::make_unique<presets::SharedStore>(*editor.preset.store),
                                          editor.preset.factory, editor);
 }
 

@@ -119,9 +119,14 @@ class PresetBrowser final : public Panel {
 
   static Seen seen(const EditorState& editor);
   Place initial_place(const EditorState& editor) const;
-  // Every preset: the factory list's, then the store's in tree order.
-  std::vector<Entry> all_entries() const;
+  // The store's tree, read once for everything one rebuild needs.
+  std::vector<presets::Folder> tree() const;
+  // Every preset: the factory list's, then those of `tree` in its order.
+  std::vector<Entry> all_entries(std::span<const presets::Folder> tree) const;
+  // Both lists from one reading of the store.
+  void rebuild(const EditorState& editor);
   void show_places(std::vector<PlaceRow> rows);
+  void show_presets(const EditorState& editor, std::vector<Entry> all);
   List make_list(const core::Rect& rect, std::vector<std::string> items, const Chosen& chosen) const;
   std::optional<std::string> user_message() const;
   // The context the browser's menus, fields and dialogs are built with.
@@ -179,6 +184,10 @@ class PresetBrowser final : public Panel {
   std::optional<Candidate> candidate_;
   std::optional<Drag> drag_;
 };
+
+/// Where the browser opens on a surface of `surface` logical units: at most 520 x 320, 8
+/// units clear of every edge, centred. The faceplate's Save As dialog centres on it too.
+core::Rect browser_rect(core::Size surface);
 
 /// The browser for `editor`, centred on its surface at up to 520 x 320 with 8 units spare
 /// on every side; none when the editor keeps no user presets.

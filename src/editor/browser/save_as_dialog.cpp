@@ -12,13 +12,14 @@
 #include "presets/names.h"
 
 namespace orvane::editor {
+
+std::string saved_notice(std::string_view name) { return fmt::format("Saved {}", quoted(name)); }
+
 namespace {
 
 constexpr core::Size DIALOG{280.0f, 130.0f};
-constexpr core::Size CONFIRM{260.0f, 74.0f};
 constexpr std::string_view NEW_PRESET = "New Preset";
 
-std::string saved_notice(std::string_view name) { return fmt::format("Saved \u201c{}\u201d", name); }
 
 // Step 3: the folder the dialog starts in, adding a suggested folder the store lacks.
 std::optional<std::string> initial_folder(const PresetSession& preset, std::vector<std::string>& choices,
@@ -55,8 +56,8 @@ std::unique_ptr<Panel> save_as_dialog(const EditorState& state, const core::Rect
         confirmed.flash_preset(written ? saved_notice(name) : written.error());
         return Reply::Close{};
       };
-      return Reply::Replace{std::make_unique<Confirm>(centred_over(over, CONFIRM.w, CONFIRM.h, surface),
-                                                      fmt::format("Replace \u201c{}\u201d?", *trimmed), "Replace",
+      return Reply::Replace{std::make_unique<Confirm>(centred_over(over, CONFIRM_SIZE.w, CONFIRM_SIZE.h, surface),
+                                                      fmt::format("Replace {}?", quoted(*trimmed)), "Replace",
                                                       std::move(replace))};
     }
     if (auto written = editor.write_user_preset(*trimmed, folder); !written) {

@@ -6,11 +6,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/geom.h"
 #include "editor/ui/panel.h"
 
 namespace orvane::editor {
+
+/// The notice of a preset saved as `name`: "Saved “name”".
+std::string saved_notice(std::string_view name);
 
 /// The Save As dialog centred over `over`, preselecting `place_folder` when the current
 /// preset suggests no folder of its own; none without a preset store.

@@ -6,11 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "core/geom.h"
 #include "editor/ui/dialog_parts.h"
 #include "editor/ui/lettering.h"
 #include "editor/ui/panel.h"
 
 namespace orvane::editor {
+
+/// The size of every confirmation the editor asks.
+inline constexpr core::Size CONFIRM_SIZE{260.0f, 74.0f};
 
 /// A confirmation dialog.
 class Confirm final : public Panel {

@@ -8,6 +8,7 @@
 
 #include "base/fatal.h"
 #include "editor/browser/preset_browser.h"
+#include "editor/browser/save_as_dialog.h"
 #include "editor/ui/dropdown_menu.h"
 #include "editor/view/editor_view.h"
 #include "model/controller.h"
@@ -83,7 +84,7 @@ void EditorView::perform(EditorState& state, const model::ViewRequest& request) 
       if (const auto saved = state.save_preset_in_place(); !saved) {
         open_save_as(state);
       } else if (*saved) {
-        state.preset.notice = fmt::format("Saved \u201c{}\u201d", state.preset.name.value_or(""));
+        state.preset.notice = saved_notice(state.preset.name.value_or(""));
       } else {
         state.preset.notice = saved->error();
       }

@@ -42,10 +42,6 @@ inline constexpr double NOTICE_MS = 1500.0;
 /// The pointer shape of a control kind whose binding has no preference.
 model::CursorShape kind_cursor(core::ControlKind::Tag kind);
 
-/// Where the Save As dialog opens on a faceplate of `surface` logical units: at most
-/// 520 x 320, 8 units clear of every edge, centred.
-core::Rect save_as_rect(core::Size surface);
-
 /// The editor view of one open window.
 class EditorView {
  public:

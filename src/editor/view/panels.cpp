@@ -1,9 +1,10 @@
 // The view's stack of modal panels: opening, input while one is open, the replies panels
 // give, and the overlays through which the compositor draws them above the notice.
 
-#include <cmath>
 #include <variant>
 
+#include "base/overloaded.h"
+#include "editor/browser/preset_browser.h"
 #include "editor/browser/save_as_dialog.h"
 #include "editor/ui/panel_overlay.h"
 #include "editor/ui/tip.h"
@@ -14,26 +15,11 @@ namespace {
 
 using core::RawKind;
 
-constexpr core::Size SAVE_AS_SIZE{520.0f, 320.0f};
-constexpr float SAVE_AS_MARGIN = 16.0f;
-
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-
 }  // namespace
-
-core::Rect save_as_rect(core::Size surface) {
-  // fmin keeps the full size on an axis whose surface size is not a number.
-  const core::Size size{std::fmin(SAVE_AS_SIZE.w, surface.w - SAVE_AS_MARGIN),
-                        std::fmin(SAVE_AS_SIZE.h, surface.h - SAVE_AS_MARGIN)};
-  return {std::round((surface.w - size.w) / 2.0f), std::round((surface.h - size.h) / 2.0f), size.w, size.h};
-}
 
 void EditorView::open_save_as(EditorState& state) {
   // Without a store to save into there is no dialog to open.
-  if (std::unique_ptr<Panel> dialog = save_as_dialog(state, save_as_rect(layout_.size), std::nullopt)) {
+  if (std::unique_ptr<Panel> dialog = save_as_dialog(state, browser_rect(layout_.size), std::nullopt)) {
     open_panel(state, std::move(dialog));
   }
 }
@@ -44,7 +30,7 @@ void EditorView::handle_modal(EditorState& state, const core::RawInput& input) {
   const auto inside = [&](core::Point p) { return before.contains(p.x, p.y); };
   enum class Route { ignore, deliver, close };
   const Route route = std::visit(
-      Overloaded{
+      base::Overloaded{
           [&](const RawKind::Down& down) { return inside(down.position) ? Route::deliver : Route::close; },
           [](const RawKind::Move&) { return Route::deliver; },
           [](const RawKind::Up&) { return Route::deliver; },
@@ -85,7 +71,7 @@ void EditorView::push_panel(std::unique_ptr<Panel> panel) {
 }
 
 void EditorView::apply_reply(const core::Rect& before, Reply reply) {
-  std::visit(Overloaded{
+  std::visit(base::Overloaded{
                  [](Reply::Ignore&) {},
                  [&](Reply::Redraw&) {
                    damage_logical(before);
