@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -176,9 +177,9 @@ class GalleryDialogs : public GalleryBrowser {
     ASSERT_FALSE(bus.address().empty()) << "dbus-daemon did not start (scripts/setup.sh installs it)";
     setenv("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str(), 1);
     answer_with("cancel");
-    portal = orvane::test_support::ChildProcess::spawn({FAKE_PORTAL_PATH, bus.address(), answers.string(), record.string()});
-    ASSERT_TRUE(portal);
-    ASSERT_EQ(portal->read_line(std::chrono::seconds(10)), "ready");
+    portal = std::make_unique<Child>(
+        std::vector<std::string>{FAKE_PORTAL_PATH, bus.address(), answers.string(), record.string()}, true);
+    ASSERT_EQ(portal->line(10s), "ready");
   }
   void TearDown() override {
     unsetenv("DBUS_SESSION_BUS_ADDRESS");
@@ -200,7 +201,7 @@ class GalleryDialogs : public GalleryBrowser {
   }
 
   orvane::test_support::SessionBus bus;
-  std::optional<orvane::test_support::ChildProcess> portal;
+  std::unique_ptr<Child> portal;
   fs::path answers = dir / "answers";
   fs::path record = dir / "record";
 };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -86,10 +87,10 @@ class DialogFixture : public ::testing::Test {
   /// Puts the fake portal on the bus, answering `answer` until told otherwise.
   void start_portal(const std::string& answer = "cancel") {
     answer_with(answer);
-    portal = ChildProcess::spawn({FAKE_PORTAL_PATH, bus.address(), (dir / "answers").string(),
-                                  (dir / "record").string()});
-    ASSERT_TRUE(portal);
-    ASSERT_EQ(portal->read_line(std::chrono::seconds(10)), "ready");
+    portal = std::make_unique<Child>(
+        std::vector<std::string>{FAKE_PORTAL_PATH, bus.address(), (dir / "answers").string(), (dir / "record").string()},
+        true);
+    ASSERT_EQ(portal->line(std::chrono::seconds(10)), "ready");
   }
   /// How the fake portal answers from now on.
   void answer_with(const std::string& line) { std::ofstream(dir / "answers") << line << '\n'; }
@@ -163,7 +164,7 @@ class DialogFixture : public ::testing::Test {
   std::filesystem::path dir;
   SessionBus bus;
   ScopedEnv env;
-  std::optional<ChildProcess> portal;
+  std::unique_ptr<Child> portal;
   std::shared_ptr<presets::PresetIo> io = native::desktop_preset_io([] { return std::optional<uint64_t>(PARENT); });
 };
 
