@@ -48,6 +48,8 @@ void UiLink::load(std::span<const float> values) noexcept {
   for (size_t i = 0; i < count; ++i) {
     s.ui_values.store(i, float_bits(values[i]));
   }
+  // Relaxed: the release below publishes the mark with the values.
+  s.load_mark.store(producer_.pushed(), std::memory_order_relaxed);
   // Release: the consumer takes the flag with acquire and then reads the values above.
   s.load_all.store(1, std::memory_order_release);
 }

@@ -31,7 +31,8 @@ class EngineLink {
   virtual void send(const EngineMessage& message) noexcept = 0;
   /// Calls `callback` once per host value changed since the last poll, lowest index first.
   virtual void poll_host(void* context, HostValueCallback callback) noexcept = 0;
-  /// Hands a complete value set to the audio side, taken at its next drain.
+  /// Hands a complete value set to the audio side, taken at its next drain; messages
+  /// posted before it are dropped there, messages posted after it still arrive.
   virtual void load(std::span<const float> values) noexcept = 0;
   /// The telemetry reader; none when the audio side reports no telemetry.
   virtual TelemetryReader* telemetry() noexcept = 0;

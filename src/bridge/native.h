@@ -38,6 +38,9 @@ struct Shared {
   std::atomic<uint8_t> resync{0};
   /// Set when the editor loaded a complete value set.
   std::atomic<uint8_t> load_all{0};
+  /// How many messages the editor had posted when it loaded its last complete set: those
+  /// are superseded by the set, while edits posted after it must still reach the host.
+  std::atomic<uint64_t> load_mark{0};
 };
 
 }  // namespace native

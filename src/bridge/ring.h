@@ -70,6 +70,9 @@ class RingProducer {
 
   /// How many items the ring holds at most.
   size_t capacity() const noexcept { return storage_->capacity; }
+  /// How many items this end has pushed since the ring was made: the position the next
+  /// push takes, which the consumer's `taken` reaches once it has popped everything before.
+  size_t pushed() const noexcept { return tail_; }
 
  private:
   template <class U>
@@ -103,6 +106,8 @@ class RingConsumer {
 
   /// How many items the ring holds at most.
   size_t capacity() const noexcept { return storage_->capacity; }
+  /// How many items this end has popped since the ring was made.
+  size_t taken() const noexcept { return head_; }
 
  private:
   template <class U>

@@ -44,6 +44,15 @@ bool EngineEnd::take_load_all() noexcept {
   return shared_->load_all.exchange(0, std::memory_order_acquire) != 0;
 }
 
+void EngineEnd::discard_before_load() noexcept {
+  // The flag was taken with acquire, so every message up to this load's mark is visible.
+  // A later load may already have moved the mark on before its own pushes show: the pop
+  // then finds the ring empty early, and that load's flag, still set, finishes the job.
+  const uint64_t mark = shared_->load_mark.load(std::memory_order_relaxed);
+  while (consumer_.taken() < mark && consumer_.pop()) {
+  }
+}
+
 bool EngineEnd::take_resync() noexcept {
   return shared_->resync.exchange(0, std::memory_order_acquire) != 0;
 }

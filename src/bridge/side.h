@@ -43,6 +43,9 @@ class EngineEnd final : public EngineSide {
   std::optional<EngineMessage> pop() noexcept { return consumer_.pop(); }
   /// Takes the load-all flag: true when the editor loaded a complete set since last taken.
   bool take_load_all() noexcept;
+  /// After `take_load_all`: removes the messages posted before that set, which it replaces;
+  /// the ones posted after it stay queued.
+  void discard_before_load() noexcept;
   /// Takes the resync flag: true when a message was dropped since last taken.
   bool take_resync() noexcept;
   /// The editor's latest value of parameter `i`.

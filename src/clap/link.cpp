@@ -53,10 +53,10 @@ void Link::ui_to_host(std::span<const model::ParamSpec> table, const abi::clap_o
   bool discarded = false;
 
   // Step 1: a loaded set replaces everything queued before it; the host caused it, so no
-  // events are written for it.
+  // events are written for it. Edits made after the load stay queued for step 3.
   if (end_.take_load_all()) {
     discarded = true;
-    discard_messages();
+    end_.discard_before_load();
     for (uint32_t i = 0; i < n; ++i) {
       const float v = end_.ui_value(i);
       end_.set_local(i, v);

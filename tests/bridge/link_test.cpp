@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -164,6 +165,44 @@ TEST(Bridge, LoadCopiesAtMostTheParameterCount) {
       EXPECT_EQ(ends.engine.ui_value(i), c.expected[i]);
     }
     EXPECT_TRUE(ends.engine.take_load_all());
+  }
+}
+
+TEST(Bridge, ALoadDropsOnlyTheMessagesPostedBeforeIt) {
+  // A script of editor and audio-side steps: 'v' posts the next serial as a value, 'L'
+  // loads a complete set, 'p' lets the audio side take one message as an earlier drain
+  // would (so the ring's positions wrap). Then the audio side drains as the shell does:
+  // take the flag, drop what the load replaced, take the rest.
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<float> kept;
+  };
+  const Case cases[] = {
+      {"edits on both sides of a load", "vvvLvv", {3.0f, 4.0f}},
+      {"a load into an empty ring", "Lvv", {0.0f, 1.0f}},
+      {"nothing after the load", "vvL", {}},
+      {"two loads before one drain", "vLvLv", {2.0f}},
+      {"positions that wrap the ring",
+       std::string(12, 'v') + std::string(12, 'p') + std::string(6, 'v') + "L" + std::string(6, 'v'),
+       {18.0f, 19.0f, 20.0f, 21.0f, 22.0f, 23.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BridgeEnds ends = bridge_with_frame(ramp(4, 0.0f), 16, 0);
+    float serial = 0.0f;
+    for (const char step : c.script) {
+      if (step == 'v') ends.ui.send(EngineMessage::value(0, serial++));
+      if (step == 'L') ends.ui.load(ramp(4, 100.0f));
+      if (step == 'p') {
+        ASSERT_TRUE(ends.engine.pop().has_value());
+      }
+    }
+    ASSERT_TRUE(ends.engine.take_load_all());
+    ends.engine.discard_before_load();
+    std::vector<float> kept;
+    while (const auto m = ends.engine.pop()) kept.push_back(m->plain_value());
+    EXPECT_EQ(kept, c.kept);
   }
 }
 

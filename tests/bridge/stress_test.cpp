@@ -82,6 +82,48 @@ TEST(BridgeStress, NoEditorValueIsLostThroughOverflowAndResync) {
   }
 }
 
+TEST(BridgeStress, ALoadNeverDropsAnEditPostedAfterIt) {
+  // The editor loads a set before every serial that is 50 modulo 97 and posts serials in
+  // between; the audio side drains concurrently as the shell does. Dropped messages must
+  // be exactly those before a load: whenever the received serials jump, they land on a
+  // load's serial, and the last edit always arrives. The ring holds every message, so
+  // nothing overflows and only loads can drop.
+  constexpr uint32_t SENT = 2000;
+  auto is_load_point = [](uint32_t serial) { return serial % 97 == 50; };
+  for (int round = 0; round < 200; ++round) {
+    BridgeEnds ends = bridge_with_frame(std::vector<float>(PARAMS, 0.0f), 4096, 0);
+    std::atomic<bool> done{false};
+    std::thread editor([&] {
+      const std::vector<float> set(PARAMS, -1.0f);
+      for (uint32_t k = 0; k < SENT; ++k) {
+        if (is_load_point(k)) ends.ui.load(set);
+        ends.ui.send(EngineMessage::value(k % PARAMS, static_cast<float>(k)));
+      }
+      done.store(true, std::memory_order_release);
+    });
+
+    EngineEnd& end = ends.engine;
+    int64_t last = -1;
+    bool jumps_land_on_loads = true;
+    for (;;) {
+      const bool finished = done.load(std::memory_order_acquire);
+      if (end.take_load_all()) end.discard_before_load();
+      while (const auto m = end.pop()) {
+        const auto serial = static_cast<int64_t>(m->plain_value());
+        if (serial != last + 1 && !is_load_point(static_cast<uint32_t>(serial))) jumps_land_on_loads = false;
+        last = serial;
+      }
+      if (finished && !end.shared().load_all.load(std::memory_order_acquire)) break;
+    }
+    editor.join();
+
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(jumps_land_on_loads) << "a message posted after a load was dropped";
+    ASSERT_EQ(last, int64_t{SENT - 1}) << "the last edit must arrive";
+    ASSERT_EQ(ends.ui.shared().dropped.load(), 0u);
+  }
+}
+
 TEST(BridgeStress, HostValuesArriveCoalescedAndNeverGoBack) {
   constexpr size_t N = 71;  // two dirty words
   constexpr uint32_t PUBLISHED = 100000;
