@@ -82,20 +82,22 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
   }
 
   // Step 3: the values as one host change, then the editor's record.
+  bool changed = false;
   {
     auto editor = main.pumped_editor();
     if (!editor) return std::unexpected(BUSY);
     std::vector<model::HostValue> pairs;
     pairs.reserve(decoded->values.size());
     for (uint32_t i = 0; i < decoded->values.size(); ++i) pairs.push_back({i, decoded->values[i]});
-    (*editor)->handle_host(model::HostSet{pairs});
+    changed = (*editor)->handle_host(model::HostSet{pairs});
     // Older blobs carry no editor record; the current one stays.
     if (decoded->entries) (*editor)->restore_ui_state(*decoded->entries);
   }
 
-  // Step 4: the host's view of the values is stale now.
+  // Step 4: the host's view of the values is stale now, unless the load changed none. Hosts
+  // take a rescan as a change to the project, and reopening one must not look like an edit.
   const auto* params = host_extension<abi::clap_host_params>(host);
-  if (params != nullptr && params->rescan != nullptr) params->rescan(host, abi::CLAP_PARAM_RESCAN_VALUES);
+  if (changed && params != nullptr && params->rescan != nullptr) params->rescan(host, abi::CLAP_PARAM_RESCAN_VALUES);
 
   // Step 5: the zoom, asking the host for the room when a window is open.
   if (decoded->zoom) main.restore_zoom(*decoded->zoom);

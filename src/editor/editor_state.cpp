@@ -96,13 +96,19 @@ size_t EditorState::pump() {
   return changes.size();
 }
 
-void EditorState::handle_host(const model::HostEvent& event) {
+bool EditorState::handle_host(const model::HostEvent& event) {
+  // The model logs a value only when it differs, so an unchanged log end means nothing moved.
+  const uint64_t logged = model_.log().end();
   model::Controller::handle_host(model_, event);
+  const bool changed = model_.log().end() != logged;
   flush_engine();
-  if (std::holds_alternative<model::HostSet>(event)) {
+  // A set equal to what the editor holds leaves the audio side as it is: handing it over
+  // would drop editor edits still on their way to the host, and ask for a flush for nothing.
+  if (changed && std::holds_alternative<model::HostSet>(event)) {
     engine_->load(model_.values());
     flush_wanted_ = true;
   }
+  return changed;
 }
 
 void EditorState::handle_control(core::ControlId control, const core::ControlEvent& event) {

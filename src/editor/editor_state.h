@@ -45,8 +45,9 @@ class EditorState {
 
   /// Takes the host's changed values into the model; returns how many there were.
   size_t pump();
-  /// Applies a host change; a complete set also replaces the engine's values.
-  void handle_host(const model::HostEvent& event);
+  /// Applies a host change; a complete set that changes a value also replaces the engine's
+  /// values. True when any value changed.
+  bool handle_host(const model::HostEvent& event);
   /// Posts the editor's new log entries to the engine.
   void flush_engine();
   /// Steps back one undo group; false when there is none or a gesture is open.

@@ -213,30 +213,52 @@ TEST_F(StateTest, FailingStreams) {
 TEST_F(InProcessTest, StateLoadClosesAnOpenGestureAtTheHost) {
   activate();
   start_processing();
-  {
+  const uint32_t gain = ostrel::index(ostrel::Param::gain);
+  auto drag_to = [&](float value) {
     auto& state = editor();
     auto edit = state.model().edit(orvane::model::EditOrigin::Editor);
-    edit.begin(ostrel::index(ostrel::Param::gain));
-    edit.set(ostrel::index(ostrel::Param::gain), 3.0f);
+    edit.begin(gain);
+    edit.set(gain, value);
     state.flush_engine();
-  }
-  orvane::host::AudioBlock block(2, 2, 32);
-  audio.run([&] { plugin->process(plugin, &block.process(32)); });
-  ASSERT_EQ(block.out_events.size(), 2u) << "begin and value reached the host";
-
-  Bytes blob;
-  {
-    const auto& state = ext<abi::clap_plugin_state>(abi::CLAP_EXT_STATE);
-    Stream s;
-    const auto out = s.out();
-    ASSERT_TRUE(state.save(plugin, &out));
-    s.at = 0;
+  };
+  const auto& state = ext<abi::clap_plugin_state>(abi::CLAP_EXT_STATE);
+  auto load = [&](const Stream& saved) {
+    Stream s{.bytes = saved.bytes};
     const auto in = s.in();
     ASSERT_TRUE(state.load(plugin, &in));
-  }
-  audio.run([&] { plugin->process(plugin, &block.process(32)); });
+  };
+  orvane::host::AudioBlock block(2, 2, 32);
+  auto process = [&] { audio.run([&] { plugin->process(plugin, &block.process(32)); }); };
+
+  drag_to(3.0f);
+  process();
+  ASSERT_EQ(block.out_events.size(), 2u) << "begin and value reached the host";
+  Stream saved;
+  const auto out = saved.out();
+  ASSERT_TRUE(state.save(plugin, &out));
+
+  // The same values again change nothing: the knob is still held, its gesture stays open.
+  load(saved);
+  process();
+  EXPECT_EQ(block.out_events.size(), 0u);
+
+  // Values that differ replace the drag, so the host must not be left with its gesture open.
+  drag_to(4.0f);
+  process();
+  ASSERT_EQ(block.out_events.size(), 1u) << "the value of the longer drag";
+  load(saved);
+  process();
   ASSERT_EQ(block.out_events.size(), 1u);
   EXPECT_EQ(block.out_events.get(0)->type, abi::CLAP_EVENT_PARAM_GESTURE_END);
+
+  // Letting go of the knob later ends nothing twice.
+  {
+    auto& editor_state = editor();
+    editor_state.model().edit(orvane::model::EditOrigin::Editor).end(gain);
+    editor_state.flush_engine();
+  }
+  process();
+  EXPECT_EQ(block.out_events.size(), 0u);
 }
 
 TEST_F(InProcessTest, StateIsRefusedWhileTheEditorIsBusy) {
