@@ -14,6 +14,7 @@
 #include "clap/host_extension.h"
 #include "clap/instance.h"
 #include "clap/main_call.h"
+#include "native/window_size.h"
 #include "native/x11/x11_shell.h"
 #include "native/zoom.h"
 
@@ -28,13 +29,8 @@ bool embedded_x11(const char* api, bool is_floating) {
   return api != nullptr && std::string_view(api) == abi::CLAP_WINDOW_API_X11 && !is_floating;
 }
 
-// One side of the window in physical pixels: base x zoom in f32, then the scale in f64,
-// rounded half away from zero and kept inside u32.
-uint32_t physical(float base, float zoom, double scale) {
-  const double pixels = std::round(static_cast<double>(base * zoom) * scale);
-  if (!(pixels > 0.0)) return 0;
-  return pixels >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(pixels);
-}
+// One side of the window in physical pixels: base x zoom in f32, then the window's rule.
+uint32_t physical(float base, float zoom, double scale) { return native::window_pixels(base * zoom, scale); }
 
 struct Snapped {
   float zoom;
@@ -112,9 +108,13 @@ void destroy(const abi::clap_plugin* plugin) noexcept {
 
 bool set_scale(const abi::clap_plugin* plugin, double scale) noexcept {
   return on_main(plugin, "clap_plugin_gui.set_scale", Needs::init, false, [&](Clap& clap) {
-    // A scale that is not a positive number would make every size meaningless.
-    if (!std::isfinite(scale) || scale <= 0.0) return false;
-    clap.main()->host_scale = scale;
+    MainThread& main = *clap.main();
+    // A scale at which some zoom step would need a window larger than the display can make
+    // (or smaller than a pixel) is refused, so no size the host asks for later can pass it.
+    if (!native::scale_fits(main.base_size, scale)) return false;
+    main.host_scale = scale;
+    // An open window takes it at once, so it stays the size get_size reports.
+    if (main.window) (void)main.window->set_scale(scale);
     return true;
   });
 }

@@ -40,6 +40,9 @@ class ShellWindow {
   virtual void request_redraw() = 0;
   /// Asks for the window to become `logical` units large at its scale.
   virtual std::expected<void, std::string> request_resize(core::Size logical) = 0;
+  /// Takes `scale` as the window's pixels per logical unit from now on and asks for the
+  /// window to become `logical` units large at it.
+  virtual std::expected<void, std::string> set_scale(double scale, core::Size logical) = 0;
   virtual void set_cursor(model::CursorShape shape) = 0;
   virtual std::expected<void, std::string> show() = 0;
   virtual std::expected<void, std::string> hide() = 0;

@@ -7,6 +7,7 @@
 #include "base/fatal.h"
 #include "native/dialogs/preset_io.h"
 #include "native/menu_queue.h"
+#include "native/window_size.h"
 #include "native/zoom.h"
 
 namespace orvane::native {
@@ -26,6 +27,7 @@ thread_local std::optional<Ticker> TICKER;
 constexpr std::string_view OTHER_THREAD =
     "orvane: the window builder ran on another thread; embedded editors are not supported on this platform yet";
 constexpr std::string_view HANDOFF_MISMATCH = "orvane: window handoff type mismatch";
+constexpr std::string_view NO_FIT = "orvane: the editor does not fit a window at the display's scale";
 
 // Clears the slots however open_embedded leaves, so a failed open never leaks the editor's
 // parts into the next one.
@@ -81,7 +83,7 @@ std::expected<std::unique_ptr<WindowHandler>, std::string> build_window(ShellWin
   window.start_timer(WINDOW_TIMER_MS);
   {
     auto borrowed = inner->borrow_mut();
-    borrowed->apply_scale(window.scale_factor());
+    if (!borrowed->apply_scale(window.scale_factor())) return std::unexpected(std::string(NO_FIT));
     if (auto drawn = borrowed->draw(); !drawn) return std::unexpected(std::move(drawn.error()));
   }
   TICKER = Ticker{&window, inner};
@@ -116,7 +118,9 @@ Inner::~Inner() {
   if (auto borrowed = state->try_borrow_mut()) view->cancel(**borrowed);
 }
 
-void Inner::apply_scale(double system_scale) {
+bool Inner::apply_scale(double system_scale) {
+  // The frame below is allocated from this number, which a host or a display handed us.
+  if (!scale_fits(base_size, system_scale)) return false;
   translator.view_scale = zoom * system_scale;
   translator.system_scale = system_scale;
   translator.last_pointer = {-1.0f, -1.0f};
@@ -125,6 +129,7 @@ void Inner::apply_scale(double system_scale) {
   if (size.width == 0 || size.height == 0) base::fatal("non-empty editor");
   frame.resize(size.width, size.height);
   if (presenter.resize(size.width, size.height)) present_state = PresentState::full;
+  return true;
 }
 
 std::expected<void, std::string> Inner::draw() {
@@ -162,7 +167,7 @@ void EditorWindow::resized(uint32_t width, uint32_t height, double system_scale)
     pending_resize_ = Resize{width, height, system_scale};
     return;
   }
-  (*inner)->apply_scale(system_scale);
+  (void)(*inner)->apply_scale(system_scale);
   redraw_if_needed(**inner);
 }
 
@@ -185,7 +190,7 @@ void EditorWindow::on_timer() {
   auto inner = inner_->try_borrow_mut();
   if (!inner) return;
   Inner& in = **inner;
-  if (auto resize = std::exchange(pending_resize_, std::nullopt)) in.apply_scale(resize->system_scale);
+  if (auto resize = std::exchange(pending_resize_, std::nullopt)) (void)in.apply_scale(resize->system_scale);
   if (std::exchange(pending_draw_, false)) in.present_state = PresentState::full;
   for (const bool redo : take_menu_requests()) {
     auto state = in.state->try_borrow_mut();
@@ -277,6 +282,20 @@ void EmbeddedWindow::set_zoom(float zoom) {
   (*inner)->zoom = zoom;
   (void)window_->request_resize((*inner)->logical_size());
   window_->request_redraw();
+}
+
+bool EmbeddedWindow::set_scale(double scale) {
+  const auto shared = ticker_.inner.lock();
+  if (!window_ || !shared) return false;
+  auto inner = shared->try_borrow_mut();
+  if (!inner || !scale_fits((*inner)->base_size, scale)) return false;
+  if (scale == (*inner)->translator.system_scale) return true;
+  (void)window_->set_scale(scale, (*inner)->logical_size());
+  // At once, not when the display reports the resize: a size that rounds to the same
+  // pixels is never reported, and the frame must follow the scale all the same.
+  (void)(*inner)->apply_scale(scale);
+  window_->request_redraw();
+  return true;
 }
 
 void EmbeddedWindow::set_badge(std::optional<std::string> badge) {

@@ -101,7 +101,8 @@ struct Inner {
   std::shared_ptr<ShellWindow*> open_window;
 
   /// Draws for the display's new `system_scale`: a new frame and back buffer, all pushed.
-  void apply_scale(double system_scale);
+  /// False, with nothing changed, for a scale at which the editor would not fit a window.
+  bool apply_scale(double system_scale);
   /// Renders what changed and presents it.
   std::expected<void, std::string> draw();
   /// The view's periodic work, at most once per `TICK_THROTTLE_MS`.
@@ -164,6 +165,9 @@ class EmbeddedWindow {
   void tick();
   /// Resizes the window for `zoom` when it is a change.
   void set_zoom(float zoom);
+  /// Shows the editor at `scale` pixels per logical unit from now on, resizing the window
+  /// to match. False when the editor would not fit at it, or is busy; nothing changes then.
+  bool set_scale(double scale);
   void set_badge(std::optional<std::string> badge);
   /// The zoom the window shows.
   float zoom() const;

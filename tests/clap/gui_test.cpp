@@ -56,6 +56,35 @@ TEST_F(GuiTest, SizesSnapToZoomStepsAtTheHostsScale) {
   EXPECT_EQ(size(), (std::pair<uint32_t, uint32_t>{3870, 450}));
 }
 
+TEST_F(GuiTest, AScaleTheWindowCannotHoldIsRefusedAndEverySizeStaysWithinIt) {
+  // Scale 12.7 puts zoom 2 at 32766 pixels, the most a window and its frame can have. A
+  // refused scale leaves the one before it in place.
+  using Pixels = std::pair<uint32_t, uint32_t>;
+  const struct {
+    double scale;
+    bool accepted;
+    Pixels largest;
+    Pixels smallest;
+  } rows[] = {
+      {1.0, true, {2580, 300}, {968, 113}},
+      {12.7, true, {32766, 3810}, {12287, 1429}},
+      {12.8, false, {32766, 3810}, {12287, 1429}},
+      {25.5, false, {32766, 3810}, {12287, 1429}},
+      {100.0, false, {32766, 3810}, {12287, 1429}},
+      {0.001, false, {32766, 3810}, {12287, 1429}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.scale);
+    EXPECT_EQ(gui().set_scale(plugin, row.scale), row.accepted);
+    // The host asks for the most it can: adjust_size, set_size and get_size agree on it.
+    const Pixels largest = adjusted(UINT32_MAX, UINT32_MAX);
+    EXPECT_EQ(largest, row.largest);
+    ASSERT_TRUE(gui().set_size(plugin, largest.first, largest.second));
+    EXPECT_EQ(size(), row.largest);
+    EXPECT_EQ(adjusted(0, 0), row.smallest);
+  }
+}
+
 TEST_F(GuiTest, AParentWithoutAnX11HandleIsRefusedAndChangesNothing) {
   const abi::clap_window none{"x11", {.x11 = 0}};
   const abi::clap_window wayland{"wayland", {.ptr = nullptr}};

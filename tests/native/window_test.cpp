@@ -79,6 +79,41 @@ TEST_F(WindowTest, ZoomAndDisplayScaleSetTheFrameSize) {
   EXPECT_EQ(stub->resize_requests.size(), 1u) << "the same zoom asks for nothing";
 }
 
+TEST_F(WindowTest, ANewScaleResizesTheOpenWindowAndItsFrameAtOnce) {
+  EmbeddedWindow window = open();
+  window.set_zoom(1.5f);
+  settle_resize();
+  ASSERT_TRUE(window.set_scale(2.0));
+  EXPECT_EQ(stub->scale, 2.0) << "the shell sizes the window at the new scale";
+  ASSERT_EQ(stub->resize_requests.size(), 2u);
+  EXPECT_EQ(stub->resize_requests.back(), (Size{1935, 225})) << "the same zoom, in logical units";
+  EXPECT_EQ(stub->surface->width, 3870u) << "the frame follows before the display reports the resize";
+  EXPECT_EQ(stub->surface->height, 450u);
+  stub->pump();
+  EXPECT_TRUE(stub->surface->pushes.back().all);
+  EXPECT_TRUE(window.set_scale(2.0));
+  EXPECT_EQ(stub->resize_requests.size(), 2u) << "the same scale asks for nothing";
+
+  for (const double refused : {12.8, 100.0, 0.0, -2.0}) {
+    SCOPED_TRACE(refused);
+    EXPECT_FALSE(window.set_scale(refused));
+    EXPECT_EQ(stub->scale, 2.0);
+    EXPECT_EQ(stub->surface->width, 3870u) << "no frame is made for a scale the editor cannot fit";
+  }
+}
+
+TEST_F(WindowTest, ADisplayScaleTheEditorCannotFitIsRefusedWithoutAFrame) {
+  shell.scale = 100.0;
+  auto window = orvane::native::open_embedded(shell, {"x11", 42}, {"Ostrel", {1290, 150}, 1.0f, false, true}, state,
+                                              ostrel::faceplate_raster());
+  ASSERT_FALSE(window);
+  EXPECT_EQ(window.error(), "orvane: the editor does not fit a window at the display's scale");
+  shell.scale = 1.0;
+  EmbeddedWindow opened = open();
+  stub->handler->resized(40000, 4650, 31.0);
+  EXPECT_EQ(stub->surface->width, 1290u) << "a resize at such a scale keeps the frame it had";
+}
+
 TEST_F(WindowTest, ResizesAndDrawsArrivingWhileBusyWaitForTheWindowTimer) {
   EmbeddedWindow window = open();
   const size_t pushes = stub->surface->pushes.size();

@@ -158,6 +158,20 @@ TEST_F(GuiZoomTest, SetSizeResizesTheOpenWindowToWhatGetSizeReports) {
   EXPECT_EQ(real({1935, 225}), (Size{1935, 225})) << "closing and reopening keeps the zoom";
 }
 
+TEST_F(GuiZoomTest, SetScaleResizesTheOpenWindowToWhatGetSizeReports) {
+  ASSERT_TRUE(gui->set_scale(plugin, 1.0));
+  open();
+  EXPECT_EQ(real({1290, 150}), (Size{1290, 150}));
+  ASSERT_TRUE(gui->set_scale(plugin, 2.0));
+  EXPECT_EQ(reported(), (Size{2580, 300}));
+  EXPECT_EQ(real({2580, 300}), (Size{2580, 300})) << "the window follows the scale while open";
+  ASSERT_TRUE(gui->set_size(plugin, 2580, 300));
+  EXPECT_EQ(real({2580, 300}), (Size{2580, 300}));
+  EXPECT_FALSE(gui->set_scale(plugin, 12.8)) << "zoom 2 would need 33024 pixels";
+  EXPECT_EQ(reported(), (Size{2580, 300}));
+  EXPECT_EQ(real({2580, 300}), (Size{2580, 300}));
+}
+
 TEST_F(GuiZoomTest, AProjectsZoomSurvivesAHostThatRefusesToResize) {
   ASSERT_TRUE(gui->set_size(plugin, 2580, 300));
   const auto at_zoom_2 = save();

@@ -32,6 +32,11 @@ std::expected<void, std::string> StubWindow::request_resize(core::Size logical) 
   return {};
 }
 
+std::expected<void, std::string> StubWindow::set_scale(double new_scale, core::Size logical) {
+  scale = new_scale;
+  return request_resize(logical);
+}
+
 std::expected<void, std::string> StubWindow::show() {
   shown = true;
   return {};

@@ -66,6 +66,7 @@ class StubWindow : public ShellWindow {
 
   void request_redraw() override { ++redraw_requests; }
   std::expected<void, std::string> request_resize(core::Size logical) override;
+  std::expected<void, std::string> set_scale(double new_scale, core::Size logical) override;
   void set_cursor(model::CursorShape shape) override { cursors.push_back(shape); }
   std::expected<void, std::string> show() override;
   std::expected<void, std::string> hide() override;

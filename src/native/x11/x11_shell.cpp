@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "native/file_uri.h"
+#include "native/window_size.h"
 #include "native/x11/atoms.h"
 #include "native/x11/clipboard.h"
 #include "native/x11/drop_target.h"
@@ -77,11 +78,6 @@ std::optional<core::Delta> wheel_of(uint8_t detail) {
   }
 }
 
-uint32_t physical(float logical, double scale) {
-  const double pixels = std::round(static_cast<double>(logical) * scale);
-  return pixels < 1.0 ? 1u : pixels > 32767.0 ? 32767u : static_cast<uint32_t>(pixels);
-}
-
 // The theme names of the pointer shapes, in CursorShape order, each with the core cursor
 // font's name as a fallback for servers without a cursor theme.
 constexpr std::array<std::array<const char*, 2>, 6> CURSOR_NAMES{{
@@ -125,8 +121,8 @@ class X11Window : public ShellWindow {
     Reply<xcb_get_geometry_reply_t> parent(xcb_get_geometry_reply(c, xcb_get_geometry(c, parent_), nullptr),
                                            &std::free);
     if (!parent) return std::unexpected(fmt::format("the host's window 0x{:x} does not exist", parent_));
-    width_ = physical(logical.w, scale_);
-    height_ = physical(logical.h, scale_);
+    width_ = window_pixels(logical.w, scale_);
+    height_ = window_pixels(logical.h, scale_);
     window_ = xcb_generate_id(c);
     // No background: the server never clears the window to a colour before we draw, so
     // resizes do not flash. Gravity keeps the old pixels in place until the new frame.
@@ -171,8 +167,13 @@ class X11Window : public ShellWindow {
 
   void request_redraw() override { redraw_ = true; }
 
+  std::expected<void, std::string> set_scale(double scale, core::Size logical) override {
+    scale_ = scale;
+    return request_resize(logical);
+  }
+
   std::expected<void, std::string> request_resize(core::Size logical) override {
-    const std::array<uint32_t, 2> size{physical(logical.w, scale_), physical(logical.h, scale_)};
+    const std::array<uint32_t, 2> size{window_pixels(logical.w, scale_), window_pixels(logical.h, scale_)};
     xcb_configure_window(connection_.get(), window_, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size.data());
     xcb_flush(connection_.get());
     return {};
