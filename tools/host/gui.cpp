@@ -87,13 +87,15 @@ std::expected<void, std::string> run_gui(const GuiRequest& request) {
   session.drain();
   if (audio.dropped() > 0) fmt::print(stderr, "orvane-host: {} parameter events were lost\n", audio.dropped());
   if (audio.failed()) fmt::print(stderr, "orvane-host: the plug-in failed to process audio\n");
-  if (!ran) return ran;
+  // The state is the user's work, so it is saved however the session ended, also when
+  // the display went away under it; that end is still reported as the failure it is.
   if (request.state_out) {
-    auto saved = save_state_file(instance, *request.state_out);
-    if (!saved) return std::unexpected(saved.error());
-    return saved->commit();
+    auto pending = save_state_file(instance, *request.state_out);
+    const auto saved = pending ? pending->commit() : std::unexpected(pending.error());
+    if (!saved && ran) return saved;
+    if (!saved) fmt::print(stderr, "orvane-host: {}\n", saved.error());
   }
-  return {};
+  return ran;
 }
 
 }  // namespace orvane::host

@@ -242,20 +242,18 @@ bool GuiSession::read_commands() {
     stdin_open_ = false;
     return true;
   }
-  stdin_text_.append(bytes.data(), static_cast<size_t>(n));
-  for (size_t end; (end = stdin_text_.find('\n')) != std::string::npos;) {
-    const std::string line = stdin_text_.substr(0, end);
-    stdin_text_.erase(0, end + 1);
-    if (line == "close") {
+  for (const CommandLine& line : stdin_lines_.feed({bytes.data(), static_cast<size_t>(n)})) {
+    if (line == CommandLine{"close"}) {
       quit_ = true;
-    } else if (line == "reopen") {
+    } else if (line == CommandLine{"reopen"}) {
       close_editor();
       if (auto opened = open_editor(scale_, std::nullopt); !opened) {
         fmt::print(stderr, "orvane-host: {}\n", opened.error());
         quit_ = true;
       }
-    } else if (!line.empty()) {
-      fmt::print(stderr, "orvane-host: unknown command \"{}\" (commands: reopen, close)\n", line);
+    } else if (!line.text.empty()) {
+      fmt::print(stderr, "orvane-host: unknown command \"{}{}\" (commands: reopen, close)\n", line.text,
+                 line.cut ? "..." : "");
     }
   }
   return true;

@@ -17,6 +17,7 @@
 #include "clap/abi/ext/gui.h"
 #include "clap/abi/ext/params.h"
 #include "core/pixels.h"
+#include "host/command_lines.h"
 #include "host/host.h"
 #include "host/instance.h"
 #include "host/param_event.h"
@@ -94,7 +95,7 @@ class GuiSession final : public HostListener {
   core::Image last_grab_;
   base::UniqueFd wake_fd_;
   base::UniqueFd signal_fd_;
-  std::string stdin_text_;
+  CommandLines stdin_lines_;
   bool stdin_open_ = true;
 
   // Requests from any thread, acted on by the loop.

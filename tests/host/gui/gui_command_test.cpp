@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,7 +25,9 @@ constexpr uint32_t AMBER = 0xFFE0A020;
 
 class GuiCommand : public HostGuiTest {
  protected:
-  Open open(const std::vector<std::string>& extra = {}) { return HostGuiTest::open(GUI_FIXTURE_PATH, extra); }
+  Open open(const std::vector<std::string>& extra = {}, const std::optional<fs::path>& stderr_file = std::nullopt) {
+    return HostGuiTest::open(GUI_FIXTURE_PATH, extra, stderr_file);
+  }
 };
 
 TEST_F(GuiCommand, EmbedsTheEditorAtItsSizeAndEndsCleanlyOnClose) {
@@ -91,6 +94,36 @@ TEST_F(GuiCommand, ScreenshotWritesTheFirstFrameAndExits) {
   EXPECT_EQ(image->height(), 200u);
   EXPECT_EQ(image->at(10, 10), BLUE);
   EXPECT_EQ(image->at(10, 100), AMBER);
+}
+
+TEST_F(GuiCommand, TheStateIsSavedWhenTheXServerGoesAway) {
+  const fs::path state = dir / "kept.state";
+  const fs::path err = dir / "stderr";
+  Open o = open({"--state-out", state}, err);
+  const core::PixelRect editor = x.geometry(o.editor);
+  ASSERT_TRUE(xdotool({"mousemove", std::to_string(editor.x + 20), std::to_string(editor.y + 20), "click", "1"}));
+  ASSERT_THAT(o.host->lines(), ElementsAre("gesture-begin 7 Level", "value 7 Level 0.75", "gesture-end 7 Level"));
+  x.stop();
+  EXPECT_EQ(o.host->wait(), 1) << "losing the display is still a failure";
+  EXPECT_THAT(read_text(err), HasSubstr("the connection to the X server was lost"));
+  // The fixture saves its zoom and its level as two doubles: the click's level is kept.
+  const std::string saved = read_text(state);
+  ASSERT_EQ(saved.size(), 2 * sizeof(double));
+  double kept[2];
+  std::memcpy(kept, saved.data(), sizeof kept);
+  EXPECT_EQ(kept[0], 1.0);
+  EXPECT_EQ(kept[1], 0.75);
+}
+
+TEST_F(GuiCommand, AnOverlongUnknownLineIsEchoedCutAndCommandsStillWork) {
+  const fs::path err = dir / "stderr";
+  Open o = open({}, err);
+  o.host->send(std::string(10 << 20, 'x'));
+  o.host->send("close");
+  EXPECT_EQ(o.host->wait(30s), 0);
+  const std::string text = read_text(err);
+  EXPECT_THAT(text, HasSubstr("unknown command \"" + std::string(80, 'x') + "...\""));
+  EXPECT_LT(text.size(), 400u) << "the echo is one short line, not the 10 MB line";
 }
 
 TEST_F(GuiCommand, BadInputIsOneLineAndAFailure) {

@@ -67,8 +67,16 @@ class XServer {
     if (xcb_connection_has_error(connection_)) throw std::runtime_error("cannot connect to " + display_);
   }
   ~XServer() {
-    xcb_disconnect(connection_);
+    if (connection_ != nullptr) xcb_disconnect(connection_);
     unsetenv("DISPLAY");
+  }
+
+  /// Ends the server at once, as a crash or a closed session would; every client's
+  /// connection breaks.
+  void stop() {
+    xcb_disconnect(connection_);
+    connection_ = nullptr;
+    server_.reset();
   }
 
   xcb_connection_t* connection() const { return connection_; }
@@ -214,6 +222,12 @@ inline std::expected<core::Image, std::string> read_png(const std::filesystem::p
   return core::decode_png(bytes);
 }
 
+/// The whole text of the file at `path` (empty when there is none).
+inline std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 /// A test with its own X server and a scratch folder, opening `orvane-host gui` on it.
 class HostGuiTest : public ::testing::Test {
  protected:
@@ -226,10 +240,14 @@ class HostGuiTest : public ::testing::Test {
     xcb_window_t top = 0;
     xcb_window_t editor = 0;
   };
-  /// Starts the host on `plugin` with `extra` arguments and waits for the editor's first frame.
-  Open open(const std::string& plugin, const std::vector<std::string>& extra = {}) {
+  /// Starts the host on `plugin` with `extra` arguments, its standard error into
+  /// `stderr_file` when given, and waits for the editor's first frame.
+  Open open(const std::string& plugin, const std::vector<std::string>& extra = {},
+            const std::optional<std::filesystem::path>& stderr_file = std::nullopt) {
     std::vector<std::string> argv{ORVANE_HOST_PATH, "gui", plugin};
     argv.insert(argv.end(), extra.begin(), extra.end());
+    // exec keeps the host's process id, by which its window is found.
+    if (stderr_file) argv.insert(argv.begin(), {"/bin/sh", "-c", "exec \"$@\" 2>\"$0\"", stderr_file->string()});
     Open o{std::make_unique<Child>(argv, true)};
     const auto top = x.window_of(o.host->pid());
     EXPECT_TRUE(top) << "the host opened no window";

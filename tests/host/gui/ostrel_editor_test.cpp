@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -156,6 +157,26 @@ TEST_F(OstrelEditor, DoubleClickResetsWheelStepsAndAClickFlipsASwitch) {
     ASSERT_FALSE(values.empty());
     EXPECT_TRUE(row.expected(values.back())) << values.back();
   }
+}
+
+TEST_F(OstrelEditor, AnEditIsInTheSavedStateWhenTheXServerGoesAway) {
+  const fs::path state = dir / "kept.state";
+  Open o = open({"--state-out", state});
+  ASSERT_TRUE(xdotool(std::vector<std::string>{"mousemove"} + centre_of(ControlSlot::crush_mode) +
+                      std::vector<std::string>{"click", "1"}));
+  ASSERT_EQ(values_of(o.host->lines(), 6), std::vector<double>{1.0});
+  x.stop();
+  EXPECT_EQ(o.host->wait(), 1);
+  // The sixth record of the blob: Crush Mode's id, then its value, Symmetric.
+  const std::string saved = read_text(state);
+  ASSERT_GE(saved.size(), 60u);
+  EXPECT_EQ(saved.substr(0, 4), "ORVN");
+  uint32_t id = 0;
+  float value = 0.0f;
+  std::memcpy(&id, saved.data() + 12 + 8 * 5, 4);
+  std::memcpy(&value, saved.data() + 16 + 8 * 5, 4);
+  EXPECT_EQ(id, 6u);
+  EXPECT_EQ(value, 1.0f);
 }
 
 TEST_F(OstrelEditor, ADroppedPresetLoadsAndADroppedLibraryIsImported) {
