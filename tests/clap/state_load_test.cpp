@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "clap/state_blob.h"
+#include "host/alloc_counter.h"
 #include "host/audio_block.h"
 #include "host/events.h"
 #include "in_process_fixture.h"
@@ -178,6 +179,30 @@ TEST_F(StateLoadTest, AnEditRightAfterALoadReachesTheHost) {
     EXPECT_EQ(events[2].type, abi::CLAP_EVENT_PARAM_GESTURE_END);
     EXPECT_EQ(editor().model().value(GAIN), c.dragged);
   }
+}
+
+TEST_F(StateLoadTest, TheAudioThreadTakesLoadsAndTheEditsAfterThemWithoutAllocating) {
+  activate();
+  start_processing();
+  orvane::host::AudioBlock block(2, 2, 128);
+  const uint64_t before = orvane::host::audio_allocations() + orvane::host::audio_frees();
+  size_t values_seen = 0;
+  for (int b = 0; b < 300; ++b) {
+    // Now and then a project load, always an edit after it, and once in a while enough
+    // edits to overflow the ring on top.
+    if (b % 3 == 0) {
+      ASSERT_TRUE(load(project(static_cast<float>(b % 20))));
+    }
+    const int edits = b % 100 == 50 ? 600 : 1;
+    for (int e = 0; e < edits; ++e) editor_gesture(GAIN, 0.5f + static_cast<float>((b + e) % 19));
+    audio.run([&] {
+      if (plugin->process(plugin, &block.process(128)) == abi::CLAP_PROCESS_ERROR) ADD_FAILURE();
+    });
+    for (const OutEvent& event : out_events(block.out_events)) values_seen += event.type == abi::CLAP_EVENT_PARAM_VALUE;
+    on_timer();
+  }
+  EXPECT_EQ(orvane::host::audio_allocations() + orvane::host::audio_frees(), before);
+  EXPECT_GE(values_seen, 300u) << "every block's edit reached the host";
 }
 
 }  // namespace
