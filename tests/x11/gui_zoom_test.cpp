@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <chrono>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include "clap/descriptor.h"
 #include "clap/instance.h"
 #include "host/host.h"
+#include "host/x11_grab.h"
 #include "ostrel/plugin.h"
 
 namespace {
@@ -105,6 +107,18 @@ class GuiZoomTest : public ::testing::Test {
     }
     return seen;
   }
+  // What the editor window shows once it has drawn what it was asked to.
+  orvane::core::Image shown() {
+    auto* shell = orvane::clap::Clap::from(plugin)->main()->window->shell();
+    for (int i = 0; i < 10; ++i) {
+      shell->pump();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Reply tree(xcb_query_tree_reply(connection, xcb_query_tree(connection, parent), nullptr));
+    if (!tree || xcb_query_tree_children_length(tree.get()) != 1) return {};
+    auto image = orvane::host::grab_window(connection, xcb_query_tree_children(tree.get())[0]);
+    return image ? std::move(*image) : orvane::core::Image();
+  }
   std::vector<uint8_t> save() {
     std::vector<uint8_t> bytes;
     const abi::clap_ostream out{&bytes, [](const abi::clap_ostream* s, const void* data, uint64_t size) noexcept {
@@ -170,6 +184,15 @@ TEST_F(GuiZoomTest, SetScaleResizesTheOpenWindowToWhatGetSizeReports) {
   EXPECT_FALSE(gui->set_scale(plugin, 12.8)) << "zoom 2 would need 33024 pixels";
   EXPECT_EQ(reported(), (Size{2580, 300}));
   EXPECT_EQ(real({2580, 300}), (Size{2580, 300}));
+
+  // The whole window shows the editor drawn at the new scale, as one opened at it would.
+  const orvane::core::Image rescaled = shown();
+  gui->destroy(plugin);
+  open();
+  EXPECT_EQ(real({2580, 300}), (Size{2580, 300}));
+  const orvane::core::Image reopened = shown();
+  ASSERT_EQ(rescaled.width(), 2580u);
+  EXPECT_TRUE(std::ranges::equal(rescaled.words(), reopened.words()));
 }
 
 TEST_F(GuiZoomTest, AProjectsZoomSurvivesAHostThatRefusesToResize) {
