@@ -40,14 +40,7 @@ xcb_screen_t* screen_of(xcb_connection_t* connection, int number) {
 }
 
 double scale_of_screen(xcb_connection_t* connection, xcb_screen_t* screen, xcb_atom_t resource_manager) {
-  Reply<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(connection,
-                             xcb_get_property(connection, 0, screen->root, resource_manager, XCB_ATOM_STRING, 0, 1 << 16),
-                             nullptr),
-      &std::free);
-  if (!reply || reply->format != 8) return 1.0;
-  return scale_from_resources({static_cast<const char*>(xcb_get_property_value(reply.get())),
-                               static_cast<size_t>(xcb_get_property_value_length(reply.get()))});
+  return scale_from_resources(read_resources(connection, screen->root, resource_manager));
 }
 
 core::Modifiers modifiers_of(uint16_t state) {
