@@ -54,10 +54,8 @@ Tip Tip::centred_low(std::string text, core::Size surface, float scale, Letterin
 
 void Tip::draw(const core::Pixels& target, const core::Transform& transform) {
   const Theme& theme = current_theme();
-  const float pixel = 1.0f / transform.sx;
-  const core::Rect box{rect_.x + pixel / 2.0f, rect_.y + pixel / 2.0f, rect_.w - pixel, rect_.h - pixel};
-  fill_rounded(target, box, theme.panel.rgba(), transform);
-  outline_in(target, rect_, theme.line.rgba(), transform, pixel);
+  fill_rounded(target, rect_, theme.panel.rgba(), transform);
+  outline_in(target, rect_, theme.line.rgba(), transform, 1.0f / transform.sx);
   lettering_.draw(target, text_, theme.text.rgba(), TEXT_SIZE, transform, origin_.x, origin_.y, std::nullopt);
 }
 
