@@ -147,6 +147,40 @@ TEST_F(BrowserPicture, AFileErrorShowsItsReasonFirstAndTheNoticeWaitsForTheBrows
             quiet.at(static_cast<uint32_t>(below.x * SCALE), static_cast<uint32_t>(below.y * SCALE)));
 }
 
+// Names in scripts the embedded font lacks are drawn from the system's fonts, at every
+// scale, where they used to be blank rows.
+TEST_F(BrowserPicture, NamesTheEmbeddedFontLacksAreDrawn) {
+  put("Bass", "שלום");
+  put("Bass", "🎹 Keys");
+  current("שלום", UserPlace{"Bass"});
+  for (const float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    ViewDriver driver(*state);
+    driver.view.set_scale(scale);
+    PresetBrowser& browser = open(driver);
+    tick(driver);
+    driver.render();
+    const core::Image shot = driver.frame;
+    keep(shot, "fallback-names@" + std::to_string(static_cast<int>(scale)) + "x");
+    const List& list = browser.presets_list();
+    ASSERT_EQ(list.items.size(), 2u);
+    for (size_t row = 0; row < 2; ++row) {
+      SCOPED_TRACE(list.items[row]);
+      const core::Rect r = list.row_rect(row);
+      // The row's text, left of where a short Latin name would end: light ink on the panel.
+      size_t inked = 0;
+      for (float y = r.y + 3; y < r.y + 15; y += 1 / scale) {
+        for (float x = r.x + 8; x < r.x + 40; x += 1 / scale) {
+          const uint32_t word = shot.at(static_cast<uint32_t>(x * scale), static_cast<uint32_t>(y * scale));
+          inked += core::green_of(word) > 120;
+        }
+      }
+      EXPECT_GT(inked, 10u);
+    }
+    key(driver, core::Key::Tag::Escape);
+  }
+}
+
 TEST_F(BrowserPicture, ANarrowBrowserShrinksItsFooter) {
   put("Bass", "Deep");
   auto io = std::make_shared<FakeIo>();

@@ -104,7 +104,9 @@ TEST(WrapLines, AWordWiderThanALineBreaksWhereItMustAndAtSlashesFirst) {
   std::string joined;
   for (const std::string& line : path) {
     EXPECT_LE(lettering.width(line, TEXT_SIZE, 1.0f), 90.0f) << line;
-    if (&line != &path.back()) EXPECT_TRUE(line.ends_with("/")) << line;
+    if (&line != &path.back()) {
+      EXPECT_TRUE(line.ends_with("/")) << line;
+    }
     joined += line;
   }
   EXPECT_EQ(joined, "/home/ana/.local/share/Ostrel/presets/Bass/Deep.preset");

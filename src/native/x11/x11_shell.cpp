@@ -206,7 +206,7 @@ class X11Window : public ShellWindow {
     xcb_connection_t* c = connection_.get();
     Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr),
                                              &std::free);
-    const xcb_window_t holder = focus ? focus->focus : XCB_WINDOW_NONE;
+    const xcb_window_t holder = focus ? focus->focus : xcb_window_t{XCB_WINDOW_NONE};
     if (wanted) {
       // Without a window manager the focus is usually "wherever the pointer is"; giving it
       // back then means to the host's window, which is where its shortcuts are read.
