@@ -8,8 +8,8 @@ set(OSTREL_FOLDER_TARGETS
   clap=orvane_clap ostrel=ostrel gallery=orvane_gallery)
 set(OSTREL_PACKAGE_TARGETS
   fmt=PkgConfig::FMT utf8proc=PkgConfig::UTF8PROC cairo=PkgConfig::CAIRO
-  ft2build=PkgConfig::FREETYPE spng=PkgConfig::SPNG sndfile=PkgConfig::SNDFILE xcb=PkgConfig::XCB
-  xkbcommon=PkgConfig::XKBCOMMON dbus=PkgConfig::DBUS)
+  ft2build=PkgConfig::FREETYPE fontconfig=PkgConfig::FONTCONFIG spng=PkgConfig::SPNG sndfile=PkgConfig::SNDFILE
+  xcb=PkgConfig::XCB xkbcommon=PkgConfig::XKBCOMMON dbus=PkgConfig::DBUS)
 
 function(ostrel_target_for_include line out)
   set(found "")

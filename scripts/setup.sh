@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential cmake pkg-config make
   clang-19 libclang-rt-19-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcairo2-dev libfreetype-dev libspng-dev
+  libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libspng-dev
   libxcb1-dev libxcb-shm0-dev libxcb-cursor-dev libxkbcommon-x11-dev libxkbcommon-dev
   libutf8proc-dev libsndfile1-dev libfmt-dev libdbus-1-dev dbus-daemon
   xvfb xauth xdotool xclip

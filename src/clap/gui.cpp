@@ -94,8 +94,12 @@ bool get_preferred_api(const abi::clap_plugin* plugin, const char** api, bool* i
 }
 
 bool create(const abi::clap_plugin* plugin, const char* api, bool is_floating) noexcept {
-  return on_main(plugin, "clap_plugin_gui.create", Needs::init, false,
-                 [&](Clap&) { return embedded_x11(api, is_floating); });
+  return on_main(plugin, "clap_plugin_gui.create", Needs::init, false, [&](Clap& clap) {
+    if (!embedded_x11(api, is_floating)) return false;
+    // The desktop's scale may have changed since the last window: each one reads it anew.
+    clap.main()->forget_display_scale();
+    return true;
+  });
 }
 
 void destroy(const abi::clap_plugin* plugin) noexcept {
@@ -234,6 +238,7 @@ void MainThread::close_gui() noexcept {
     if (registered->table->unregister_timer != nullptr) registered->table->unregister_timer(host, registered->id);
   }
   window.reset();
+  forget_display_scale();
   if (const auto restored = std::exchange(restored_zoom, std::nullopt)) zoom = *restored;
 }
 

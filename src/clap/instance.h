@@ -69,6 +69,8 @@ struct MainThread {
   void restore_zoom(float restored);
   /// Unregisters the host timer and closes the window.
   void close_gui() noexcept;
+  /// Makes the next `scale` read the display's `Xft.dpi` again.
+  void forget_display_scale() noexcept { display_scale_.reset(); }
 
  private:
   std::optional<double> display_scale_;

@@ -30,17 +30,9 @@ bool PresetField::update(const EditorState& state) {
 void PresetField::draw(const core::Pixels& target, const core::Rect& rect, const core::Transform& transform,
                        const core::ControlState& state) {
   const Theme& theme = current_theme();
-  {
-    core::Canvas canvas(target, transform);
-    canvas.rounded_rect(rect, BOX_RADIUS);
-    canvas.fill(theme.panel.rgba());
-    if (state.hovered) {
-      canvas.rounded_rect(rect, BOX_RADIUS);
-      canvas.fill(theme.hover.rgba());
-    }
-    canvas.rounded_rect(rect, BOX_RADIUS);
-    canvas.stroke(theme.line.rgba(), 1.0f / transform.sx, core::Cap::butt);
-  }
+  fill_rounded(target, rect, theme.panel.rgba(), transform);
+  if (state.hovered) fill_rounded(target, rect, theme.hover.rgba(), transform);
+  outline_in(target, rect, theme.line.rgba(), transform, 1.0f / transform.sx);
 
   const float q = std::min(0.25f * rect.w, CHEVRON_MARGIN);
   const float cy = rect.y + rect.h / 2.0f;

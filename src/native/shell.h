@@ -61,6 +61,9 @@ class ShellWindow {
   /// The clipboard's text for a paste, waiting a short bounded time for its owner; nothing
   /// when the clipboard has no owner, no text or does not answer in time.
   virtual std::optional<std::string> clipboard_text() { return std::nullopt; }
+  /// While `wanted`, the window holds the keyboard focus so typing reaches it wherever the
+  /// pointer is; when no longer wanted, the focus goes back to the host's window.
+  virtual void set_text_focus(bool wanted) { (void)wanted; }
   /// Reads and handles everything the display sent: events, a due timer, a requested
   /// draw. Hosts call it from their timer and whenever the shell asked to be woken.
   virtual void pump() = 0;

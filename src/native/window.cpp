@@ -152,6 +152,16 @@ void Inner::tick() {
   if (auto borrowed = state->try_borrow_mut()) view->tick(**borrowed, now);
 }
 
+void Inner::follow_text_focus(ShellWindow& window) {
+  // Hosts without a window manager, and some with one, never pass the focus to a plug-in's
+  // window: typing into a field would then need the pointer held over the editor. Only a
+  // panel that takes text holds the focus, so the host's shortcuts work the rest of the time.
+  const bool wanted = view->takes_text();
+  if (wanted == text_focus) return;
+  text_focus = wanted;
+  window.set_text_focus(wanted);
+}
+
 bool Inner::wants_redraw() const { return present_state == PresentState::full || view->has_damage(); }
 
 // ---------------------------------------------------------------------------------------
@@ -198,6 +208,7 @@ void EditorWindow::on_timer() {
     redo ? (void)(*state)->redo() : (void)(*state)->undo();
   }
   in.tick();
+  in.follow_text_focus(*window_);
   redraw_if_needed(in);
 }
 
@@ -239,6 +250,7 @@ EventReply EditorWindow::on_event(const WindowEvent& event) {
       }
     }
   }
+  inner.follow_text_focus(*window_);
   redraw_if_needed(inner);
   const bool drag = std::holds_alternative<WindowEvent::FileDragEntered>(event.value) ||
                     std::holds_alternative<WindowEvent::FileDragMoved>(event.value);
@@ -271,6 +283,7 @@ void EmbeddedWindow::tick() {
   auto inner = shared->try_borrow_mut();
   if (!inner) return;
   (*inner)->tick();
+  (*inner)->follow_text_focus(*window_);
   if ((*inner)->wants_redraw()) window_->request_redraw();
 }
 

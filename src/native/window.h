@@ -95,6 +95,8 @@ struct Inner {
   bool keys_to_host;
   PresentState present_state = PresentState::full;
   model::CursorShape cursor = model::CursorShape::arrow;
+  /// Whether the window holds the keyboard focus for a panel that takes text.
+  bool text_focus = false;
   /// The window as the editor state's paste source and file dialogs reach it: the clipboard
   /// to read and the dialogs' parent. Cleared when the window goes, since the state
   /// outlives it.
@@ -109,6 +111,8 @@ struct Inner {
   void tick();
   /// True when a draw would put something new on screen.
   bool wants_redraw() const;
+  /// Takes the keyboard focus while the top panel takes text and gives it back after.
+  void follow_text_focus(ShellWindow& window);
   /// The window's logical size at the current zoom.
   core::Size logical_size() const { return {base_size.w * zoom, base_size.h * zoom}; }
 };

@@ -1,5 +1,6 @@
 #include "native/zoom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orvane::native {
@@ -26,6 +27,11 @@ float zoom_for_size(double base_width, double base_height, double width, double 
   // other still lands on the step whose area is closest.
   const double factor = std::sqrt((width / base_width) * (height / base_height));
   return nearest_zoom(std::isfinite(factor) ? static_cast<float>(factor) : 1.0f);
+}
+
+double clamp_scale(double scale) noexcept {
+  if (std::isnan(scale)) return 1.0;
+  return std::clamp(scale, static_cast<double>(ZOOM_STEPS.front()), static_cast<double>(ZOOM_STEPS.back()));
 }
 
 }  // namespace orvane::native

@@ -18,4 +18,9 @@ float nearest_zoom(float factor) noexcept;
 /// `base_width` x `base_height` at zoom 1; 1 when the sizes give no finite ratio.
 float zoom_for_size(double base_width, double base_height, double width, double height) noexcept;
 
+/// A display scale kept within the zoom steps' range, so a stray setting (9.6 dpi, say)
+/// cannot shrink the editor below or grow it past what its smallest and largest zooms give;
+/// NaN gives 1.
+double clamp_scale(double scale) noexcept;
+
 }  // namespace orvane::native

@@ -69,15 +69,39 @@ Face::Face(std::span<const uint8_t> font, uint32_t id) : id_(id) {
   }
   face_.reset(face);
 
+  if (auto kerning = load_kerning(); !kerning) {
+    base::fatal(fmt::format("embedded font {} won't parse: {}", id, kerning.error()));
+  }
+}
+
+std::expected<std::unique_ptr<Face>, std::string> Face::open(const std::string& path, int index, uint32_t id) {
+  std::unique_ptr<Face> face(new Face());
+  face->id_ = id;
+  FT_Library library = nullptr;
+  if (const FT_Error error = FT_Init_FreeType(&library)) return std::unexpected(freetype_message(error));
+  face->library_.reset(library);
+  FT_Face opened = nullptr;
+  if (const FT_Error error = FT_New_Face(library, path.c_str(), index, &opened)) {
+    return std::unexpected(fmt::format("{}: {}", path, freetype_message(error)));
+  }
+  face->face_.reset(opened);
+  // Glyphs are rendered at any quarter-pixel size, which a bitmap-only font cannot do.
+  if (!FT_IS_SCALABLE(opened)) return std::unexpected(fmt::format("{}: not an outline font", path));
+  // A face that draws a few missing characters does well enough without kerning.
+  if (!face->load_kerning()) face->kerning_ = GposKerning{};
+  return face;
+}
+
+std::expected<void, std::string> Face::load_kerning() {
   // FreeType reads only the legacy 'kern' table; the pairs of a GPOS table are read here.
   FT_ULong length = 0;
-  if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, nullptr, &length) == 0) {
-    std::vector<uint8_t> gpos(length);
-    FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, gpos.data(), &length);
-    auto kerning = GposKerning::parse(gpos);
-    if (!kerning) base::fatal(fmt::format("embedded font {} won't parse: {}", id, kerning.error()));
-    kerning_ = std::move(*kerning);
-  }
+  if (FT_Load_Sfnt_Table(face_.get(), TTAG_GPOS, 0, nullptr, &length) != 0) return {};
+  std::vector<uint8_t> gpos(length);
+  FT_Load_Sfnt_Table(face_.get(), TTAG_GPOS, 0, gpos.data(), &length);
+  auto kerning = GposKerning::parse(gpos);
+  if (!kerning) return std::unexpected(std::move(kerning.error()));
+  kerning_ = std::move(*kerning);
+  return {};
 }
 
 LineMetrics Face::line_metrics(float pixel_size) const {

@@ -3,8 +3,10 @@
 // glyph numbers, pixel metrics and coverage, never a FreeType handle.
 
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <span>
+#include <string>
 
 #include "text/glyph.h"
 #include "text/gpos_kerning.h"
@@ -31,6 +33,10 @@ class Face {
   /// does not parse is a build defect and stops the program.
   Face(std::span<const uint8_t> font, uint32_t id);
 
+  /// Face `index` of the font file at `path`, read by FreeType as it needs it; a file that
+  /// does not parse gives FreeType's message. A kerning table it cannot read is left out.
+  static std::expected<std::unique_ptr<Face>, std::string> open(const std::string& path, int index, uint32_t id);
+
   /// The id given at construction.
   uint32_t id() const { return id_; }
 
@@ -47,6 +53,10 @@ class Face {
   Glyph rasterize(uint32_t index, float pixel_size) const;
 
  private:
+  Face() = default;
+  // Reads the kerning pairs of the GPOS table, if there is one.
+  std::expected<void, std::string> load_kerning();
+
   struct LibraryDeleter {
     void operator()(FT_LibraryRec_* library) const;
   };

@@ -11,6 +11,8 @@ namespace orvane::text {
 struct Glyph {
   /// The font's glyph number, which kerning pairs are keyed by; 0 is the missing-glyph shape.
   uint32_t index = 0;
+  /// The id of the face that drew it: the one asked for, or the fallback that has the character.
+  uint32_t face = 0;
   /// Pixels from the pen to the bitmap's left column.
   int32_t xmin = 0;
   /// Pixels from the baseline up to the bitmap's bottom row (negative for descenders).

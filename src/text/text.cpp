@@ -18,6 +18,9 @@ constexpr char32_t REPLACEMENT_CHARACTER = U'\uFFFD';
 
 int64_t nearest(float value) { return core::saturate_i32(std::round(value)); }
 
+// Control characters have no shape in any font; they stay blank rather than boxed.
+bool shows(char32_t character) { return character >= 0x20 && !(character >= 0x7F && character <= 0x9F); }
+
 // Walks the pen over `text` at `pixel_size` from `pen`: calls `visit(glyph, pen)` with the
 // pen where each glyph starts, after its pair's kerning, and returns where the pen ends.
 // Nothing is rounded on the way; drawing rounds only where it places each glyph.
@@ -27,10 +30,11 @@ float walk(Text& cache, const Face& face, std::string_view text, float pixel_siz
   base::each_code_point(text, [&](int32_t code_point, size_t, size_t) {
     const char32_t character = code_point < 0 ? REPLACEMENT_CHARACTER : static_cast<char32_t>(code_point);
     const Glyph& glyph = cache.glyph(face, character, pixel_size);
-    if (previous) pen += face.kerning(*previous, glyph.index, pixel_size);
+    // Pairs are kerned only in the face's own table; a fallback glyph stands apart.
+    if (previous && glyph.face == face.id()) pen += face.kerning(*previous, glyph.index, pixel_size);
     visit(glyph, pen);
     pen += glyph.advance;
-    previous = glyph.index;
+    previous = glyph.face == face.id() ? std::optional(glyph.index) : std::nullopt;
     return true;
   });
   return pen;
@@ -94,7 +98,17 @@ const Glyph& Text::glyph(const Face& face, char32_t character, float pixel_size)
   auto found = glyphs_.find(key);
   if (found == glyphs_.end()) {
     const float size = static_cast<float>(key.quarter_pixels) / 4.0f;
-    found = glyphs_.emplace(key, face.rasterize(face.glyph_index(character), size)).first;
+    const Face* source = &face;
+    uint32_t index = face.glyph_index(character);
+    if (index == 0 && fallback_ && shows(character)) {
+      if (const auto other = fallback_->find(character)) {
+        source = other->face;
+        index = other->index;
+      }
+    }
+    Glyph glyph = source->rasterize(index, size);
+    glyph.face = source->id();
+    found = glyphs_.emplace(key, std::move(glyph)).first;
   }
   return found->second;
 }

@@ -4,6 +4,7 @@
 // is finer than anyone sees and keeps the few sizes an editor uses to a few entries.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "core/pixels.h"
 #include "core/transform.h"
 #include "text/face.h"
+#include "text/fallback_fonts.h"
 #include "text/glyph.h"
 #include "text/text_style.h"
 
@@ -24,11 +26,17 @@ uint32_t quantise_size(float pixel_size);
 /// The glyph cache and the text operations that use it; one per editor thread.
 class Text {
  public:
-  /// An empty cache.
+  /// An empty cache; a character the face lacks draws the face's glyph 0.
   Text() = default;
+  /// An empty cache that draws a character the face lacks from `fallback`'s fonts.
+  explicit Text(std::unique_ptr<FallbackFonts> fallback) : fallback_(std::move(fallback)) {}
 
-  /// The glyph of `character` at `pixel_size`, rasterised at the quantised size on first use.
+  /// The glyph of `character` at `pixel_size`, rasterised at the quantised size on first use;
+  /// from a fallback font when the face lacks the character and the cache has fallbacks.
   const Glyph& glyph(const Face& face, char32_t character, float pixel_size);
+
+  /// The fallback fonts, when the cache has them.
+  const FallbackFonts* fallback() const { return fallback_.get(); }
 
   /// The logical width of `text` at `size` when drawn at `scale` pixels per unit; glyphs are
   /// taken at size × scale pixels, so the width matches what `draw` covers at that scale.
@@ -57,6 +65,7 @@ class Text {
 
   // Never evicted: an editor draws a few sizes of one face, so the cache stays small.
   std::unordered_map<Key, Glyph, KeyHash> glyphs_;
+  std::unique_ptr<FallbackFonts> fallback_;
 };
 
 }  // namespace orvane::text

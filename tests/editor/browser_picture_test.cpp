@@ -10,6 +10,8 @@
 
 #include "browser_fixture.h"
 #include "core/raster/png.h"
+#include "editor/ui/message_lines.h"
+#include "editor/ui/tip.h"
 
 namespace orvane::editor::view_test {
 namespace {
@@ -95,6 +97,88 @@ TEST_F(BrowserPicture, SelectionHoverMenuAndDrag) {
   type(driver, "pad");
   state->flash_preset("Couldn\u2019t import: the file is not a preset of this product");
   shoot(driver, "search");
+}
+
+// A long file error on the status line leads with its reason over two lines, and the
+// editor's notice waits under the browser instead of showing a sliver below it.
+TEST_F(BrowserPicture, AFileErrorShowsItsReasonFirstAndTheNoticeWaitsForTheBrowser) {
+  put("Bass", "Deep");
+  ViewDriver driver(*state);
+  driver.view.set_scale(SCALE);
+  PresetBrowser& browser = open(driver);
+  shoot(driver, "status-empty");
+  const core::Image quiet = driver.frame;
+
+  const std::string error = "/home/ana/.local/share/Ostrel/presets/Bass: Permission denied (os error 13)";
+  state->flash_preset(error);
+  shoot(driver, "status-error");
+  EXPECT_EQ(status(browser), error);
+  const core::Rect b = browser.rect();
+  const core::Rect line{b.x + 7, b.y + b.h - 29, browser.footer_button(0).x - b.x - 12, 28};
+  // Ink in the text colour on both of the status line's two text rows.
+  const auto inked_rows = [&](float top, float bottom) {
+    size_t inked = 0;
+    for (float y = top; y < bottom; y += 0.5f) {
+      for (float x = line.x; x < line.x + line.w; x += 0.5f) inked += core::red_of(pixel(driver, {x, y})) > 150;
+    }
+    return inked;
+  };
+  EXPECT_GT(inked_rows(line.y, line.y + 14), 40u) << "the reason";
+  EXPECT_GT(inked_rows(line.y + 14, line.y + line.h), 40u) << "the path";
+  const std::vector<std::string> lines =
+      wrap_lines(Lettering::shared(), reason_first(error), b.x + 1 + line.w + 5 - line.x, SCALE, 2);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0].starts_with("Permission denied (os error 13)")) << lines[0];
+
+  // Below the browser the faceplate is as it was: no sliver of the notice.
+  for (uint32_t y = static_cast<uint32_t>((b.y + b.h) * SCALE); y < driver.frame.height(); ++y) {
+    for (uint32_t x = 0; x < driver.frame.width(); ++x) ASSERT_EQ(driver.frame.at(x, y), quiet.at(x, y)) << x << ", " << y;
+  }
+  // Closed, the browser leaves the notice to the faceplate.
+  key(driver, core::Key::Tag::Escape);
+  shoot(driver, "notice-after-browser");
+  const Tip notice = Tip::centred_low(error, state->layout().size, SCALE, Lettering::shared());
+  EXPECT_EQ(driver.view.notice_text(), error);
+  EXPECT_EQ(notice.lines().size(), 1u);
+  // Where its sliver would have been, below the browser, the notice's box now is.
+  const Point below{notice.rect().x + notice.rect().w / 2, b.y + b.h + 2};
+  ASSERT_LT(below.y, notice.rect().y + notice.rect().h);
+  EXPECT_NE(pixel(driver, below),
+            quiet.at(static_cast<uint32_t>(below.x * SCALE), static_cast<uint32_t>(below.y * SCALE)));
+}
+
+// Names in scripts the embedded font lacks are drawn from the system's fonts, at every
+// scale, where they used to be blank rows.
+TEST_F(BrowserPicture, NamesTheEmbeddedFontLacksAreDrawn) {
+  put("Bass", "שלום");
+  put("Bass", "🎹 Keys");
+  current("שלום", UserPlace{"Bass"});
+  for (const float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    ViewDriver driver(*state);
+    driver.view.set_scale(scale);
+    PresetBrowser& browser = open(driver);
+    tick(driver);
+    driver.render();
+    const core::Image shot = driver.frame;
+    keep(shot, "fallback-names@" + std::to_string(static_cast<int>(scale)) + "x");
+    const List& list = browser.presets_list();
+    ASSERT_EQ(list.items.size(), 2u);
+    for (size_t row = 0; row < 2; ++row) {
+      SCOPED_TRACE(list.items[row]);
+      const core::Rect r = list.row_rect(row);
+      // The row's text, left of where a short Latin name would end: light ink on the panel.
+      size_t inked = 0;
+      for (float y = r.y + 3; y < r.y + 15; y += 1 / scale) {
+        for (float x = r.x + 8; x < r.x + 40; x += 1 / scale) {
+          const uint32_t word = shot.at(static_cast<uint32_t>(x * scale), static_cast<uint32_t>(y * scale));
+          inked += core::green_of(word) > 120;
+        }
+      }
+      EXPECT_GT(inked, 10u);
+    }
+    key(driver, core::Key::Tag::Escape);
+  }
 }
 
 TEST_F(BrowserPicture, ANarrowBrowserShrinksItsFooter) {

@@ -51,6 +51,24 @@ TEST(Tip, ANoticeRestsCentredNearTheBottom) {
   EXPECT_FLOAT_EQ(r.y + r.h, FACEPLATE.h - 3);
 }
 
+TEST(Tip, ANoticeWiderThanTheSurfaceWrapsInsideIt) {
+  const core::Size narrow{300, 150};
+  const std::string message = "Couldn't export: Input/output error (os error 5) while writing the library to the disk";
+  for (const float scale : {1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    const Tip notice = Tip::centred_low(message, narrow, scale, Lettering::shared());
+    ASSERT_GT(notice.lines().size(), 1u);
+    std::string joined;
+    for (const std::string& line : notice.lines()) joined += (joined.empty() ? "" : " ") + line;
+    EXPECT_EQ(joined, message) << "every word, none cut";
+    const core::Rect r = notice.rect();
+    EXPECT_GE(r.x, 2.0f);
+    EXPECT_LE(r.x + r.w, narrow.w - 2.0f);
+    EXPECT_FLOAT_EQ(r.y + r.h, narrow.h - 3);
+    EXPECT_EQ(Tip::centred_low("Saved \u201cDeep\u201d", narrow, scale, Lettering::shared()).lines().size(), 1u);
+  }
+}
+
 TEST(Tip, DrawsItsBoxAndTextWithinItsRectangle) {
   // Drawn onto a transparent frame: every covered pixel lies inside the box, the box's
   // corners stay clear (rounded), and its middle carries the theme's panel or text colour.

@@ -10,6 +10,7 @@
 #include "ostrel/editor_definition.h"
 #include "ostrel/faceplate.h"
 #include "ostrel/params.h"
+#include "support/memory_store.h"
 #include "support/recording_link.h"
 
 namespace {
@@ -230,6 +231,33 @@ TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
   EXPECT_EQ(key("ArrowDown"), EventReply::consumed) << "a menu walks on arrows";
   EXPECT_EQ(key("Escape"), EventReply::consumed);
   EXPECT_EQ(key("ArrowDown"), EventReply::ignored) << "closed: the host's again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowTest, APanelThatTakesTextHoldsTheKeyboardFocusUntilItCloses) {
+  state.borrow_mut()->set_presets(std::make_unique<orvane::test_support::MemoryStore>(), {});
+  EmbeddedWindow window = open();
+  const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
+  const auto request = [&](orvane::model::ViewRequestKind kind) {
+    state.borrow_mut()->model().requests().push_back({.kind = kind, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo),
+                                                      .param = ostrel::index(ostrel::Param::stereo)});
+  };
+  // A menu walks on arrows with the pointer over it, but takes no text: the focus stays.
+  request(orvane::model::ViewRequestKind::open_menu);
+  stub->handler->on_event({WindowEvent::PointerMoved{5, 5, {}}});
+  EXPECT_TRUE(stub->text_focus.empty());
+  EXPECT_EQ(key("Escape"), EventReply::consumed);
+  request(orvane::model::ViewRequestKind::save_as);
+  stub->handler->on_timer();
+  EXPECT_EQ(stub->text_focus, std::vector<bool>{true}) << "Save As opened from a tick";
+  stub->handler->on_timer();
+  window.tick();
+  EXPECT_EQ(stub->text_focus, std::vector<bool>{true}) << "asked once";
+  EXPECT_EQ(key("Escape"), EventReply::consumed);
+  EXPECT_EQ(stub->text_focus, (std::vector<bool>{true, false})) << "given back as the dialog closed";
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(UriList, LocalFileUrisArePercentDecodedAndEverythingElseSkipped) {
   EXPECT_TRUE(file_paths("", "studio").empty());
 }
 
-TEST(XftDpi, NinetySixIsOneAndNonsenseIsIgnored) {
+TEST(XftDpi, NinetySixIsOneNonsenseIsIgnoredAndTheScaleStaysWithinTheZoomSteps) {
   const struct {
     const char* resources;
     double scale;
@@ -44,6 +44,12 @@ TEST(XftDpi, NinetySixIsOneAndNonsenseIsIgnored) {
       {"Xft.dpi:\t-96\n", 1.0},
       {"Xft.dpi:\t1e9\n", 1.0},
       {"", 1.0},
+      // Past the smallest or largest zoom step the editor would be unusable or off-screen.
+      {"Xft.dpi:\t9.6\n", 0.75},
+      {"Xft.dpi:\t60\n", 0.75},
+      {"Xft.dpi:\t72\n", 0.75},
+      {"Xft.dpi:\t120\n", 1.25},
+      {"Xft.dpi:\t288\n", 2.0},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.resources);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -216,6 +217,49 @@ TEST_F(GuiZoomTest, AProjectsZoomSurvivesAHostThatRefusesToResize) {
   ASSERT_TRUE(load(at_zoom_2));
   EXPECT_EQ(reported(), (Size{2580, 300}));
   EXPECT_EQ(real({2580, 300}), (Size{2580, 300})) << "an accepting host gets the new size at once";
+}
+
+// The desktop's resource database with `dpi` on its last line, after `filler` bytes of
+// other resources; nothing at all for an empty dpi.
+void set_resources(xcb_connection_t* c, const std::string& dpi, size_t filler = 0) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+  const auto reply = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 16, "RESOURCE_MANAGER"), nullptr);
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  if (dpi.empty()) {
+    xcb_delete_property(c, root, atom);
+  } else {
+    std::string text;
+    while (text.size() < filler) text += "Xcursor.theme:\tAdwaita\n";
+    text += "Xft.dpi:\t" + dpi + "\n";
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom, XCB_ATOM_STRING, 8, static_cast<uint32_t>(text.size()),
+                        text.data());
+  }
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+TEST_F(GuiZoomTest, EachNewWindowReadsTheDesktopsDpiWholeAndWithinTheZoomSteps) {
+  const struct {
+    const char* dpi;
+    size_t filler;
+    Size size;
+  } rows[] = {
+      {"192", 0, {2580, 300}},
+      {"96", 0, {1290, 150}},
+      // Beyond the first 256 KiB the server sends in one piece.
+      {"144", 300u << 10, {1935, 225}},
+      // 0.1, held to the smallest zoom step's 0.75: 967.5 x 112.5, rounded away from zero.
+      {"9.6", 0, {968, 113}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.dpi);
+    set_resources(connection, row.dpi, row.filler);
+    open();
+    EXPECT_EQ(reported(), row.size);
+    EXPECT_EQ(real(row.size), row.size);
+    gui->destroy(plugin);
+  }
+  set_resources(connection, "");
 }
 
 TEST_F(GuiZoomTest, WithoutAHostTimerTheWindowAsksForMainThreadCallbacks) {

@@ -5,6 +5,7 @@
 #include "core/canvas.h"
 #include "editor/browser/preset_browser.h"
 #include "editor/ui/drawing.h"
+#include "editor/ui/message_lines.h"
 #include "editor/ui/theme.h"
 
 namespace orvane::editor {
@@ -36,7 +37,7 @@ void PresetBrowser::draw(const core::Pixels& target, const core::Transform& tran
     if (hovered_place_) draw_dots(target, transform, places_, *hovered_place_);
   }
   if (const std::optional<std::string> message = user_message()) {
-    label(lettering_, target, *message, status_rect(), rect_.x + STATUS_X, theme.text.rgba(), transform);
+    draw_message(lettering_, target, *message, status_rect(), rect_.x + STATUS_X, theme.text.rgba(), transform);
   }
   for (size_t i = 0; i < footer_.size(); ++i) {
     button(lettering_, target, footer_[i].label, footer_button(i), hovered_footer_ == i, false, transform);

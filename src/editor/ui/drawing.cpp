@@ -15,17 +15,25 @@ constexpr float MARGIN = 2.0f;
 
 }  // namespace
 
+core::Rect on_device_grid(const core::Rect& rect, const core::Transform& transform) {
+  const float left = transform.pixel_edge_x(rect.x);
+  const float top = transform.pixel_edge_y(rect.y);
+  return {left, top, transform.pixel_edge_x(rect.x + rect.w) - left, transform.pixel_edge_y(rect.y + rect.h) - top};
+}
+
 void fill_rounded(const core::Pixels& target, const core::Rect& rect, const core::Rgba& colour,
                   const core::Transform& transform) {
   core::Canvas canvas(target, transform);
-  canvas.rounded_rect(rect, BOX_RADIUS);
+  canvas.rounded_rect(on_device_grid(rect, transform), BOX_RADIUS);
   canvas.fill(colour);
 }
 
 void outline_in(const core::Pixels& target, const core::Rect& rect, const core::Rgba& colour,
                 const core::Transform& transform, float width) {
-  // The stroke is centred on its path, so the path runs half a width inside the edge.
-  const core::Rect path{rect.x + width / 2.0f, rect.y + width / 2.0f, rect.w - width, rect.h - width};
+  // The stroke is centred on its path, so the path runs half a width inside the edge: a
+  // path on the edge itself would spread one pixel's worth over two at half strength.
+  const core::Rect edge = on_device_grid(rect, transform);
+  const core::Rect path{edge.x + width / 2.0f, edge.y + width / 2.0f, edge.w - width, edge.h - width};
   core::Canvas canvas(target, transform);
   canvas.rounded_rect(path, BOX_RADIUS);
   canvas.stroke(colour, width, core::Cap::butt);

@@ -15,12 +15,17 @@ namespace orvane::editor {
 /// The corner radius of every editor box.
 inline constexpr float BOX_RADIUS = 3.0f;
 
-/// Fills `rect` with corners of radius 3.
+/// `rect` with each edge moved to the nearest device-pixel edge, so that a box and its
+/// hairline land on whole pixels at every scale.
+core::Rect on_device_grid(const core::Rect& rect, const core::Transform& transform);
+
+/// Fills `rect`, its edges on the device grid, with corners of radius 3.
 void fill_rounded(const core::Pixels& target, const core::Rect& rect, const core::Rgba& colour,
                   const core::Transform& transform);
 
-/// Strokes a rounded outline `width` wide that lies wholly inside `rect`; boxes pass one
-/// device pixel (1 / scale).
+/// Strokes a rounded outline `width` wide that lies wholly inside `rect` with its edges on
+/// the device grid; boxes pass one device pixel (1 / scale), which then covers exactly one
+/// column and one row of pixels on each side.
 void outline_in(const core::Pixels& target, const core::Rect& rect, const core::Rgba& colour,
                 const core::Transform& transform, float width);
 

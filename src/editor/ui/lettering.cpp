@@ -11,8 +11,11 @@ constexpr std::string_view GLYPHS_IN_USE =
 }  // namespace
 
 Lettering Lettering::shared() {
-  thread_local const Lettering INSTANCE(std::make_shared<const text::Face>(text::JOST_MEDIUM, 0),
-                                        std::make_shared<base::RefCell<text::Text>>(std::make_unique<text::Text>()));
+  // Names in scripts the embedded font lacks are drawn from the system's fonts.
+  thread_local const Lettering INSTANCE(
+      std::make_shared<const text::Face>(text::JOST_MEDIUM, 0),
+      std::make_shared<base::RefCell<text::Text>>(
+          std::make_unique<text::Text>(std::make_unique<text::FallbackFonts>())));
   return INSTANCE;
 }
 

@@ -70,11 +70,9 @@ void List::fill(const core::Pixels& target, const core::Rect& rect, const core::
 
 void List::draw(const core::Pixels& target, const core::Transform& transform) {
   const Theme& theme = current_theme();
-  const float pixel = 1.0f / transform.sx;
-  const core::Rect box{rect_.x + pixel / 2.0f, rect_.y + pixel / 2.0f, rect_.w - pixel, rect_.h - pixel};
   const float v = visible_height();
   const core::Rect area{rect_.x + SIDE, rect_.y + TOP, row_width(), v};
-  fill_rounded(target, box, theme.panel.rgba(), transform);
+  fill_rounded(target, rect_, theme.panel.rgba(), transform);
   // Step 2: the visible rows only.
   const text::LineMetrics m = lettering.metrics(TEXT_SIZE);
   for (auto row = static_cast<size_t>(std::max(std::floor(scroll / ROW_HEIGHT), 0.0f)); row < items.size(); ++row) {
@@ -103,7 +101,7 @@ void List::draw(const core::Pixels& target, const core::Transform& transform) {
          theme.track.rgba(), transform);
     fill(target, {rect_.x + rect_.w - TRACK_RIGHT, top, TRACK_WIDTH, bottom - top}, theme.thumb.rgba(), transform);
   }
-  outline_in(target, box, theme.line.rgba(), transform, pixel);
+  outline_in(target, rect_, theme.line.rgba(), transform, 1.0f / transform.sx);
 }
 
 model::CursorShape List::cursor(core::Point position) const {

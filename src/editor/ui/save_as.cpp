@@ -5,6 +5,7 @@
 
 #include "core/canvas.h"
 #include "editor/ui/drawing.h"
+#include "editor/ui/message_lines.h"
 #include "editor/ui/theme.h"
 
 namespace orvane::editor {
@@ -64,15 +65,16 @@ void SaveAs::draw(const core::Pixels& target, const core::Transform& transform) 
   core::Canvas canvas(target, transform);
   canvas.polyline(chevron);
   canvas.stroke(theme.muted.rgba(), 1.2f, core::Cap::round);
-  // Step 5: beside the buttons; a message too long for that goes on the free line above
-  // them, whole, since a reason cut short tells the user nothing.
+  // Step 5: beside the buttons; a message too long for that takes the free lines above
+  // them, wrapped, since a reason cut short tells the user nothing.
   if (error) {
     const core::Rect cancel = cancel_button(rect_);
     core::Rect line{x + INSET, cancel.y, rect_.w - 174.0f, cancel.h};
-    if (lettering.width(*error, TEXT_SIZE, transform.sx) > line.w) {
-      line = {x + INSET, cancel.y - cancel.h - 4.0f, rect_.w - 2.0f * INSET, cancel.h};
+    if (lettering.width(reason_first(*error), TEXT_SIZE, transform.sx) > line.w) {
+      const float top = std::min(y + FOLDER_TOP + ROW_H + 4.0f, cancel.y - 4.0f - cancel.h);
+      line = {x + INSET, top, rect_.w - 2.0f * INSET, cancel.y - 4.0f - top};
     }
-    label(lettering, target, *error, line, x + INSET, theme.text.rgba(), transform);
+    draw_message(lettering, target, *error, line, x + INSET, theme.text.rgba(), transform);
   }
   draw_dialog_buttons(lettering, target, rect_, "Save", hovered_button, transform);
 }

@@ -136,8 +136,7 @@ void TextField::draw(const core::Pixels& target, const core::Transform& transfor
     keep_caret_visible();
   }
   const float pixel = 1.0f / s;
-  const core::Rect box{rect_.x + pixel / 2.0f, rect_.y + pixel / 2.0f, rect_.w - pixel, rect_.h - pixel};
-  fill_rounded(target, box, theme.panel.rgba(), transform);
+  fill_rounded(target, rect_, theme.panel.rgba(), transform);
   const text::LineMetrics m = lettering_.metrics(TEXT_SIZE);
   const float top = rect_.y + rect_.h / 2.0f - (m.ascent - m.descent) / 2.0f;
   const float height = m.ascent - m.descent;
@@ -154,7 +153,7 @@ void TextField::draw(const core::Pixels& target, const core::Transform& transfor
   // Step 6: the caret on a device-pixel boundary, so it stays one crisp pixel wide.
   const float cx = std::round((x0 + x_of(caret_)) * s) / s;
   if (cx >= left && cx <= right) List::fill(target, {cx, top, pixel, height}, theme.text.rgba(), transform);
-  outline_in(target, box, theme.line.rgba(), transform, pixel);
+  outline_in(target, rect_, theme.line.rgba(), transform, pixel);
 }
 
 Reply TextField::input(const core::RawInput& input, EditorState& state) {

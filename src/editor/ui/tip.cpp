@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "editor/ui/drawing.h"
+#include "editor/ui/message_lines.h"
 #include "editor/ui/theme.h"
 
 namespace orvane::editor {
@@ -22,7 +23,10 @@ constexpr float NOTICE_LIFT = 3.0f;
 
 core::Size Tip::box_size(float scale) const {
   const text::LineMetrics m = lettering_.metrics(TEXT_SIZE);
-  return {2.0f * PAD_X + lettering_.width(text_, TEXT_SIZE, scale), m.ascent - m.descent + 2.0f * PAD_Y};
+  float widest = 0.0f;
+  for (const std::string& line : lines_) widest = std::max(widest, lettering_.width(line, TEXT_SIZE, scale));
+  const float spread = static_cast<float>(lines_.size() - 1) * LINE_PITCH;
+  return {2.0f * PAD_X + widest, m.ascent - m.descent + spread + 2.0f * PAD_Y};
 }
 
 void Tip::place(core::Point top_left, core::Size box) {
@@ -47,6 +51,11 @@ Tip::Tip(std::string text, const core::Rect& control, core::Size surface, float 
 
 Tip Tip::centred_low(std::string text, core::Size surface, float scale, Lettering lettering) {
   Tip notice(std::move(text), std::move(lettering));
+  const text::LineMetrics m = notice.lettering_.metrics(TEXT_SIZE);
+  const float room_w = surface.w - 2.0f * (EDGE + PAD_X);
+  const float room_h = surface.h - 2.0f * (EDGE + PAD_Y) - (m.ascent - m.descent);
+  const size_t max_lines = room_h > 0.0f ? 1 + static_cast<size_t>(room_h / LINE_PITCH) : 1;
+  notice.lines_ = wrap_lines(notice.lettering_, reason_first(notice.text_), room_w, scale, max_lines);
   const core::Size box = notice.box_size(scale);
   notice.place({std::max((surface.w - box.w) / 2.0f, EDGE), std::max(surface.h - NOTICE_LIFT - box.h, EDGE)}, box);
   return notice;
@@ -54,11 +63,13 @@ Tip Tip::centred_low(std::string text, core::Size surface, float scale, Letterin
 
 void Tip::draw(const core::Pixels& target, const core::Transform& transform) {
   const Theme& theme = current_theme();
-  const float pixel = 1.0f / transform.sx;
-  const core::Rect box{rect_.x + pixel / 2.0f, rect_.y + pixel / 2.0f, rect_.w - pixel, rect_.h - pixel};
-  fill_rounded(target, box, theme.panel.rgba(), transform);
-  outline_in(target, rect_, theme.line.rgba(), transform, pixel);
-  lettering_.draw(target, text_, theme.text.rgba(), TEXT_SIZE, transform, origin_.x, origin_.y, std::nullopt);
+  fill_rounded(target, rect_, theme.panel.rgba(), transform);
+  outline_in(target, rect_, theme.line.rgba(), transform, 1.0f / transform.sx);
+  float baseline = origin_.y;
+  for (const std::string& line : lines_) {
+    lettering_.draw(target, line, theme.text.rgba(), TEXT_SIZE, transform, origin_.x, baseline, std::nullopt);
+    baseline += LINE_PITCH;
+  }
 }
 
 }  // namespace orvane::editor

@@ -1,6 +1,7 @@
 // The view's stack of modal panels: opening, input while one is open, the replies panels
 // give, and the overlays through which the compositor draws them above the notice.
 
+#include <algorithm>
 #include <variant>
 
 #include "base/overloaded.h"
@@ -65,8 +66,13 @@ void EditorView::open_panel(EditorState& state, std::unique_ptr<Panel> panel) {
 void EditorView::push_panel(std::unique_ptr<Panel> panel) {
   synced_ = false;
   auto shared = std::make_shared<base::RefCell<Panel>>(std::move(panel));
-  compositor_.push_overlay(std::make_unique<PanelOverlay>(shared, theme_.panel.a == 255));
-  panels_.push_back(std::move(shared));
+  panels_.push_back(shared);
+  // A notice the new panel covers goes until the panel closes.
+  if (notice_) {
+    show_panels();
+  } else {
+    compositor_.push_overlay(std::make_unique<PanelOverlay>(std::move(shared), theme_.panel.a == 255));
+  }
   tip_.reset();
 }
 
@@ -99,16 +105,28 @@ void EditorView::close_top() {
   panels_.pop_back();
   synced_ = false;
   tip_.reset();
-  compositor_.pop_overlay();
   compositor_.set_top(nullptr);
+  // The notice the closed panel covered comes back.
+  if (notice_) {
+    show_panels();
+  } else {
+    compositor_.pop_overlay();
+  }
 }
 
 void EditorView::show_panels() {
   // The notice lies beneath every panel, so the panels stay on top of the stack.
   std::vector<std::unique_ptr<core::Overlay>> overlays;
   if (notice_) {
-    overlays.push_back(
-        std::make_unique<Tip>(Tip::centred_low(notice_->text, layout_.size, compositor_.scale(), lettering_)));
+    auto notice = std::make_unique<Tip>(Tip::centred_low(notice_->text, layout_.size, compositor_.scale(), lettering_));
+    // Under a panel only a sliver of it would show at the panel's edge, a message cut to
+    // nothing; the browser shows it in its status line, and it is back when the panel goes.
+    const core::Rect n = notice->rect();
+    const bool covered = std::ranges::any_of(panels_, [&](const SharedPanel& panel) {
+      const core::Rect p = panel->borrow(PANEL_IN_USE)->rect();
+      return p.x < n.x + n.w && n.x < p.x + p.w && p.y < n.y + n.h && n.y < p.y + p.h;
+    });
+    if (!covered) overlays.push_back(std::move(notice));
   }
   for (const SharedPanel& panel : panels_) {
     overlays.push_back(std::make_unique<PanelOverlay>(panel, theme_.panel.a == 255));

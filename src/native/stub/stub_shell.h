@@ -63,6 +63,8 @@ class StubWindow : public ShellWindow {
   std::optional<std::string> clipboard;
   /// The id the window reports to dialogs; none, as a display-free window has.
   std::optional<uint64_t> id;
+  /// Each keyboard-focus change asked for, in order: true took it, false gave it back.
+  std::vector<bool> text_focus;
 
   void request_redraw() override { ++redraw_requests; }
   std::expected<void, std::string> request_resize(core::Size logical) override;
@@ -76,6 +78,7 @@ class StubWindow : public ShellWindow {
   std::expected<std::unique_ptr<Surface>, std::string> make_surface() override;
   void start_timer(double period_ms) override { timer_period = period_ms; }
   void set_timer_wakes(bool wakes) override { timer_wakes = wakes; }
+  void set_text_focus(bool wanted) override { text_focus.push_back(wanted); }
   /// Draws when a redraw was requested since the last pump.
   void pump() override;
 

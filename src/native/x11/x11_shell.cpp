@@ -41,14 +41,7 @@ xcb_screen_t* screen_of(xcb_connection_t* connection, int number) {
 }
 
 double scale_of_screen(xcb_connection_t* connection, xcb_screen_t* screen, xcb_atom_t resource_manager) {
-  Reply<xcb_get_property_reply_t> reply(
-      xcb_get_property_reply(connection,
-                             xcb_get_property(connection, 0, screen->root, resource_manager, XCB_ATOM_STRING, 0, 1 << 16),
-                             nullptr),
-      &std::free);
-  if (!reply || reply->format != 8) return 1.0;
-  return scale_from_resources({static_cast<const char*>(xcb_get_property_value(reply.get())),
-                               static_cast<size_t>(xcb_get_property_value_length(reply.get()))});
+  return scale_from_resources(read_resources(connection, screen->root, resource_manager));
 }
 
 core::Modifiers modifiers_of(uint16_t state) {
@@ -210,6 +203,25 @@ class X11Window : public ShellWindow {
 
   double scale_factor() const override { return scale_; }
 
+  void set_text_focus(bool wanted) override {
+    xcb_connection_t* c = connection_.get();
+    Reply<xcb_get_input_focus_reply_t> focus(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr),
+                                             &std::free);
+    const xcb_window_t holder = focus ? focus->focus : xcb_window_t{XCB_WINDOW_NONE};
+    if (wanted) {
+      // Without a window manager the focus is usually "wherever the pointer is"; giving it
+      // back then means to the host's window, which is where its shortcuts are read.
+      const bool host_window = holder != XCB_WINDOW_NONE && holder != XCB_INPUT_FOCUS_POINTER_ROOT && holder != window_;
+      focus_before_ = host_window ? holder : parent_;
+      // Should the window go while it holds the focus, the server passes it to the parent.
+      xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, window_, last_time_);
+    } else if (holder == window_) {
+      // Given back only when still ours: the user may have clicked another window since.
+      xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, focus_before_, last_time_);
+    }
+    xcb_flush(c);
+  }
+
   std::optional<std::string> clipboard_text() override {
     return read_clipboard(connection_.get(), atoms_, window_, PASTE_WAIT_MS, deferred_);
   }
@@ -285,6 +297,7 @@ class X11Window : public ShellWindow {
   }
 
   void key(const xcb_key_press_event_t& event, bool pressed) {
+    last_time_ = event.time;
     WindowEvent::KeyChanged key{keyboard_.name(event.detail, event.state), pressed, modifiers_of(event.state)};
     if (deliver({std::move(key)}) != EventReply::ignored) return;
     // Keys the editor leaves alone go on to the host's window, so its shortcuts keep
@@ -319,11 +332,13 @@ class X11Window : public ShellWindow {
       }
       case XCB_MOTION_NOTIFY: {
         const auto& motion = reinterpret_cast<const xcb_motion_notify_event_t&>(event);
+        last_time_ = motion.time;
         deliver({WindowEvent::PointerMoved{double(motion.event_x), double(motion.event_y), modifiers_of(motion.state)}});
         break;
       }
       case XCB_BUTTON_PRESS: {
         const auto& press = reinterpret_cast<const xcb_button_press_event_t&>(event);
+        last_time_ = press.time;
         if (const auto wheel = wheel_of(press.detail)) {
           deliver({WindowEvent::WheelLines{wheel->dx, wheel->dy, modifiers_of(press.state)}});
         } else {
@@ -334,6 +349,7 @@ class X11Window : public ShellWindow {
       }
       case XCB_BUTTON_RELEASE: {
         const auto& release = reinterpret_cast<const xcb_button_release_event_t&>(event);
+        last_time_ = release.time;
         if (!wheel_of(release.detail)) {
           deliver({WindowEvent::ButtonReleased{button_of(release.detail), modifiers_of(release.state)}});
         }
@@ -384,6 +400,10 @@ class X11Window : public ShellWindow {
   std::deque<EventPtr> deferred_;
   double timer_period_ = 0.0;
   double next_timer_ = 0.0;
+  // Where the keyboard focus goes back to when no panel takes text any more.
+  xcb_window_t focus_before_ = XCB_WINDOW_NONE;
+  // The server time of the latest input, which stamps focus changes the user's input caused.
+  xcb_timestamp_t last_time_ = XCB_CURRENT_TIME;
   bool redraw_ = false;
   bool redraw_retry_ = false;
   bool pumping_ = false;

@@ -111,6 +111,28 @@ TEST_F(GalleryEditor, AnInvalidNameShowsWhyAndWritesNothing) {
   ASSERT_EQ(close(o), 0);
 }
 
+// With no window manager nothing hands the editor the keyboard focus: the Save As dialog
+// takes it, so typing reaches the name field with the pointer anywhere, and gives it to the
+// host's window when it closes.
+TEST_F(GalleryEditor, SaveAsTakesTypingWithThePointerOffTheWindowAndGivesTheFocusBack) {
+  const auto focus = [&] {
+    const auto reply = orvane::host::owned(xcb_get_input_focus_reply(x.connection(), xcb_get_input_focus(x.connection()), nullptr));
+    return reply ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
+  };
+  Open o = open_at(1.0f);
+  ASSERT_TRUE(click(Slot::bypass));
+  EXPECT_NE(focus(), o.editor) << "the faceplate alone takes no focus: the host keeps its shortcuts";
+  ASSERT_TRUE(click(Slot::save_as));
+  EXPECT_EQ(focus(), o.editor);
+  ASSERT_TRUE(xdotool({"mousemove", "2900", "1100"}) && settle());
+  ASSERT_TRUE(type("Lead"));
+  ASSERT_TRUE(keys({"Return"}));
+  EXPECT_TRUE(fs::exists(presets / "Lead.preset"));
+  EXPECT_EQ(preset_files(), 1u);
+  EXPECT_EQ(focus(), o.top) << "back to the host's window";
+  ASSERT_EQ(close(o), 0);
+}
+
 // Each panel at zoom 1 and 2, saved for looking at when $GALLERY_SHOTS names a folder;
 // every panel changes the picture, and closing the last one brings the faceplate back.
 TEST_F(GalleryEditor, EveryPanelAtZoomOneAndTwo) {
