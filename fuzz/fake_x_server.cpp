@@ -56,6 +56,14 @@ xcb_get_property_reply_t* get_property(FakeXServer& s, const std::array<uint32_t
   return reply;
 }
 
+// The request a reply answers; a reply for a request never made is the driver's fault.
+FakeXServer::Pending answered(xcb_connection_t* c, unsigned int sequence, Kind kind, xcb_generic_error_t** e) {
+  if (e != nullptr) *e = nullptr;
+  const auto pending = server(c).take(sequence);
+  if (!pending || pending->kind != kind) orvane::base::fatal("an XCB reply for a request never made");
+  return *pending;
+}
+
 }  // namespace
 
 FakeXServer::FakeXServer() {
@@ -130,11 +138,8 @@ xcb_get_property_cookie_t xcb_get_property(xcb_connection_t* c, uint8_t _delete,
 
 xcb_get_property_reply_t* xcb_get_property_reply(xcb_connection_t* c, xcb_get_property_cookie_t cookie,
                                                  xcb_generic_error_t** e) {
-  FakeXServer& s = server(c);
-  if (e != nullptr) *e = nullptr;
-  const auto pending = s.take(cookie.sequence);
-  if (!pending || pending->kind != ostrel_fuzz::GET_PROPERTY) orvane::base::fatal("a GetProperty reply never asked for");
-  return ostrel_fuzz::get_property(s, pending->args);
+  const FakeXServer::Pending pending = ostrel_fuzz::answered(c, cookie.sequence, ostrel_fuzz::GET_PROPERTY, e);
+  return ostrel_fuzz::get_property(server(c), pending.args);
 }
 
 xcb_translate_coordinates_cookie_t xcb_translate_coordinates(xcb_connection_t* c, xcb_window_t, xcb_window_t, int16_t,
@@ -145,9 +150,8 @@ xcb_translate_coordinates_cookie_t xcb_translate_coordinates(xcb_connection_t* c
 xcb_translate_coordinates_reply_t* xcb_translate_coordinates_reply(xcb_connection_t* c,
                                                                    xcb_translate_coordinates_cookie_t cookie,
                                                                    xcb_generic_error_t** e) {
-  FakeXServer& s = server(c);
-  if (e != nullptr) *e = nullptr;
-  if (!s.take(cookie.sequence)) orvane::base::fatal("a TranslateCoordinates reply never asked for");
+  ostrel_fuzz::answered(c, cookie.sequence, ostrel_fuzz::TRANSLATE, e);
+  const FakeXServer& s = server(c);
   if (!s.translated) return nullptr;
   auto* reply = ostrel_fuzz::reply_of<xcb_translate_coordinates_reply_t>();
   reply->same_screen = 1;
@@ -162,9 +166,8 @@ xcb_get_geometry_cookie_t xcb_get_geometry(xcb_connection_t* c, xcb_drawable_t) 
 
 xcb_get_geometry_reply_t* xcb_get_geometry_reply(xcb_connection_t* c, xcb_get_geometry_cookie_t cookie,
                                                  xcb_generic_error_t** e) {
-  FakeXServer& s = server(c);
-  if (e != nullptr) *e = nullptr;
-  if (!s.take(cookie.sequence)) orvane::base::fatal("a GetGeometry reply never asked for");
+  ostrel_fuzz::answered(c, cookie.sequence, ostrel_fuzz::GEOMETRY, e);
+  const FakeXServer& s = server(c);
   if (!s.geometry) return nullptr;
   auto* reply = ostrel_fuzz::reply_of<xcb_get_geometry_reply_t>();
   reply->width = s.geometry->first;
@@ -179,11 +182,9 @@ xcb_get_selection_owner_cookie_t xcb_get_selection_owner(xcb_connection_t* c, xc
 xcb_get_selection_owner_reply_t* xcb_get_selection_owner_reply(xcb_connection_t* c,
                                                                xcb_get_selection_owner_cookie_t cookie,
                                                                xcb_generic_error_t** e) {
-  FakeXServer& s = server(c);
-  if (e != nullptr) *e = nullptr;
-  if (!s.take(cookie.sequence)) orvane::base::fatal("a GetSelectionOwner reply never asked for");
+  ostrel_fuzz::answered(c, cookie.sequence, ostrel_fuzz::SELECTION_OWNER, e);
   auto* reply = ostrel_fuzz::reply_of<xcb_get_selection_owner_reply_t>();
-  reply->owner = s.selection_owner;
+  reply->owner = server(c).selection_owner;
   return reply;
 }
 
