@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/fatal.h"
 #include "base/utf8.h"
+#include "fuzz_check.h"
 #include "model/preset.h"
 #include "presets/library.h"
 #include "presets/names.h"
@@ -25,9 +25,7 @@ namespace {
 
 using namespace orvane;
 
-void check(bool ok, std::string_view what) {
-  if (!ok) base::fatal(what);
-}
+using ostrel_fuzz::check;
 
 using test_support::MemoryStore;
 

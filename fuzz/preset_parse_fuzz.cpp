@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/fatal.h"
+#include "fuzz_check.h"
 #include "model/param.h"
 #include "model/preset.h"
 
@@ -35,9 +35,7 @@ constexpr ParamSpec TABLE[] = {
     {.kind = ParamKind::stepped({}), .name = "Steps", .min = 0, .max = 1000, .id = 4},
 };
 
-void check(bool ok, std::string_view what) {
-  if (!ok) orvane::base::fatal(what);
-}
+using ostrel_fuzz::check;
 
 void check_field(const std::optional<std::string>& before, const std::optional<std::string>& after) {
   const std::string flat = before ? one_line(*before) : std::string();

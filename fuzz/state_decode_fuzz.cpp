@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/fatal.h"
 #include "clap/state_blob.h"
+#include "fuzz_check.h"
 #include "fuzz_param_table.h"
 #include "native/zoom.h"
 
@@ -23,9 +23,7 @@ using namespace orvane::clap;
 using orvane::model::UiEntry;
 using ostrel_fuzz::FUZZ_TABLE;
 
-void check(bool ok, std::string_view what) {
-  if (!ok) orvane::base::fatal(what);
-}
+using ostrel_fuzz::check;
 
 /// Re-encoding cuts texts longer than the limit (replacement characters can make a decoded
 /// text up to three times its stored bytes); anything within the limit must come back whole.

@@ -17,12 +17,13 @@ std::optional<int> hex_digit(char c) {
   return std::nullopt;
 }
 
-// `%XX` escapes decoded; a malformed escape or an encoded NUL (which no path may hold)
-// makes the whole URI unusable.
+// `%XX` escapes decoded; a malformed escape or a NUL, raw or encoded (no path may hold
+// one: the system would see the name cut short), makes the whole URI unusable.
 std::optional<std::string> percent_decode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\0') return std::nullopt;
     if (text[i] != '%') {
       out.push_back(text[i]);
       continue;

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "native/x11/resources.h"
 #include "native/x11/uri_list.h"
 
@@ -28,6 +32,23 @@ TEST(UriList, LocalFileUrisArePercentDecodedAndEverythingElseSkipped) {
             (std::vector<std::string>{"/home/ana/My Presets/Warmé.preset", "/tmp/a.presetbank", "/tmp/b.preset",
                                       "/tmp/e.preset"}));
   EXPECT_TRUE(file_paths("", "studio").empty());
+}
+
+TEST(UriList, ARawNulMakesItsUriUnusable) {
+  using namespace std::string_view_literals;
+  const struct {
+    std::string_view list;
+    std::vector<std::string> paths;
+  } rows[] = {
+      {"file:///tmp/notes.txt\0.preset"sv, {}},
+      {"file:///tmp/a.preset\r\nfile:///tmp/b.txt\0.preset\r\nfile:///tmp/c.preset"sv, {"/tmp/a.preset", "/tmp/c.preset"}},
+      {"file://local\0host/tmp/d.preset"sv, {}},
+      {"\0file:///tmp/e.preset"sv, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(std::string(row.list)));
+    EXPECT_EQ(file_paths(row.list, "studio"), row.paths);
+  }
 }
 
 TEST(XftDpi, NinetySixIsOneNonsenseIsIgnoredAndTheScaleStaysWithinTheZoomSteps) {

@@ -153,10 +153,16 @@ std::optional<DialogResult> ChildDialog::poll() {
   }
   gone_ = true;
   drain();
-  const std::string_view line = std::string_view(printed_).substr(0, printed_.find('\n'));
-  // An absolute path is the only answer; a stray message on the output is not one.
-  if (!succeeded || !line.starts_with('/')) return DialogResult(std::nullopt);
-  return DialogResult(std::string(line));
+  if (!succeeded) return DialogResult(std::nullopt);
+  return DialogResult(chosen_path(printed_));
+}
+
+std::optional<std::string> chosen_path(std::string_view printed) {
+  const std::string_view line = printed.substr(0, printed.find('\n'));
+  // An absolute path is the only answer; a stray message on the output is not one, and a
+  // NUL would hand the system a shorter name than the one printed.
+  if (!line.starts_with('/') || line.find('\0') != std::string_view::npos) return std::nullopt;
+  return std::string(line);
 }
 
 }  // namespace orvane::native

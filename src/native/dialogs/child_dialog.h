@@ -11,11 +11,16 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/unique_fd.h"
 #include "native/dialogs/file_dialog.h"
 
 namespace orvane::native {
+
+/// The path a dialog program printed as its answer: the first line of `printed` when it is
+/// an absolute path; nothing for anything else.
+std::optional<std::string> chosen_path(std::string_view printed);
 
 /// The dialog programs, in the order they are tried.
 enum class DialogProgram : uint8_t { zenity, kdialog };

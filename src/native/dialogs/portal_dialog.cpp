@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "base/utf8.h"
+#include "native/dialogs/portal_response.h"
 #include "native/file_uri.h"
 
 namespace orvane::native {
@@ -23,9 +24,6 @@ constexpr const char* REQUEST = "org.freedesktop.portal.Request";
 // The bus and the portal answer a call at once (the dialog itself is not waited for);
 // one that has not answered by now never will, and a plain dialog is shown instead.
 constexpr std::chrono::seconds REPLY_WAIT{25};
-
-// The Response codes: 0 the user chose, 1 the user cancelled, 2 it ended otherwise.
-constexpr uint32_t CHOSEN = 0;
 
 using Message = std::unique_ptr<DBusMessage, decltype(&dbus_message_unref)>;
 
@@ -137,32 +135,6 @@ Message file_chooser_call(const DialogRequest& request, const std::string& token
   return message;
 }
 
-std::string string_at(DBusMessageIter* it) {
-  const char* value = nullptr;
-  dbus_message_iter_get_basic(it, &value);
-  return value != nullptr ? value : "";
-}
-
-// The first of the `uris` in a Response's results `a{sv}`.
-std::optional<std::string> first_uri(DBusMessageIter* results) {
-  if (dbus_message_iter_get_arg_type(results) != DBUS_TYPE_ARRAY) return std::nullopt;
-  DBusMessageIter entries;
-  dbus_message_iter_recurse(results, &entries);
-  for (; dbus_message_iter_get_arg_type(&entries) == DBUS_TYPE_DICT_ENTRY; dbus_message_iter_next(&entries)) {
-    DBusMessageIter entry;
-    dbus_message_iter_recurse(&entries, &entry);
-    if (dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_STRING || string_at(&entry) != "uris") continue;
-    if (!dbus_message_iter_next(&entry) || dbus_message_iter_get_arg_type(&entry) != DBUS_TYPE_VARIANT) continue;
-    DBusMessageIter value;
-    dbus_message_iter_recurse(&entry, &value);
-    if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_ARRAY) continue;
-    DBusMessageIter uris;
-    dbus_message_iter_recurse(&value, &uris);
-    if (dbus_message_iter_get_arg_type(&uris) == DBUS_TYPE_STRING) return string_at(&uris);
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 void PortalDialog::ConnectionCloser::operator()(DBusConnection* connection) const {
@@ -249,17 +221,8 @@ bool PortalDialog::send_call(std::string_view unique_name) {
 DBusHandlerResult PortalDialog::filter(DBusConnection*, DBusMessage* message, void* data) {
   auto* self = static_cast<PortalDialog*>(data);
   const char* sender = dbus_message_get_sender(message);
-  if (dbus_message_is_signal(message, REQUEST, "Response") && sender != nullptr) {
-    const char* path = dbus_message_get_path(message);
-    Response response;
-    response.path = path != nullptr ? path : "";
-    response.sender = sender;
-    DBusMessageIter args;
-    if (dbus_message_iter_init(message, &args) && dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_UINT32) {
-      dbus_message_iter_get_basic(&args, &response.code);
-      if (dbus_message_iter_next(&args)) response.uri = first_uri(&args);
-      self->responses_.push_back(std::move(response));
-    }
+  if (dbus_message_is_signal(message, REQUEST, "Response")) {
+    if (auto response = read_response(message)) self->responses_.push_back(std::move(*response));
   } else if (dbus_message_is_signal(message, BUS_NAME, "NameOwnerChanged") && sender != nullptr &&
              std::string_view(sender) == BUS_NAME) {
     const char* name = nullptr;
@@ -315,12 +278,9 @@ PortalDialog::Status PortalDialog::advance() {
   }
   // Only the portal that took the request answers it, on the request's own object; a
   // Response from anyone else is ignored.
-  for (const Response& response : responses_) {
+  for (const PortalResponse& response : responses_) {
     if (response.sender != portal_ || (response.path != handle_ && response.path != predicted_path_)) continue;
-    if (response.code != CHOSEN) return end(DialogResult(std::nullopt));
-    const std::optional<std::string> path = response.uri ? local_file_path(*response.uri, host_name()) : std::nullopt;
-    if (!path) return end(std::unexpected(std::string("the file dialog chose no local file")));
-    return end(DialogResult(*path));
+    return end(chosen_file(response, host_name()));
   }
   responses_.clear();
   // Unique names are never reused on a bus, so only the loss of this very portal counts.

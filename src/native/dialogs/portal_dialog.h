@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "native/dialogs/file_dialog.h"
+#include "native/dialogs/portal_response.h"
 
 namespace orvane::native {
 
@@ -55,13 +56,6 @@ class PortalDialog {
   struct PendingCallReleaser {
     void operator()(DBusPendingCall* call) const;
   };
-  // A Response signal as it arrived, before its sender and path are checked.
-  struct Response {
-    std::string path;
-    std::string sender;
-    uint32_t code = 2;
-    std::optional<std::string> uri;
-  };
   enum class Step : uint8_t { hello, call, waiting };
 
   static DBusHandlerResult filter(DBusConnection* connection, DBusMessage* message, void* self);
@@ -85,7 +79,7 @@ class PortalDialog {
   std::string handle_;
   // The unique name of the portal that took the request; only it may answer.
   std::string portal_;
-  std::vector<Response> responses_;
+  std::vector<PortalResponse> responses_;
   // The unique names that gave up the portal's name by leaving the bus.
   std::vector<std::string> vanished_;
   bool filtering_ = false;
