@@ -11,11 +11,19 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/unique_fd.h"
 #include "native/dialogs/file_dialog.h"
 
 namespace orvane::native {
+
+/// Why a dialog program's answer was given up: it printed more than any path.
+inline constexpr std::string_view ANSWER_TOO_LONG = "the file dialog's answer was longer than any path";
+
+/// The chosen path in what a dialog program printed: its first line, without the line
+/// end, when that is an absolute path; nothing otherwise.
+std::optional<std::string> answer_path(std::string_view printed);
 
 /// The dialog programs, in the order they are tried.
 enum class DialogProgram : uint8_t { zenity, kdialog };
@@ -36,8 +44,9 @@ class ChildDialog final : public PendingDialog {
   std::optional<DialogResult> poll() override;
 
  private:
-  // Reads what the program has written so far; true at end of file.
-  bool drain();
+  enum class Output : uint8_t { open, closed, too_long };
+  // Reads what the program has written so far, stopping past the limit.
+  Output drain();
 
   pid_t pid_;
   base::UniqueFd output_;
