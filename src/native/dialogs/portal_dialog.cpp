@@ -20,12 +20,10 @@ constexpr const char* PORTAL_PATH = "/org/freedesktop/portal/desktop";
 constexpr const char* FILE_CHOOSER = "org.freedesktop.portal.FileChooser";
 constexpr const char* REQUEST = "org.freedesktop.portal.Request";
 
-// The bus and the portal answer a call at once (the dialog itself is not waited for);
-// one that has not answered by now never will, and a plain dialog is shown instead.
-constexpr std::chrono::seconds REPLY_WAIT{25};
-
 // The Response codes: 0 the user chose, 1 the user cancelled, 2 it ended otherwise.
 constexpr uint32_t CHOSEN = 0;
+
+constexpr const char* NO_ANSWER = "the file dialog gave no answer";
 
 using Message = std::unique_ptr<DBusMessage, decltype(&dbus_message_unref)>;
 
@@ -175,36 +173,40 @@ void PortalDialog::PendingCallReleaser::operator()(DBusPendingCall* call) const 
   dbus_pending_call_unref(call);
 }
 
-std::unique_ptr<PortalDialog> PortalDialog::start(const DialogRequest& request, const std::string& address) {
+std::unique_ptr<PortalDialog> PortalDialog::start(const DialogRequest& request, const std::string& address,
+                                                  DialogClock clock) {
   DBusError error;
   dbus_error_init(&error);
   DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
   dbus_error_free(&error);
   if (connection == nullptr) return nullptr;
-  auto dialog = std::make_unique<PortalDialog>(connection, request);
+  auto dialog = std::make_unique<PortalDialog>(connection, request, std::move(clock));
   if (!dialog->send_hello()) return nullptr;
   return dialog;
 }
 
-PortalDialog::PortalDialog(DBusConnection* connection, DialogRequest request)
-    : connection_(connection), request_(std::move(request)), token_(new_token()) {
+PortalDialog::PortalDialog(DBusConnection* connection, DialogRequest request, DialogClock clock)
+    : connection_(connection), request_(std::move(request)), clock_(std::move(clock)), token_(new_token()) {
   // A plug-in shares its host's process: losing the bus must never end it.
   dbus_connection_set_exit_on_disconnect(connection, FALSE);
   filtering_ = dbus_connection_add_filter(connection, &PortalDialog::filter, this, nullptr) != FALSE;
 }
 
 PortalDialog::~PortalDialog() {
-  DBusConnection* connection = connection_.get();
-  // The dialog goes with the request: the portal is asked to close it. The message is
-  // small and the bus local, so the flush is over at once.
-  if (step_ == Step::waiting && !result_ && dbus_connection_get_is_connected(connection)) {
-    if (Message close = owned(dbus_message_new_method_call(portal_.c_str(), handle_.c_str(), REQUEST, "Close"))) {
-      dbus_message_set_no_reply(close.get(), TRUE);
-      if (dbus_connection_send(connection, close.get(), nullptr)) dbus_connection_flush(connection);
-    }
-  }
+  // The dialog goes with the request.
+  if (step_ == Step::waiting && !result_) close_request();
   pending_.reset();
-  if (filtering_) dbus_connection_remove_filter(connection, &PortalDialog::filter, this);
+  if (filtering_) dbus_connection_remove_filter(connection_.get(), &PortalDialog::filter, this);
+}
+
+void PortalDialog::close_request() {
+  DBusConnection* connection = connection_.get();
+  if (!dbus_connection_get_is_connected(connection)) return;
+  // The message is small and the bus local, so the flush is over at once.
+  if (Message close = owned(dbus_message_new_method_call(portal_.c_str(), handle_.c_str(), REQUEST, "Close"))) {
+    dbus_message_set_no_reply(close.get(), TRUE);
+    if (dbus_connection_send(connection, close.get(), nullptr)) dbus_connection_flush(connection);
+  }
 }
 
 bool PortalDialog::send(DBusMessage* message) {
@@ -214,7 +216,7 @@ bool PortalDialog::send(DBusMessage* message) {
     return false;
   }
   pending_.reset(call);
-  deadline_ = std::chrono::steady_clock::now() + REPLY_WAIT;
+  deadline_ = clock_() + REPLY_WAIT;
   // Out on the socket now rather than at the next tick's poll.
   dbus_connection_read_write(connection_.get(), 0);
   return true;
@@ -255,11 +257,14 @@ DBusHandlerResult PortalDialog::filter(DBusConnection*, DBusMessage* message, vo
     response.path = path != nullptr ? path : "";
     response.sender = sender;
     DBusMessageIter args;
-    if (dbus_message_iter_init(message, &args) && dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_UINT32) {
-      dbus_message_iter_get_basic(&args, &response.code);
-      if (dbus_message_iter_next(&args)) response.uri = first_uri(&args);
-      self->responses_.push_back(std::move(response));
+    if (dbus_message_has_signature(message, "ua{sv}") && dbus_message_iter_init(message, &args)) {
+      uint32_t code = 0;
+      dbus_message_iter_get_basic(&args, &code);
+      response.code = code;
+      dbus_message_iter_next(&args);
+      response.uri = first_uri(&args);
     }
+    self->responses_.push_back(std::move(response));
   } else if (dbus_message_is_signal(message, BUS_NAME, "NameOwnerChanged") && sender != nullptr &&
              std::string_view(sender) == BUS_NAME) {
     const char* name = nullptr;
@@ -283,10 +288,15 @@ PortalDialog::Status PortalDialog::poll() {
   const Status status = advance();
   if (status != Status::open) return status;
   // A bus that went away, or a reply that never came, leaves nobody to answer.
-  const bool lost = !dbus_connection_get_is_connected(connection);
-  const bool late = step_ != Step::waiting && std::chrono::steady_clock::now() > deadline_;
-  if (lost || late) return step_ == Step::waiting ? end(DialogResult(std::nullopt)) : Status::no_portal;
-  return Status::open;
+  if (!dbus_connection_get_is_connected(connection)) {
+    return step_ == Step::waiting ? end(DialogResult(std::nullopt)) : Status::no_portal;
+  }
+  if (clock_() <= deadline_) return Status::open;
+  if (step_ != Step::waiting) return Status::no_portal;
+  // Nothing may keep Import and Export dead for good: a dialog left unanswered this long is
+  // closed, and the next press opens a new one.
+  close_request();
+  return end(std::unexpected(std::string(NO_ANSWER)));
 }
 
 PortalDialog::Status PortalDialog::advance() {
@@ -312,12 +322,15 @@ PortalDialog::Status PortalDialog::advance() {
                          nullptr);
     }
     step_ = Step::waiting;
+    deadline_ = clock_() + ANSWER_WAIT;
   }
   // Only the portal that took the request answers it, on the request's own object; a
   // Response from anyone else is ignored.
   for (const Response& response : responses_) {
     if (response.sender != portal_ || (response.path != handle_ && response.path != predicted_path_)) continue;
-    if (response.code != CHOSEN) return end(DialogResult(std::nullopt));
+    // The portal itself answered, but in a form nobody can read: no answer is coming.
+    if (!response.code) return end(std::unexpected(std::string(NO_ANSWER)));
+    if (*response.code != CHOSEN) return end(DialogResult(std::nullopt));
     const std::optional<std::string> path = response.uri ? local_file_path(*response.uri, host_name()) : std::nullopt;
     if (!path) return end(std::unexpected(std::string("the file dialog chose no local file")));
     return end(DialogResult(*path));
@@ -334,7 +347,7 @@ PortalDialog::Status PortalDialog::end(DialogResult result) {
 }
 
 DialogResult PortalDialog::take_result() {
-  return result_ ? std::move(*result_) : DialogResult(std::unexpected(std::string("the file dialog gave no answer")));
+  return result_ ? std::move(*result_) : DialogResult(std::unexpected(std::string(NO_ANSWER)));
 }
 
 }  // namespace orvane::native
