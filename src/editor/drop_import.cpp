@@ -107,7 +107,7 @@ std::optional<std::string> DropImport::step(EditorState& state) {
     // The store may have been taken away between ticks.
     if (!state.preset.store) {
       last_ = import_failed("this editor keeps no user presets");
-    } else if (!importer_->step(*state.preset.store, DROP_PRESETS_PER_TICK)) {
+    } else if (!importer_->step(*state.preset.store, DROP_PRESETS_PER_TICK, DROP_TEXT_PER_TICK)) {
       return std::nullopt;
     } else {
       last_ = importer_->result().summary();

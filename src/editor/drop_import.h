@@ -29,6 +29,8 @@ inline constexpr size_t DROP_FILE_LIMIT = 100;
 inline constexpr size_t DROP_BYTE_LIMIT = size_t{32} << 20;
 /// The most library folders and presets one tick creates and writes.
 inline constexpr size_t DROP_PRESETS_PER_TICK = 64;
+/// The preset text one tick checks, past which its slice of a library ends early.
+inline constexpr size_t DROP_TEXT_PER_TICK = size_t{256} << 10;
 
 /// One drop being imported, and any dropped while it still runs.
 class DropImport {

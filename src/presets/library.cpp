@@ -225,8 +225,11 @@ void LibraryImporter::skip_with(const std::string& message) {
   result_.skipped.push_back(base::replace_invalid_utf8(message));
 }
 
-bool LibraryImporter::step(PresetStore& store, size_t budget) {
+bool LibraryImporter::step(PresetStore& store, size_t budget, size_t text_budget) {
   budget = std::max<size_t>(budget, 1);
+  text_budget = std::max<size_t>(text_budget, 1);
+  // Presets are parsed as they are checked, so a slice of a few very long ones is cut short.
+  size_t text = 0;
   auto preset_skip = [](const PresetPath& path, std::string_view message) {
     return fmt::format("\u201c{}\u201d: {}", path.to_string(), message);
   };
@@ -250,8 +253,9 @@ bool LibraryImporter::step(PresetStore& store, size_t budget) {
   std::vector<PlannedWrite> planned;
   // Per preset section in file order: its skip message, or the index of its write.
   std::vector<std::variant<std::string, size_t>> outcomes;
-  for (; next_preset_ < library_->presets.size() && budget > 0; ++next_preset_, --budget) {
-    const auto& [path, text] = library_->presets[next_preset_];
+  for (; next_preset_ < library_->presets.size() && budget > 0 && text < text_budget; ++next_preset_, --budget) {
+    const auto& [path, body] = library_->presets[next_preset_];
+    text += body.size();
     auto skip = [&](std::string_view message) { outcomes.emplace_back(preset_skip(path, message)); };
     const auto name = valid_name(path.name);
     if (!name) {
@@ -259,11 +263,11 @@ bool LibraryImporter::step(PresetStore& store, size_t budget) {
       continue;
     }
     // Stored text must read back as text, or the preset would be listed but never load.
-    if (!base::valid_utf8(text)) {
+    if (!base::valid_utf8(body)) {
       skip("its text isn't valid UTF-8");
       continue;
     }
-    const auto preset = model::Preset::parse(text);
+    const auto preset = model::Preset::parse(body);
     if (!preset) {
       skip(preset.error());
       continue;
@@ -286,7 +290,7 @@ bool LibraryImporter::step(PresetStore& store, size_t budget) {
     target.names.insert(lower_case(final_name));
     outcomes.emplace_back(writes.size());
     planned.push_back(PlannedWrite{.source = &path, .renamed = final_name != *name});
-    writes.push_back(PresetWrite{.path = PresetPath(target.name, std::move(final_name)), .text = text});
+    writes.push_back(PresetWrite{.path = PresetPath(target.name, std::move(final_name)), .text = body});
   }
 
   // Step 4: the writes, then every outcome in file order.
@@ -316,7 +320,7 @@ bool LibraryImporter::done() const {
 
 LibraryImport import_library(PresetStore& store, const Library& library, const std::optional<model::AppVersion>& app) {
   LibraryImporter importer(library, app);
-  importer.step(store, SIZE_MAX);
+  importer.step(store, SIZE_MAX, SIZE_MAX);
   return importer.result();
 }
 

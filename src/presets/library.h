@@ -79,9 +79,10 @@ class LibraryImporter {
   LibraryImporter& operator=(const LibraryImporter&) = delete;
   ~LibraryImporter();
 
-  /// Handles the next `budget` declared folders and preset sections (at least one); true
+  /// Handles the next `budget` declared folders and preset sections (at least one),
+  /// ending the slice early once the presets handled hold `text_budget` bytes of text; true
   /// once the whole library is done.
-  bool step(PresetStore& store, size_t budget);
+  bool step(PresetStore& store, size_t budget, size_t text_budget = SIZE_MAX);
   bool done() const;
   /// What the steps so far did.
   const LibraryImport& result() const { return result_; }

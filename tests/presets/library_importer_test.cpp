@@ -53,8 +53,17 @@ TEST(LibraryImporter, SlicesEndAsOneWholeImport) {
   ASSERT_GE(expected.skipped.size(), 4u);
 
   const size_t sections = library.folders.size() + library.presets.size();
-  for (const size_t budget : {size_t{1}, size_t{2}, size_t{7}, size_t{64}, sections}) {
-    SCOPED_TRACE(budget);
+  const struct {
+    size_t budget;
+    size_t text_budget;
+    // The most presets one step may write.
+    size_t most;
+  } rows[] = {
+      {1, SIZE_MAX, 1},  {2, SIZE_MAX, 2},   {7, SIZE_MAX, 7},       {64, SIZE_MAX, 64},
+      {sections, SIZE_MAX, sections}, {64, 1, 1}, {64, 0, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(fmt::format("{} sections, {} bytes", row.budget, row.text_budget));
     MemoryStore sliced = store_with_clashes();
     sliced.refused_writes.insert("Lead 7");
     LibraryImporter importer(library, APP);
@@ -63,14 +72,14 @@ TEST(LibraryImporter, SlicesEndAsOneWholeImport) {
     while (!done) {
       const size_t presets = sliced.preset_count();
       const size_t folders = sliced.tree().size();
-      done = importer.step(sliced, budget);
+      done = importer.step(sliced, row.budget, row.text_budget);
       ++steps;
       // A preset section may bring its folder along.
-      EXPECT_LE(sliced.preset_count() - presets, budget) << "one slice wrote past its budget";
-      EXPECT_LE(sliced.tree().size() - folders, budget) << "one slice created folders past its budget";
+      EXPECT_LE(sliced.preset_count() - presets, row.most) << "one slice wrote past its budget";
+      EXPECT_LE(sliced.tree().size() - folders, row.budget) << "one slice created folders past its budget";
       ASSERT_LE(steps, sections) << "the import never ends";
     }
-    EXPECT_EQ(steps, (sections + budget - 1) / budget);
+    if (row.text_budget == SIZE_MAX) EXPECT_EQ(steps, (sections + row.budget - 1) / row.budget);
     EXPECT_TRUE(importer.done());
     EXPECT_EQ(sliced.contents(), whole.contents());
     EXPECT_EQ(sliced.tree(), whole.tree());
