@@ -196,5 +196,30 @@ TEST_F(DropImports, FilesDroppedDuringADropJoinItAndTheEditorMayCloseMidway) {
   state.reset();
 }
 
+// The reader and the ticks meet only under the drop's lock; run under ThreadSanitizer this
+// shows it. Each round drops while the reader may be anywhere, and ends the editor after a
+// different number of ticks, or runs the drop to its end.
+TEST_F(DropImports, TheReaderAndTheTicksRaceCleanly) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 6; ++i) {
+    files.push_back(write_file(fmt::format("p{}.preset", i), preset_text(fmt::format("P{}", i), 10.0f * i)).string());
+  }
+  files.push_back(write_file("set.presetbank", library_text(100)).string());
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    fresh_state();
+    ASSERT_TRUE(import_drop(*state, core::DropPayload{core::DropPayload::Files{{files.begin(), files.begin() + 3}}}));
+    for (int tick = 0; tick < round % 5; ++tick) state->advance_drop();
+    // Joins the drop in progress, or starts a reader again when the first has just ended.
+    ASSERT_TRUE(import_drop(*state, core::DropPayload{core::DropPayload::Files{{files.begin() + 3, files.end()}}}));
+    for (int tick = 0; tick < round % 11; ++tick) state->advance_drop();
+    if (round % 2 == 0) continue;
+    ASSERT_TRUE(test_support::finish_drop(*state));
+    EXPECT_EQ(state->preset.notice, "Imported 100 presets");
+    EXPECT_EQ(store->preset_count(), 100u);
+    EXPECT_EQ(loads(), 6u);
+  }
+}
+
 }  // namespace
 }  // namespace orvane::editor
