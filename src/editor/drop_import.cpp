@@ -82,12 +82,13 @@ DropImport::~DropImport() = default;
 void DropImport::add(const std::vector<std::string>& paths) {
   std::vector<std::string> fresh;
   for (const std::string& path : paths) {
-    // The same file named twice in one drop is imported once.
-    if (!seen_.insert(path).second) continue;
+    // The same file named twice in one drop is imported once. Past the limit nothing more
+    // is remembered, so a list of many thousand names costs one look-up each.
     if (queued_ == DROP_FILE_LIMIT) {
-      ++left_out_;
+      if (!seen_.contains(path)) ++left_out_;
       continue;
     }
+    if (!seen_.insert(path).second) continue;
     ++queued_;
     fresh.push_back(path);
   }

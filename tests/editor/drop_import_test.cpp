@@ -97,7 +97,9 @@ class DropImports : public ::testing::Test {
       ++most.ticks;
       most.loads = std::max(most.loads, loads() - loaded);
       most.writes = std::max(most.writes, store->preset_count() - written);
-      if (state->dropping()) EXPECT_FALSE(state->preset.notice) << "a notice came before the end";
+      if (state->dropping()) {
+        EXPECT_FALSE(state->preset.notice) << "a notice came before the end";
+      }
       std::this_thread::yield();
     }
     EXPECT_FALSE(state->dropping()) << "the drop did not finish";

@@ -257,12 +257,11 @@ DBusHandlerResult PortalDialog::filter(DBusConnection*, DBusMessage* message, vo
     response.path = path != nullptr ? path : "";
     response.sender = sender;
     DBusMessageIter args;
-    if (dbus_message_has_signature(message, "ua{sv}") && dbus_message_iter_init(message, &args)) {
+    if (dbus_message_iter_init(message, &args) && dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_UINT32) {
       uint32_t code = 0;
       dbus_message_iter_get_basic(&args, &code);
       response.code = code;
-      dbus_message_iter_next(&args);
-      response.uri = first_uri(&args);
+      if (dbus_message_iter_next(&args)) response.uri = first_uri(&args);
     }
     self->responses_.push_back(std::move(response));
   } else if (dbus_message_is_signal(message, BUS_NAME, "NameOwnerChanged") && sender != nullptr &&

@@ -66,7 +66,7 @@ class PortalDialog {
   struct Response {
     std::string path;
     std::string sender;
-    // Nothing when the signal's arguments are not the code and results a Response has.
+    // Nothing when the signal's arguments do not start with the code a Response has.
     std::optional<uint32_t> code;
     std::optional<std::string> uri;
   };
