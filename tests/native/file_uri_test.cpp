@@ -1,5 +1,5 @@
-// `file:` URIs as drops and portals hand them over: which name a local file, and which
-// bytes make a URI name nothing at all.
+// `file:` URIs as drops and portals hand them over: which name a local file, which bytes
+// make a URI name nothing at all, and how much of a long drop's list is read.
 
 #include "native/file_uri.h"
 
@@ -41,6 +41,33 @@ TEST(FileUri, ARawControlByteMakesTheUriNameNothing) {
 TEST(FileUri, ADropLineWithARawNulIsSkippedAndTheRestKept) {
   const std::string list = "file:///tmp/notes.txt\0.preset\r\nfile:///tmp/real.preset\r\n"s;
   EXPECT_EQ(orvane::native::x11::file_paths(list, "studio"), (std::vector<std::string>{"/tmp/real.preset"}));
+}
+
+TEST(UriList, AListReadOnlyInPartKeepsItsWholeLines) {
+  const struct {
+    const char* name;
+    std::string head;
+    std::string expected;
+  } rows[] = {
+      {"cut inside a URI", "file:///a.preset\r\nfile:///b.pre", "file:///a.preset\r\n"},
+      {"cut between CR and LF", "file:///a.preset\r\nfile:///b.preset\r", "file:///a.preset\r\n"},
+      {"cut right after a line", "file:///a.preset\r\n", "file:///a.preset\r\n"},
+      {"no whole line", "file:///a.pre", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(orvane::native::x11::whole_lines(row.head), row.expected);
+  }
+  // The first MiB of the longest list X allows is read as whole paths only.
+  std::string list;
+  for (int i = 0; list.size() < 4 * orvane::native::x11::URI_LIST_LIMIT; ++i) {
+    list += "file:///home/ana/Presets/Warm%20Pad%20" + std::to_string(i) + ".preset\r\n";
+  }
+  const auto paths = orvane::native::x11::file_paths(
+      orvane::native::x11::whole_lines(std::string_view(list).substr(0, orvane::native::x11::URI_LIST_LIMIT)), "studio");
+  ASSERT_FALSE(paths.empty());
+  for (const std::string& path : paths) ASSERT_TRUE(path.ends_with(".preset")) << path;
+  EXPECT_EQ(paths.back(), "/home/ana/Presets/Warm Pad " + std::to_string(paths.size() - 1) + ".preset");
 }
 
 }  // namespace
