@@ -1,6 +1,7 @@
-// What a drop's uri-list costs the editor's thread when it arrives: the longest list a drop
-// carries (4 MiB, about 97,000 lines) turned into paths. Baseline in the same run: finding
-// the same lines and nothing more, the floor of reading the list once.
+// What a drop's uri-list costs the editor's thread when it arrives. The longest list X lets
+// a drop carry is 4 MiB, about 97,000 lines; the editor reads its first MiB. Baselines in
+// the same run: finding the lines of the whole list and nothing more (the floor of reading
+// it once), and turning the whole list into paths (what reading all of it would cost).
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -37,16 +38,27 @@ void find_lines(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * list.size()));
 }
 
-void uri_list_paths(benchmark::State& state) {
+// Baseline: the whole list turned into paths.
+void uri_list_paths_whole(benchmark::State& state) {
   const std::string& list = longest_list();
   for (auto _ : state) {
     auto paths = orvane::native::x11::file_paths(list, "studio");
     benchmark::DoNotOptimize(paths);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * list.size()));
+}
+
+// What the editor reads of it.
+void uri_list_paths_read(benchmark::State& state) {
+  using namespace orvane::native::x11;
+  const std::string_view list = whole_lines(std::string_view(longest_list()).substr(0, URI_LIST_LIMIT));
+  for (auto _ : state) {
+    auto paths = file_paths(list, "studio");
+    benchmark::DoNotOptimize(paths);
+  }
 }
 
 }  // namespace
 
 BENCHMARK(find_lines)->Unit(benchmark::kMillisecond);
-BENCHMARK(uri_list_paths)->Unit(benchmark::kMillisecond);
+BENCHMARK(uri_list_paths_whole)->Unit(benchmark::kMillisecond);
+BENCHMARK(uri_list_paths_read)->Unit(benchmark::kMillisecond);

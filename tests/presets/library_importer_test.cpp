@@ -79,7 +79,9 @@ TEST(LibraryImporter, SlicesEndAsOneWholeImport) {
       EXPECT_LE(sliced.tree().size() - folders, row.budget) << "one slice created folders past its budget";
       ASSERT_LE(steps, sections) << "the import never ends";
     }
-    if (row.text_budget == SIZE_MAX) EXPECT_EQ(steps, (sections + row.budget - 1) / row.budget);
+    if (row.text_budget == SIZE_MAX) {
+      EXPECT_EQ(steps, (sections + row.budget - 1) / row.budget);
+    }
     EXPECT_TRUE(importer.done());
     EXPECT_EQ(sliced.contents(), whole.contents());
     EXPECT_EQ(sliced.tree(), whole.tree());
