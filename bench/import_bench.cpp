@@ -1,5 +1,7 @@
-// What importing a large preset library into the preset directory costs. The editor waits
-// for the whole import, so this is time the user sees frozen. Baselines in the same run:
+// What importing a large preset library into the preset directory costs. A library chosen
+// in the file dialog is imported whole on the editor's thread, so this is time the user
+// sees frozen; a dropped one is imported a slice per tick, and `drop_slice_into_directory`
+// is the longest a tick of it takes. Baselines in the same run:
 // the same import into a store in memory (the import's own work, no disk), the same files
 // written plainly with no crash safety at all (the disk's floor), and the directory made
 // to write one preset at a time, each safe on its own (the cost batching removes).
@@ -15,6 +17,7 @@
 #include <string>
 
 #include "base/unique_fd.h"
+#include "editor/drop_import.h"
 #include "native/dir_store.h"
 #include "presets/library.h"
 #include "support/memory_store.h"
@@ -143,8 +146,28 @@ void import_into_directory(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * PRESETS);
 }
 
+// One tick's slice of a dropped library, the first (which also reads the directory's tree),
+// into the preset directory.
+void drop_slice_into_directory(benchmark::State& state) {
+  const presets::Library& library = large_library();
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::optional<ScratchDir> dir(std::in_place);
+    native::DirStore store(dir->path() / "presets");
+    presets::LibraryImporter importer(library, std::nullopt);
+    state.ResumeTiming();
+    importer.step(store, editor::DROP_PRESETS_PER_TICK, editor::DROP_TEXT_PER_TICK);
+    state.PauseTiming();
+    if (importer.result().imported + FOLDERS < editor::DROP_PRESETS_PER_TICK) state.SkipWithError("presets were skipped");
+    dir.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * editor::DROP_PRESETS_PER_TICK);
+}
+
 }  // namespace
 
+BENCHMARK(drop_slice_into_directory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(import_into_memory)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(plain_files)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(import_into_directory<native::DirStore>)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -169,15 +169,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   const auto response = orvane::native::read_response(message.get());
-  const bool is_response = signal && !(how & 3) && sender != nullptr && code;
+  const bool is_response = signal && !(how & 3) && sender != nullptr;
   check(response.has_value() == is_response, "a message taken for a Response, or a Response missed");
   if (!response) return 0;
-  check(response->code == *code && response->path == path && response->sender == sender,
+  check(response->code == code && response->path == path && response->sender == sender,
         "a Response read with other fields than were sent");
   check(response->uri == builder.expected_uri, "a Response's file is not the first of its uris");
 
   const orvane::native::DialogResult result = orvane::native::chosen_file(*response, "studio");
-  if (*code != 0) {
+  if (!code) {
+    check(!result && result.error() == orvane::native::NO_ANSWER, "a garbled Response read as an answer");
+  } else if (*code != 0) {
     check(result && !*result, "a Response that chose nothing gave a file");
   } else if (result) {
     check(result->has_value(), "a chosen Response without a file or a reason");

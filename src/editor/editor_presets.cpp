@@ -16,7 +16,6 @@ using model::Preset;
 
 namespace {
 
-
 // One entry of the list that stepping walks.
 struct StepEntry {
   PresetPlace place;
@@ -185,39 +184,47 @@ void EditorState::randomise_preset_seeded(Seed seed) {
 std::expected<std::string, std::string> EditorState::import_preset_text(std::string_view text) {
   auto parsed = Preset::parse(text);
   if (!parsed) return std::unexpected(parsed.error());
+  return import_parsed_preset(*parsed);
+}
+
+std::expected<std::string, std::string> EditorState::import_parsed_preset(const Preset& parsed) {
   if (preset.app_version) {
-    if (auto accepted = preset.app_version->accepts(parsed->product, parsed->version); !accepted) {
+    if (auto accepted = preset.app_version->accepts(parsed.product, parsed.version); !accepted) {
       return std::unexpected(accepted.error());
     }
   }
-  load_preset(*parsed);
+  load_preset(parsed);
   preset.place.reset();
-  return parsed->name;
+  return parsed.name;
+}
+
+std::string EditorState::preset_import_notice(const std::expected<std::string, std::string>& imported) {
+  return imported ? fmt::format("Imported {}", quoted(*imported)) : import_failed(imported.error());
+}
+
+std::optional<std::string> EditorState::library_refusal(const presets::Library& library) const {
+  if (preset.app_version) {
+    if (auto accepted = preset.app_version->accepts(library.product, library.version); !accepted) {
+      return import_failed(accepted.error());
+    }
+  }
+  if (!preset.store) return import_failed("this editor keeps no user presets");
+  return std::nullopt;
 }
 
 void EditorState::import_and_flash(std::string_view text) {
-  auto failed = [](std::string_view why) { return fmt::format("Couldn't import: {}", why); };
   if (presets::is_library(text)) {
     const auto library = presets::parse_library(text);
     if (!library) {
-      preset.notice = failed(library.error());
-      return;
+      preset.notice = import_failed(library.error());
+    } else if (auto refused = library_refusal(*library)) {
+      preset.notice = std::move(*refused);
+    } else {
+      preset.notice = presets::import_library(*preset.store, *library, preset.app_version).summary();
     }
-    if (preset.app_version) {
-      if (auto accepted = preset.app_version->accepts(library->product, library->version); !accepted) {
-        preset.notice = failed(accepted.error());
-        return;
-      }
-    }
-    if (!preset.store) {
-      preset.notice = failed("this editor keeps no user presets");
-      return;
-    }
-    preset.notice = presets::import_library(*preset.store, *library, preset.app_version).summary();
     return;
   }
-  const auto imported = import_preset_text(text);
-  preset.notice = imported ? fmt::format("Imported {}", quoted(*imported)) : failed(imported.error());
+  preset.notice = preset_import_notice(import_preset_text(text));
 }
 
 void EditorState::drain_io_events() {
@@ -238,23 +245,31 @@ void EditorState::drain_io_events() {
   }
 }
 
+void EditorState::drop_files(const std::vector<std::string>& paths) {
+  if (!drop_) drop_ = std::make_unique<DropImport>();
+  drop_->add(paths);
+}
+
+void EditorState::advance_drop() {
+  if (!drop_) return;
+  if (auto notice = drop_->step(*this)) {
+    preset.notice = std::move(*notice);
+    drop_.reset();
+  }
+}
+
 bool import_drop(EditorState& state, const core::DropPayload& payload) {
   if (const auto* items = std::get_if<core::DropPayload::Items>(&payload.value)) {
     return state.preset.io != nullptr && state.preset.io->import_dropped(*items);
   }
-  bool taken = false;
+  std::vector<std::string> files;
   for (const std::string& path : std::get<core::DropPayload::Files>(payload.value).paths) {
     const std::string name = file_name_of(path);
-    if (name.empty() || !presets::is_import_file(name)) continue;
-    taken = true;
-    const auto text = presets::read_import_file(path);
-    if (!text) {
-      state.preset.notice = fmt::format("Couldn't import: {}", text.error());
-      continue;
-    }
-    state.import_and_flash(*text);
+    if (!name.empty() && presets::is_import_file(name)) files.push_back(path);
   }
-  return taken;
+  if (files.empty()) return false;
+  state.drop_files(files);
+  return true;
 }
 
 }  // namespace orvane::editor

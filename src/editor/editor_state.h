@@ -17,6 +17,7 @@
 #include "bridge/link.h"
 #include "core/input.h"
 #include "core/layout.h"
+#include "editor/drop_import.h"
 #include "editor/editor_widget.h"
 #include "editor/live.h"
 #include "editor/preset_session.h"
@@ -27,6 +28,7 @@
 #include "model/model.h"
 #include "model/param.h"
 #include "model/ui_entry.h"
+#include "presets/library.h"
 
 namespace orvane::editor {
 
@@ -95,12 +97,24 @@ class EditorState {
   void randomise_preset_seeded(Seed seed);
   /// Loads a preset text; its name, or why it was refused.
   std::expected<std::string, std::string> import_preset_text(std::string_view text);
+  /// Loads a parsed preset when its product and version are accepted; its name, or why not.
+  std::expected<std::string, std::string> import_parsed_preset(const model::Preset& preset);
+  /// The notice for a preset import's outcome.
+  static std::string preset_import_notice(const std::expected<std::string, std::string>& imported);
+  /// Why `library` can't be imported here, as a notice; nothing when it can.
+  std::optional<std::string> library_refusal(const presets::Library& library) const;
   /// Imports a preset or a library text and says how it went in the notice.
   void import_and_flash(std::string_view text);
   /// Shows `text` as the notice.
   void flash_preset(std::string text) { preset.notice = std::move(text); }
   /// Handles what the import/export service reported since the last call.
   void drain_io_events();
+  /// Starts importing dropped preset and library files, or adds them to the drop in progress.
+  void drop_files(const std::vector<std::string>& paths);
+  /// Does one tick's share of the drop in progress; its notice once it is done.
+  void advance_drop();
+  /// True while dropped files are being imported.
+  bool dropping() const { return drop_ != nullptr; }
 
   /// Routes a control event through its binding into the model, then to the engine.
   void handle_control(core::ControlId control, const core::ControlEvent& event);
@@ -153,14 +167,15 @@ class EditorState {
   std::vector<uint16_t> shown_pages_;
   std::vector<std::pair<core::ControlId, WidgetFactory>> widget_factories_;
   std::unique_ptr<bridge::EngineLink> engine_;
+  std::unique_ptr<DropImport> drop_;
   uint64_t engine_cursor_ = 0;
   uint64_t view_cursor_ = 0;
   bool flush_wanted_ = false;
   bool pages_changed_ = false;
 };
 
-/// Takes files dropped on the editor: presets load, libraries import; true when any was
-/// a preset or library file.
+/// Takes files dropped on the editor: presets load, libraries import, over the next ticks
+/// (`EditorState::advance_drop`); true when any was a preset or library file.
 bool import_drop(EditorState& state, const core::DropPayload& payload);
 
 }  // namespace orvane::editor

@@ -24,6 +24,8 @@ inline constexpr std::string_view INIT_NAME = "Init";
 
 /// `name` in curly quotation marks, as every preset message quotes a name.
 std::string quoted(std::string_view name);
+/// The notice for an import that failed, and why.
+std::string import_failed(std::string_view why);
 
 /// A preset in the user store: at its root (no folder) or in one folder.
 struct UserPlace {

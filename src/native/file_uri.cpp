@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 
 #include "base/ascii.h"
@@ -42,6 +43,13 @@ std::optional<std::string> percent_decode(std::string_view text) {
 
 std::optional<std::string> local_file_path(std::string_view uri, std::string_view hostname) {
   constexpr std::string_view SCHEME = "file:";
+  // A URI carries control bytes only as escapes. A raw one is no URI at all, and a raw NUL
+  // would cut the name the system opens short of the name whose extension was checked.
+  const bool control = std::ranges::any_of(uri, [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
+  });
+  if (control) return std::nullopt;
   if (uri.size() < SCHEME.size() || !base::ascii_iequal(uri.substr(0, SCHEME.size()), SCHEME)) return std::nullopt;
   std::string_view rest = uri.substr(SCHEME.size());
   if (rest.starts_with("//")) {

@@ -10,7 +10,8 @@
 namespace orvane::native {
 
 /// The percent-decoded local path of the `file:` URI `uri`, or nothing. `hostname` is this
-/// machine's name: a URI naming it (or "localhost", or no host) is local.
+/// machine's name: a URI naming it (or "localhost", or no host) is local. A URI holding a
+/// raw control byte, or an escaped NUL, names nothing.
 std::optional<std::string> local_file_path(std::string_view uri, std::string_view hostname);
 
 /// This machine's name, empty when the system reports none.

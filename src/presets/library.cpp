@@ -212,21 +212,35 @@ LibraryExport export_library(const PresetStore& store, const std::optional<model
 }
 
 
-LibraryImport import_library(PresetStore& store, const Library& library, const std::optional<model::AppVersion>& app) {
-  LibraryImport result;
+struct LibraryImporter::Folders : ImportFolders {};
+
+LibraryImporter::LibraryImporter(const Library& library, std::optional<model::AppVersion> app)
+    : library_(&library), app_(std::move(app)) {}
+
+LibraryImporter::~LibraryImporter() = default;
+
+void LibraryImporter::skip_with(const std::string& message) {
   // Skip messages quote names from the file, which may be any bytes: the user sees each bad
   // sequence as U+FFFD instead of text the editor's font cannot walk.
-  auto skip_with = [&](const std::string& message) {
-    result.skipped.push_back(base::replace_invalid_utf8(message));
-  };
+  result_.skipped.push_back(base::replace_invalid_utf8(message));
+}
+
+bool LibraryImporter::step(PresetStore& store, size_t budget, size_t text_budget) {
+  budget = std::max<size_t>(budget, 1);
+  text_budget = std::max<size_t>(text_budget, 1);
+  // Presets are parsed as they are checked, so a slice of a few very long ones is cut short.
+  size_t text = 0;
   auto preset_skip = [](const PresetPath& path, std::string_view message) {
     return fmt::format("\u201c{}\u201d: {}", path.to_string(), message);
   };
-  // Step 1: what the store holds now.
-  ImportFolders folders = working_list(store);
+  // Step 1: what the store holds when the import starts; later steps keep it up to date
+  // with their own writes.
+  if (!folders_) folders_ = std::make_unique<Folders>(Folders{working_list(store)});
+  ImportFolders& folders = *folders_;
 
   // Step 2: declared folders, so that empty ones arrive too.
-  for (const std::string& folder : library.folders) {
+  for (; next_folder_ < library_->folders.size() && budget > 0; ++next_folder_, --budget) {
+    const std::string& folder = library_->folders[next_folder_];
     if (auto index = folder_index(store, folders, folder); !index) {
       skip_with(fmt::format("folder \u201c{}\u201d: {}", folder, index.error()));
     }
@@ -239,7 +253,9 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
   std::vector<PlannedWrite> planned;
   // Per preset section in file order: its skip message, or the index of its write.
   std::vector<std::variant<std::string, size_t>> outcomes;
-  for (const auto& [path, text] : library.presets) {
+  for (; next_preset_ < library_->presets.size() && budget > 0 && text < text_budget; ++next_preset_, --budget) {
+    const auto& [path, body] = library_->presets[next_preset_];
+    text += body.size();
     auto skip = [&](std::string_view message) { outcomes.emplace_back(preset_skip(path, message)); };
     const auto name = valid_name(path.name);
     if (!name) {
@@ -247,17 +263,17 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
       continue;
     }
     // Stored text must read back as text, or the preset would be listed but never load.
-    if (!base::valid_utf8(text)) {
+    if (!base::valid_utf8(body)) {
       skip("its text isn't valid UTF-8");
       continue;
     }
-    const auto preset = model::Preset::parse(text);
+    const auto preset = model::Preset::parse(body);
     if (!preset) {
       skip(preset.error());
       continue;
     }
-    if (app) {
-      if (auto accepted = app->accepts(preset->product, preset->version); !accepted) {
+    if (app_) {
+      if (auto accepted = app_->accepts(preset->product, preset->version); !accepted) {
         skip(accepted.error());
         continue;
       }
@@ -274,11 +290,11 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
     target.names.insert(lower_case(final_name));
     outcomes.emplace_back(writes.size());
     planned.push_back(PlannedWrite{.source = &path, .renamed = final_name != *name});
-    writes.push_back(PresetWrite{.path = PresetPath(target.name, std::move(final_name)), .text = text});
+    writes.push_back(PresetWrite{.path = PresetPath(target.name, std::move(final_name)), .text = body});
   }
 
   // Step 4: the writes, then every outcome in file order.
-  const std::vector<StoreResult> written = store.write_all(writes);
+  const std::vector<StoreResult> written = writes.empty() ? std::vector<StoreResult>{} : store.write_all(writes);
   if (written.size() != writes.size()) {
     base::fatal("PresetStore::write_all: return exactly one result per preset, in the order given");
   }
@@ -292,10 +308,20 @@ LibraryImport import_library(PresetStore& store, const Library& library, const s
       skip_with(preset_skip(*planned[i].source, written[i].error()));
       continue;
     }
-    ++result.imported;
-    if (planned[i].renamed) ++result.renames;
+    ++result_.imported;
+    if (planned[i].renamed) ++result_.renames;
   }
-  return result;
+  return done();
+}
+
+bool LibraryImporter::done() const {
+  return next_folder_ == library_->folders.size() && next_preset_ == library_->presets.size();
+}
+
+LibraryImport import_library(PresetStore& store, const Library& library, const std::optional<model::AppVersion>& app) {
+  LibraryImporter importer(library, app);
+  importer.step(store, SIZE_MAX, SIZE_MAX);
+  return importer.result();
 }
 
 }  // namespace orvane::presets

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,5 +66,37 @@ LibraryExport export_library(const PresetStore& store, const std::optional<model
 /// Copies `library` into `store`, every preset in one batch write: folders merge by
 /// lower-case name, clashing presets get "Name 2"…
 LibraryImport import_library(PresetStore& store, const Library& library, const std::optional<model::AppVersion>& app);
+
+/// `import_library` a bounded slice at a time, for an editor that must not stop for a
+/// large library: each step creates and writes at most its budget of folders and presets,
+/// and the steps together do what one `import_library` call does. The store's contents
+/// are read once, at the first step; between steps only this import may change the store.
+class LibraryImporter {
+ public:
+  /// `library` must outlive the importer.
+  LibraryImporter(const Library& library, std::optional<model::AppVersion> app);
+  LibraryImporter(const LibraryImporter&) = delete;
+  LibraryImporter& operator=(const LibraryImporter&) = delete;
+  ~LibraryImporter();
+
+  /// Handles the next `budget` declared folders and preset sections (at least one),
+  /// ending the slice early once the presets handled hold `text_budget` bytes of text; true
+  /// once the whole library is done.
+  bool step(PresetStore& store, size_t budget, size_t text_budget = SIZE_MAX);
+  bool done() const;
+  /// What the steps so far did.
+  const LibraryImport& result() const { return result_; }
+
+ private:
+  struct Folders;
+  void skip_with(const std::string& message);
+
+  const Library* library_;
+  std::optional<model::AppVersion> app_;
+  std::unique_ptr<Folders> folders_;
+  size_t next_folder_ = 0;
+  size_t next_preset_ = 0;
+  LibraryImport result_;
+};
 
 }  // namespace orvane::presets

@@ -10,6 +10,7 @@
 #include "host/audio_block.h"
 #include "in_process_fixture.h"
 #include "ostrel/params.h"
+#include "support/finish_drop.h"
 
 namespace ostrel_test {
 namespace {
@@ -19,8 +20,12 @@ namespace fs = std::filesystem;
 // Files dropped straight into the editor state, as the view hands them over.
 class PresetDropTest : public InProcessHomeTest {
  protected:
+  // Drops `paths` and runs the editor's ticks until the drop is done; whether it was taken.
   bool drop(std::vector<std::string> paths) {
-    return orvane::editor::import_drop(editor(), orvane::core::DropPayload{orvane::core::DropPayload::Files{std::move(paths)}});
+    const bool taken =
+        orvane::editor::import_drop(editor(), orvane::core::DropPayload{orvane::core::DropPayload::Files{std::move(paths)}});
+    EXPECT_TRUE(orvane::test_support::finish_drop(editor()));
+    return taken;
   }
 };
 

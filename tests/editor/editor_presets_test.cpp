@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
-#include <future>
 #include <fmt/format.h>
 
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "editor/editor_state.h"
 #include "native/dir_store.h"
 #include "presets/import_file.h"
+#include "support/finish_drop.h"
 
 namespace orvane::editor {
 namespace {
@@ -60,6 +60,15 @@ class EditorPresets : public ::testing::Test {
   fs::path write_file(const std::string& name, std::string_view contents) {
     std::ofstream(root / name, std::ios::binary) << contents;
     return root / name;
+  }
+
+  // Drops `paths` and runs the ticks until the drop is done; whether it was taken.
+  bool drop(const std::vector<fs::path>& paths) {
+    std::vector<std::string> files;
+    for (const fs::path& path : paths) files.push_back(path.string());
+    const bool taken = import_drop(*state, core::DropPayload{core::DropPayload::Files{std::move(files)}});
+    EXPECT_TRUE(test_support::finish_drop(*state));
+    return taken;
   }
 
   fs::path root;
@@ -182,19 +191,19 @@ TEST_F(EditorPresets, WriteAndSaveInPlace) {
 TEST_F(EditorPresets, DropsImportPresetsAndLibraries) {
   const auto a = write_file("a.txt", preset_text("Nope", 1));
   const auto b = write_file("b.PRESET", preset_text("Bright", 90));
-  EXPECT_FALSE(import_drop(*state, core::DropPayload{core::DropPayload::Files{{a.string()}}}));
-  EXPECT_TRUE(import_drop(*state, core::DropPayload{core::DropPayload::Files{{a.string(), b.string()}}}));
+  EXPECT_FALSE(drop({a}));
+  EXPECT_TRUE(drop({a, b}));
   EXPECT_EQ(state->preset.name, "Bright");
   EXPECT_EQ(state->preset.notice, "Imported \u201cBright\u201d");
 
   const auto bank = write_file("set.presetbank",
                                "# orvane preset library\nlibrary = 1\nproduct = Test\nversion = 1.0.0\n\n"
                                "[Bass/]\n\n[Bass/Deep]\n" + preset_text("Deep", 5) + "\n[Top]\n" + preset_text("Top", 6));
-  EXPECT_TRUE(import_drop(*state, core::DropPayload{core::DropPayload::Files{{bank.string()}}}));
+  EXPECT_TRUE(drop({bank}));
   EXPECT_EQ(state->preset.notice, "Couldn't import: this editor keeps no user presets");
   attach_store();
   put("Top", 1);
-  EXPECT_TRUE(import_drop(*state, core::DropPayload{core::DropPayload::Files{{bank.string()}}}));
+  EXPECT_TRUE(drop({bank}));
   ASSERT_TRUE(state->preset.notice);
   EXPECT_TRUE(state->preset.notice->starts_with("Imported 2 presets")) << *state->preset.notice;
   EXPECT_TRUE(fs::exists(root / "presets" / "Bass" / "Deep.preset"));
@@ -202,25 +211,24 @@ TEST_F(EditorPresets, DropsImportPresetsAndLibraries) {
 
   const float before = state->model().value(0);
   for (const fs::path& path : {write_file("bad.preset", "\xff\xfe not text"), root / "missing.preset"}) {
-    EXPECT_TRUE(import_drop(*state, core::DropPayload{core::DropPayload::Files{{path.string()}}}));
+    EXPECT_TRUE(drop({path}));
     ASSERT_TRUE(state->preset.notice);
     EXPECT_TRUE(state->preset.notice->starts_with("Couldn't import: ")) << *state->preset.notice;
     EXPECT_EQ(state->model().value(0), before);
   }
 }
 
-// A drop that must not block runs on a helper thread. One still running after a few seconds
-// has failed; if it is stuck opening the pipe `fifo`, a writer releases it so that the test
-// reports the failure instead of hanging.
+// A drop must not block the editor's thread, and its reader must finish. One still
+// running after a few seconds has failed; if it is stuck opening the pipe `fifo`, a writer
+// releases it so that the test reports the failure instead of hanging.
 bool drop_without_blocking(EditorState& state, const fs::path& path, const fs::path& fifo) {
-  auto dropped = std::async(std::launch::async, [&] {
-    return import_drop(state, core::DropPayload{core::DropPayload::Files{{path.string()}}});
-  });
-  if (dropped.wait_for(std::chrono::seconds(5)) == std::future_status::timeout) {
+  const bool taken = import_drop(state, core::DropPayload{core::DropPayload::Files{{path.string()}}});
+  if (!test_support::finish_drop(state, std::chrono::seconds(5))) {
     ADD_FAILURE() << "the drop of " << path << " did not finish";
     base::UniqueFd writer(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+    test_support::finish_drop(state);
   }
-  return dropped.get();
+  return taken;
 }
 
 TEST_F(EditorPresets, DroppedFilesThatAreNoPresetFilesAreRefusedAtOnce) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "model/param_knob.h"
 #include "model/unbound.h"
@@ -97,12 +99,24 @@ TEST_F(ViewTest, AScaleChangeRedrawsTheWholeLargerFrame) {
   EXPECT_FALSE(driver.render().empty()) << "the badge";
 }
 
-class ViewWithPresets : public ostrel_test::InProcessHomeTest {};
+class ViewWithPresets : public ostrel_test::InProcessHomeTest {
+ protected:
+  // Ticks the view 16 ms apart from `now` until the drop in progress is done.
+  void tick_through_drop(ViewDriver& driver, double now) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (editor().dropping() && std::chrono::steady_clock::now() < deadline) {
+      driver.tick(now += 16);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(editor().dropping()) << "the drop did not finish";
+  }
+};
 
 TEST_F(ViewWithPresets, ADroppedPresetLoadsAsOneUndoStepAndSaysSo) {
   ViewDriver driver(editor());
   driver.render();
   driver.send(drop({file("notes.txt", "not a preset"), file("Bright.preset", BRIGHT)}, centre(ControlSlot::mix), 100));
+  tick_through_drop(driver, 100);
   EXPECT_EQ(value_of(editor(), Param::bit_depth), 6.0f);
   EXPECT_EQ(value_of(editor(), Param::mix), 55.0f);
   EXPECT_EQ(driver.view.notice_text(), "Imported \u201cBright\u201d");
@@ -120,6 +134,7 @@ TEST_F(ViewWithPresets, ADroppedLibraryImportsIntoThePresetDirectoryAndSummarise
       std::string("# orvane preset library\nlibrary = 1\nproduct = Ostrel\nversion = 0.3.1\n\n[Bright]\n") + BRIGHT +
       "\n[Drums/Snap]\n# orvane preset\nformat = 1\nname = Snap\nproduct = Ostrel\nversion = 0.3.1\np4 = 2\n";
   driver.send(drop({file("set.presetbank", bank)}, {5, 5}, 100));
+  tick_through_drop(driver, 100);
   EXPECT_EQ(driver.view.notice_text(), "Imported 2 presets");
   EXPECT_TRUE(std::filesystem::exists(home / "Ostrel" / "presets" / "Bright.preset"));
   EXPECT_TRUE(std::filesystem::exists(home / "Ostrel" / "presets" / "Drums" / "Snap.preset"));

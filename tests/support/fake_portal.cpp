@@ -25,6 +25,8 @@
 //   spoof URI    as hold, while another client of the bus sends a Response choosing URI
 //                on the request's path, as a program trying to slip a file in would
 //   error        the call fails with org.freedesktop.DBus.Error.Failed
+//   mute         the call is recorded and never replied to
+//   garbled      replies, then sends a Response whose arguments are not `ua{sv}`
 //
 // Responses are broadcast rather than sent to the caller alone, so a caller that did not
 // subscribe to its request's Response misses them. The tool exits when its bus goes away.
@@ -196,12 +198,14 @@ class Portal {
       dbus_message_unref(error);
       return;
     }
+    if (answer.verb == "mute") return;
     const std::string path = answer.verb == "legacy" ? std::string(PORTAL_PATH) + "/request/legacy/" +
                                                            std::to_string(++legacy_)
                                                      : request_path(dbus_message_get_sender(message), call.token);
     if (answer.verb == "early") respond(path, {"choose", answer.uri});
     if (answer.verb == "spoof") spoof(path, answer.uri);
     reply(message, path);
+    if (answer.verb == "garbled") garble(path);
     if (answer.verb == "vanish") {
       dbus_connection_flush(c_);
       std::exit(0);
@@ -235,6 +239,15 @@ class Portal {
     dbus_connection_close(c_);
     dbus_connection_unref(c_);
     c_ = portal;
+  }
+
+  // A Response carrying a string where its code belongs.
+  void garble(const std::string& path) {
+    DBusMessage* signal = dbus_message_new_signal(path.c_str(), REQUEST, "Response");
+    const char* text = "0";
+    dbus_message_append_args(signal, DBUS_TYPE_STRING, &text, DBUS_TYPE_INVALID);
+    dbus_connection_send(c_, signal, nullptr);
+    dbus_message_unref(signal);
   }
 
   void respond(const std::string& path, const Answer& answer) {

@@ -88,6 +88,7 @@ void EditorView::tick(EditorState& state, double now) {
   recognizer_.tick(now, pending_);
   dispatch(state);
   state.drain_io_events();
+  state.advance_drop();
   if (!panels_.empty()) {
     const SharedPanel top = panels_.back();
     const core::Rect before = top->borrow(PANEL_IN_USE)->rect();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -19,8 +20,9 @@ namespace orvane::native {
 
 namespace {
 
-// A path is a line of a few KiB at most; anything past this is not an answer.
-constexpr size_t OUTPUT_LIMIT = 64 * 1024;
+// No path the system can open is longer than PATH_MAX; a program that prints more than
+// twice that is not answering, and is given up rather than read on.
+constexpr size_t OUTPUT_LIMIT = 2 * PATH_MAX;
 
 std::string globs(const FileFilter& filter) {
   std::string out;
@@ -124,19 +126,25 @@ ChildDialog::~ChildDialog() {
   }
 }
 
-bool ChildDialog::drain() {
+ChildDialog::Output ChildDialog::drain() {
+  // Each read is bounded and the output is given up past the limit, so a program that
+  // floods its output costs a poll at most a few reads.
   char buffer[4096];
-  while (true) {
+  while (printed_.size() <= OUTPUT_LIMIT) {
     const ssize_t n = read(output_.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno != EAGAIN;
-    if (n == 0) return true;
-    if (printed_.size() < OUTPUT_LIMIT) printed_.append(buffer, static_cast<size_t>(n));
+    if (n < 0) return errno == EAGAIN ? Output::open : Output::closed;
+    if (n == 0) return Output::closed;
+    printed_.append(buffer, static_cast<size_t>(n));
   }
+  return Output::too_long;
 }
 
 std::optional<DialogResult> ChildDialog::poll() {
-  const bool at_end = drain();
+  // A program that went on printing is given up; the destructor kills and reaps it.
+  const Output output = drain();
+  if (output == Output::too_long) return DialogResult(std::unexpected(std::string(ANSWER_TOO_LONG)));
+  const bool at_end = output == Output::closed;
   int status = 0;
   pid_t reaped = waitpid(pid_, &status, WNOHANG);
   while (reaped < 0 && errno == EINTR) reaped = waitpid(pid_, &status, WNOHANG);
@@ -152,13 +160,14 @@ std::optional<DialogResult> ChildDialog::poll() {
     return std::nullopt;
   }
   gone_ = true;
-  drain();
-  if (!succeeded) return DialogResult(std::nullopt);
-  return DialogResult(chosen_path(printed_));
+  if (drain() == Output::too_long) return DialogResult(std::unexpected(std::string(ANSWER_TOO_LONG)));
+  return DialogResult(succeeded ? chosen_path(printed_) : std::nullopt);
 }
 
 std::optional<std::string> chosen_path(std::string_view printed) {
-  const std::string_view line = printed.substr(0, printed.find('\n'));
+  std::string_view line = printed.substr(0, printed.find('\n'));
+  // Programs run with a CR LF line end give the CR too; no real path ends in one.
+  if (line.ends_with('\r')) line.remove_suffix(1);
   // An absolute path is the only answer; a stray message on the output is not one, and a
   // NUL would hand the system a shorter name than the one printed.
   if (!line.starts_with('/') || line.find('\0') != std::string_view::npos) return std::nullopt;

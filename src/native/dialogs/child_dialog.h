@@ -18,8 +18,11 @@
 
 namespace orvane::native {
 
-/// The path a dialog program printed as its answer: the first line of `printed` when it is
-/// an absolute path; nothing for anything else.
+/// Why a dialog program's answer was given up: it printed more than any path.
+inline constexpr std::string_view ANSWER_TOO_LONG = "the file dialog's answer was longer than any path";
+
+/// The path a dialog program printed as its answer: its first line, without the line end,
+/// when that is an absolute path; nothing for anything else.
 std::optional<std::string> chosen_path(std::string_view printed);
 
 /// The dialog programs, in the order they are tried.
@@ -41,8 +44,9 @@ class ChildDialog final : public PendingDialog {
   std::optional<DialogResult> poll() override;
 
  private:
-  // Reads what the program has written so far; true at end of file.
-  bool drain();
+  enum class Output : uint8_t { open, closed, too_long };
+  // Reads what the program has written so far, stopping past the limit.
+  Output drain();
 
   pid_t pid_;
   base::UniqueFd output_;

@@ -26,8 +26,8 @@ std::optional<std::string> session_bus_address() {
 
 class DesktopDialog final : public PendingDialog {
  public:
-  explicit DesktopDialog(const DialogRequest& request) : request_(request) {
-    if (const auto address = session_bus_address()) portal_ = PortalDialog::start(request_, *address);
+  DesktopDialog(const DialogRequest& request, const DialogClock& clock) : request_(request) {
+    if (const auto address = session_bus_address()) portal_ = PortalDialog::start(request_, *address, clock);
     if (!portal_) start_program();
   }
 
@@ -70,7 +70,7 @@ class DesktopDialog final : public PendingDialog {
 }  // namespace
 
 std::unique_ptr<PendingDialog> DesktopDialogs::start(const DialogRequest& request) {
-  return std::make_unique<DesktopDialog>(request);
+  return std::make_unique<DesktopDialog>(request, clock_);
 }
 
 }  // namespace orvane::native

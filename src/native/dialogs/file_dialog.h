@@ -4,8 +4,10 @@
 // editor asks on its tick whether the user has answered. A dialog never runs on the
 // editor's thread, so nothing here ever waits for the user.
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +49,9 @@ struct DialogRequest {
 /// How a dialog ended: the chosen path, nothing when the user cancelled, or why no dialog
 /// could be shown at all (a sentence for the user).
 using DialogResult = std::expected<std::optional<std::string>, std::string>;
+
+/// The time dialogs measure their waits by; tests give one they can move on.
+using DialogClock = std::function<std::chrono::steady_clock::time_point()>;
 
 /// One open dialog. Dropping it before it ends closes the dialog.
 class PendingDialog {

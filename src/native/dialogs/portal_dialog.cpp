@@ -21,9 +21,6 @@ constexpr const char* PORTAL_PATH = "/org/freedesktop/portal/desktop";
 constexpr const char* FILE_CHOOSER = "org.freedesktop.portal.FileChooser";
 constexpr const char* REQUEST = "org.freedesktop.portal.Request";
 
-// The bus and the portal answer a call at once (the dialog itself is not waited for);
-// one that has not answered by now never will, and a plain dialog is shown instead.
-constexpr std::chrono::seconds REPLY_WAIT{25};
 
 using Message = std::unique_ptr<DBusMessage, decltype(&dbus_message_unref)>;
 
@@ -147,36 +144,40 @@ void PortalDialog::PendingCallReleaser::operator()(DBusPendingCall* call) const 
   dbus_pending_call_unref(call);
 }
 
-std::unique_ptr<PortalDialog> PortalDialog::start(const DialogRequest& request, const std::string& address) {
+std::unique_ptr<PortalDialog> PortalDialog::start(const DialogRequest& request, const std::string& address,
+                                                  DialogClock clock) {
   DBusError error;
   dbus_error_init(&error);
   DBusConnection* connection = dbus_connection_open_private(address.c_str(), &error);
   dbus_error_free(&error);
   if (connection == nullptr) return nullptr;
-  auto dialog = std::make_unique<PortalDialog>(connection, request);
+  auto dialog = std::make_unique<PortalDialog>(connection, request, std::move(clock));
   if (!dialog->send_hello()) return nullptr;
   return dialog;
 }
 
-PortalDialog::PortalDialog(DBusConnection* connection, DialogRequest request)
-    : connection_(connection), request_(std::move(request)), token_(new_token()) {
+PortalDialog::PortalDialog(DBusConnection* connection, DialogRequest request, DialogClock clock)
+    : connection_(connection), request_(std::move(request)), clock_(std::move(clock)), token_(new_token()) {
   // A plug-in shares its host's process: losing the bus must never end it.
   dbus_connection_set_exit_on_disconnect(connection, FALSE);
   filtering_ = dbus_connection_add_filter(connection, &PortalDialog::filter, this, nullptr) != FALSE;
 }
 
 PortalDialog::~PortalDialog() {
-  DBusConnection* connection = connection_.get();
-  // The dialog goes with the request: the portal is asked to close it. The message is
-  // small and the bus local, so the flush is over at once.
-  if (step_ == Step::waiting && !result_ && dbus_connection_get_is_connected(connection)) {
-    if (Message close = owned(dbus_message_new_method_call(portal_.c_str(), handle_.c_str(), REQUEST, "Close"))) {
-      dbus_message_set_no_reply(close.get(), TRUE);
-      if (dbus_connection_send(connection, close.get(), nullptr)) dbus_connection_flush(connection);
-    }
-  }
+  // The dialog goes with the request.
+  if (step_ == Step::waiting && !result_) close_request();
   pending_.reset();
-  if (filtering_) dbus_connection_remove_filter(connection, &PortalDialog::filter, this);
+  if (filtering_) dbus_connection_remove_filter(connection_.get(), &PortalDialog::filter, this);
+}
+
+void PortalDialog::close_request() {
+  DBusConnection* connection = connection_.get();
+  if (!dbus_connection_get_is_connected(connection)) return;
+  // The message is small and the bus local, so the flush is over at once.
+  if (Message close = owned(dbus_message_new_method_call(portal_.c_str(), handle_.c_str(), REQUEST, "Close"))) {
+    dbus_message_set_no_reply(close.get(), TRUE);
+    if (dbus_connection_send(connection, close.get(), nullptr)) dbus_connection_flush(connection);
+  }
 }
 
 bool PortalDialog::send(DBusMessage* message) {
@@ -186,7 +187,7 @@ bool PortalDialog::send(DBusMessage* message) {
     return false;
   }
   pending_.reset(call);
-  deadline_ = std::chrono::steady_clock::now() + REPLY_WAIT;
+  deadline_ = clock_() + REPLY_WAIT;
   // Out on the socket now rather than at the next tick's poll.
   dbus_connection_read_write(connection_.get(), 0);
   return true;
@@ -246,10 +247,15 @@ PortalDialog::Status PortalDialog::poll() {
   const Status status = advance();
   if (status != Status::open) return status;
   // A bus that went away, or a reply that never came, leaves nobody to answer.
-  const bool lost = !dbus_connection_get_is_connected(connection);
-  const bool late = step_ != Step::waiting && std::chrono::steady_clock::now() > deadline_;
-  if (lost || late) return step_ == Step::waiting ? end(DialogResult(std::nullopt)) : Status::no_portal;
-  return Status::open;
+  if (!dbus_connection_get_is_connected(connection)) {
+    return step_ == Step::waiting ? end(DialogResult(std::nullopt)) : Status::no_portal;
+  }
+  if (clock_() <= deadline_) return Status::open;
+  if (step_ != Step::waiting) return Status::no_portal;
+  // Nothing may keep Import and Export dead for good: a dialog left unanswered this long is
+  // closed, and the next press opens a new one.
+  close_request();
+  return end(std::unexpected(std::string(NO_ANSWER)));
 }
 
 PortalDialog::Status PortalDialog::advance() {
@@ -275,6 +281,7 @@ PortalDialog::Status PortalDialog::advance() {
                          nullptr);
     }
     step_ = Step::waiting;
+    deadline_ = clock_() + ANSWER_WAIT;
   }
   // Only the portal that took the request answers it, on the request's own object; a
   // Response from anyone else is ignored.
@@ -294,7 +301,7 @@ PortalDialog::Status PortalDialog::end(DialogResult result) {
 }
 
 DialogResult PortalDialog::take_result() {
-  return result_ ? std::move(*result_) : DialogResult(std::unexpected(std::string("the file dialog gave no answer")));
+  return result_ ? std::move(*result_) : DialogResult(std::unexpected(std::string(NO_ANSWER)));
 }
 
 }  // namespace orvane::native

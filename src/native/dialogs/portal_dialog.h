@@ -35,10 +35,17 @@ class PortalDialog {
     no_portal,
   };
 
+  /// How long the bus and the portal may take to acknowledge a call before the portal is
+  /// taken for absent.
+  static constexpr std::chrono::seconds REPLY_WAIT{5};
+  /// How long an open dialog may stay unanswered before the request is given up.
+  static constexpr std::chrono::minutes ANSWER_WAIT{2};
+
   /// Connects to the bus at `address` and starts the request; nothing when the bus can't
   /// be reached.
-  static std::unique_ptr<PortalDialog> start(const DialogRequest& request, const std::string& address);
-  PortalDialog(DBusConnection* connection, DialogRequest request);
+  static std::unique_ptr<PortalDialog> start(const DialogRequest& request, const std::string& address,
+                                             DialogClock clock);
+  PortalDialog(DBusConnection* connection, DialogRequest request, DialogClock clock);
   PortalDialog(const PortalDialog&) = delete;
   PortalDialog& operator=(const PortalDialog&) = delete;
   /// Closes a dialog still open, then the connection.
@@ -66,10 +73,13 @@ class PortalDialog {
   // Acts on a finished reply or a received answer.
   Status advance();
   Status end(DialogResult result);
+  // Asks the portal to close the dialog of a request that is being given up.
+  void close_request();
 
   std::unique_ptr<DBusConnection, ConnectionCloser> connection_;
   std::unique_ptr<DBusPendingCall, PendingCallReleaser> pending_;
   DialogRequest request_;
+  DialogClock clock_;
   Step step_ = Step::hello;
   std::chrono::steady_clock::time_point deadline_;
   std::string token_;

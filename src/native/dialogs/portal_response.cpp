@@ -45,16 +45,18 @@ std::optional<PortalResponse> read_response(DBusMessage* message) {
   response.path = path != nullptr ? path : "";
   response.sender = sender;
   DBusMessageIter args;
-  if (!dbus_message_iter_init(message, &args) || dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_UINT32) {
-    return std::nullopt;
+  if (dbus_message_iter_init(message, &args) && dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_UINT32) {
+    uint32_t code = 0;
+    dbus_message_iter_get_basic(&args, &code);
+    response.code = code;
+    if (dbus_message_iter_next(&args)) response.uri = first_uri(&args);
   }
-  dbus_message_iter_get_basic(&args, &response.code);
-  if (dbus_message_iter_next(&args)) response.uri = first_uri(&args);
   return response;
 }
 
 DialogResult chosen_file(const PortalResponse& response, std::string_view hostname) {
-  if (response.code != CHOSEN) return DialogResult(std::nullopt);
+  if (!response.code) return std::unexpected(std::string(NO_ANSWER));
+  if (*response.code != CHOSEN) return DialogResult(std::nullopt);
   const std::optional<std::string> path = response.uri ? local_file_path(*response.uri, hostname) : std::nullopt;
   if (!path) return std::unexpected(std::string("the file dialog chose no local file"));
   return DialogResult(*path);

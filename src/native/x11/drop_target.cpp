@@ -149,20 +149,24 @@ bool DropTarget::selection_notify(const xcb_selection_notify_event_t& notify) {
     finish(false);
     return true;
   }
-  // A uri-list of a few thousand files fits well within 4 MiB; a longer one is refused
-  // rather than read piecemeal.
-  constexpr uint32_t MAX_WORDS = 1u << 20;
+  constexpr uint32_t MAX_WORDS = URI_LIST_LIMIT / 4;
   Reply<xcb_get_property_reply_t> reply(
       xcb_get_property_reply(
           connection_, xcb_get_property(connection_, 1, window_, atoms_.drop_data, XCB_GET_PROPERTY_TYPE_ANY, 0, MAX_WORDS),
           nullptr),
       &std::free);
-  if (!reply || reply->format != 8 || reply->bytes_after != 0) {
+  if (!reply || reply->format != 8) {
     finish(false);
     return true;
   }
-  const std::string_view list(static_cast<const char*>(xcb_get_property_value(reply.get())),
-                              static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+  std::string_view list(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                        static_cast<size_t>(xcb_get_property_value_length(reply.get())));
+  // A longer list is taken as far as it was read; the server keeps a property it was asked
+  // to delete while some of it is unread.
+  if (reply->bytes_after != 0) {
+    list = whole_lines(list);
+    xcb_delete_property(connection_, window_, atoms_.drop_data);
+  }
   std::vector<std::string> paths = file_paths(list, hostname_);
   const bool any = !paths.empty();
   if (any) deliver_({WindowEvent::FilesDropped{x_, y_, std::move(paths)}});

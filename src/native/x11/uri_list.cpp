@@ -17,4 +17,9 @@ std::vector<std::string> file_paths(std::string_view list, std::string_view host
   return paths;
 }
 
+std::string_view whole_lines(std::string_view head) {
+  const size_t end = head.rfind('\n');
+  return end == std::string_view::npos ? std::string_view{} : head.substr(0, end + 1);
+}
+
 }  // namespace orvane::native::x11

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "native/dialogs/dialog_fixture.h"
+#include "native/dialogs/portal_dialog.h"
 #include "native/stub/stub_shell.h"
 #include "native/window.h"
 #include "ostrel/editor_definition.h"
@@ -67,6 +68,71 @@ TEST_F(DesktopDialogs, APortalThatLeavesEndsTheDialogAndTheNextOneFallsBack) {
   EXPECT_FALSE(next_event(*io, std::chrono::milliseconds(500)));
   io->import_();
   EXPECT_TRUE(wait_until([&] { return !io->take_event() && std::filesystem::exists(bin() / "zenity.args"); }));
+}
+
+// The desktop's dialogs on a clock the test moves on, so waits of minutes take none.
+class ClockedDialogs : public DialogFixture {
+ protected:
+  ClockedDialogs() {
+    io = std::make_shared<orvane::native::NativePresetIo>(
+        std::make_unique<orvane::native::DesktopDialogs>([this] { return std::chrono::steady_clock::now() + skipped; }),
+        [] { return std::optional<uint64_t>(orvane::test_support::PARENT); });
+  }
+  /// Polls for `wait` of real time and says whether an event came meanwhile.
+  bool quiet_for(std::chrono::milliseconds wait) { return !next_event(*io, wait); }
+
+  std::chrono::steady_clock::duration skipped{};
+};
+
+TEST_F(ClockedDialogs, AnUnansweredDialogIsClosedAfterItsWaitAndTheNextPressOpensOne) {
+  using orvane::native::PortalDialog;
+  const std::string no_answer = "Couldn't import: the file dialog gave no answer";
+  start_portal();
+  const struct {
+    const char* name;
+    std::string answer;
+  } rows[] = {
+      {"the portal holds the dialog", "hold"},
+      {"only another client answers", "spoof " + uri(dir / "a.preset")},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    answer_with(row.answer);
+    const size_t before = calls().size();
+    io->import_();
+    ASSERT_TRUE(wait_calls(before + 1));
+    EXPECT_TRUE(quiet_for(std::chrono::milliseconds(300)));
+    skipped += PortalDialog::ANSWER_WAIT - std::chrono::seconds(1);
+    EXPECT_TRUE(quiet_for(std::chrono::milliseconds(100)));
+    skipped += std::chrono::seconds(2);
+    EXPECT_EQ(next_event(*io), IoEvent::failed(no_answer));
+    ASSERT_TRUE(wait_calls(before + 2));
+    EXPECT_TRUE(calls()[before + 1].starts_with("Close	")) << calls()[before + 1];
+    io->import_();
+    ASSERT_TRUE(wait_calls(before + 3));
+    EXPECT_TRUE(calls()[before + 2].starts_with("OpenFile	")) << calls()[before + 2];
+    // The new request has a wait of its own.
+    EXPECT_TRUE(quiet_for(std::chrono::milliseconds(100)));
+    skipped += PortalDialog::ANSWER_WAIT + std::chrono::seconds(1);
+    EXPECT_EQ(next_event(*io), IoEvent::failed(no_answer));
+  }
+
+  // A Response the portal sent but nobody can read ends the request without the wait.
+  answer_with("garbled");
+  io->import_();
+  EXPECT_EQ(next_event(*io, std::chrono::seconds(5)), IoEvent::failed(no_answer));
+}
+
+TEST_F(ClockedDialogs, APortalThatNeverAcknowledgesFallsBackAfterItsReplyWait) {
+  write_file(dir / "in.preset", "imported");
+  stand_in("zenity", "echo '" + (dir / "in.preset").string() + "'");
+  start_portal("mute");
+  io->import_();
+  ASSERT_TRUE(wait_calls(1));
+  EXPECT_TRUE(quiet_for(std::chrono::milliseconds(300)));
+  EXPECT_FALSE(std::filesystem::exists(bin() / "zenity.args"));
+  skipped += orvane::native::PortalDialog::REPLY_WAIT + std::chrono::seconds(1);
+  EXPECT_EQ(next_event(*io), IoEvent::imported("imported"));
 }
 
 TEST_F(DesktopDialogs, ZenityIsRunWithTheDialogsSettingsWhenNoPortalAnswers) {

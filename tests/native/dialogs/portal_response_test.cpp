@@ -15,6 +15,7 @@ namespace {
 
 using orvane::native::chosen_file;
 using orvane::native::DialogResult;
+using orvane::native::NO_ANSWER;
 using orvane::native::read_response;
 
 constexpr const char* PATH = "/org/freedesktop/portal/desktop/request/1_7/orvane_0123abcd";
@@ -76,7 +77,7 @@ Message message_of(const Sent& sent) {
   return message;
 }
 
-TEST(PortalResponse, OnlyAResponseWithASenderAndItsCodeFirstIsOne) {
+TEST(PortalResponse, OnlyAResponseWithASenderIsOneAndAGarbledOneGivesNoAnswer) {
   const struct {
     const char* name;
     Sent sent;
@@ -85,7 +86,7 @@ TEST(PortalResponse, OnlyAResponseWithASenderAndItsCodeFirstIsOne) {
       {"a Response", {}, true},
       {"another signal of the request", {.member = "Closed", .results = {}}, false},
       {"no sender", {.sender = nullptr, .results = {}}, false},
-      {"a string where the code goes", {.code_first = false, .results = {}}, false},
+      {"a string where the code goes", {.code_first = false, .results = {}}, true},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -95,6 +96,10 @@ TEST(PortalResponse, OnlyAResponseWithASenderAndItsCodeFirstIsOne) {
     if (!response) continue;
     EXPECT_EQ(response->path, PATH);
     EXPECT_EQ(response->sender, SENDER);
+    EXPECT_EQ(response->code.has_value(), row.sent.code_first);
+    if (!response->code) {
+      EXPECT_EQ(chosen_file(*response, "studio"), DialogResult(std::unexpected(std::string(NO_ANSWER))));
+    }
   }
 }
 
