@@ -251,10 +251,11 @@ void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t positi
                       .mix = wet_share, .dry2 = right, .out2 = right, .n = n});
     return;
   }
+  const CrushLanes second{.x = right, .drive = drives ? drives + n : nullptr, .drive_ramp = gain,
+                          .centre = centres ? centres + n : nullptr, .out = right, .dry = right, .mix = wet_share,
+                          .n = n};
   kernel(prepared, {.x = left, .drive = drives, .drive_ramp = gain, .centre = centres, .out = left, .dry = left,
-                    .mix = wet_share, .n = n});
-  kernel(prepared, {.x = right, .drive = drives ? drives + n : nullptr, .drive_ramp = gain,
-                    .centre = centres ? centres + n : nullptr, .out = right, .dry = right, .mix = wet_share, .n = n});
+                    .mix = wet_share, .n = n, .next = &second});
 }
 
 }  // namespace marl::dsp

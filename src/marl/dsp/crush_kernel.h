@@ -39,6 +39,9 @@ struct CrushLanes {
   const float* dry2 = nullptr;
   float* out2 = nullptr;
   uint32_t n = 0;
+  /// A further job run in the same call; it takes the same form (the same kind of drive,
+  /// centre, mix and dry channels) and the same ramps as this one.
+  const CrushLanes* next = nullptr;
 };
 
 /// A vectorised form of `Prepared::crush` over the lanes of a job.

@@ -8,7 +8,8 @@
 // `min`/`max` (with the x86 rule: the second operand when the comparison fails), `floor`,
 // `abs`, `sign_bit`, `flip_sign`, `select`, `eq`, `lt`, `gt`, `ge`, `mul_add` (a · b + c, fused
 // where the set has FMA) with `HAS_FMA` saying which, `neg_mul_add` (c − a · b, fused; only
-// called when `HAS_FMA`), and for the power function `split_exponent` (x = m · 2^e with m in
+// called when `HAS_FMA`), `reciprocal_estimate` (about 12 bits of 1 / a; only called when
+// `HAS_FMA`), and for the power function `split_exponent` (x = m · 2^e with m in
 // [√½, √2)) and `exp2_int` (2^k for an integral k).
 //
 // Every operation follows `Prepared::crush` in the same order, so the two agree bit for bit
@@ -43,6 +44,23 @@ inline constexpr float EXP2_C5 = 0.00133335581f;
 inline constexpr float EXP2_C6 = 0.000154035304f;
 inline constexpr float EXP2_C7 = 0.0000152527339f;
 
+/// a / b for the power function, whose error is bounded by its own test rather than by a
+/// division's: with an FMA, the hardware's reciprocal estimate refined by one Newton step
+/// and the quotient corrected by its remainder land within an ulp of the division at far
+/// less than a division's cost.
+template <class V>
+inline typename V::Vec quotient(typename V::Vec a, typename V::Vec b) {
+  if constexpr (V::HAS_FMA) {
+    using Vec = typename V::Vec;
+    const Vec y0 = V::reciprocal_estimate(b);
+    const Vec y = V::mul_add(V::neg_mul_add(b, y0, V::set1(1.0f)), y0, y0);
+    const Vec q = V::mul(a, y);
+    return V::mul_add(V::neg_mul_add(q, b, a), y, q);
+  } else {
+    return V::div(a, b);
+  }
+}
+
 /// x^y for x ≥ 0 and a positive y, as 2^(y · log2 x); 0 for x below the smallest normal
 /// float and where the result would be. Its error is tested against double precision.
 template <class V>
@@ -52,7 +70,7 @@ inline typename V::Vec pow(typename V::Vec x, typename V::Vec y) {
   Vec e;
   const Vec m = V::split_exponent(x, e);
   const Vec one = V::set1(1.0f);
-  const Vec t = V::div(V::sub(m, one), V::add(m, one));
+  const Vec t = quotient<V>(V::sub(m, one), V::add(m, one));
   const Vec t2 = V::mul(t, t);
   Vec series = V::mul_add(t2, V::set1(LOG2_C9), V::set1(LOG2_C7));
   series = V::mul_add(t2, series, V::set1(LOG2_C5));
@@ -287,10 +305,10 @@ inline void run_vector(const Prepared& p, const Constants<V>& k, const CrushLane
   }
 }
 
+// The vectors of one job, then the padded tail.
 template <class V, Form F>
-inline void run_form(const Prepared& p, const CrushLanes& job, const CallConstants<V>& c) {
+inline void run_job(const Prepared& p, const Constants<V>& k, const CrushLanes& job, const CallConstants<V>& c) {
   constexpr uint32_t W = V::WIDTH;
-  const Constants<V> k(p);
   const uint32_t n = job.n;
   uint32_t i = 0;
   for (; i + W <= n; i += W) {
@@ -301,7 +319,7 @@ inline void run_form(const Prepared& p, const CrushLanes& job, const CallConstan
   }
   if (i == n) return;
 
-  // The tail runs through a padded vector; zero lanes cost nothing and give zero.
+  // Zero lanes cost nothing and give zero.
   alignas(64) float tx[W] = {};
   alignas(64) float td[W] = {};
   alignas(64) float tc[W] = {};
@@ -322,6 +340,15 @@ inline void run_form(const Prepared& p, const CrushLanes& job, const CallConstan
   if (F.dry > 1) {
     for (uint32_t j = 0; j < rest; ++j) job.out2[i + j] = to2[j];
   }
+}
+
+// A job and the ones chained to it, one after the other over the same constants: the
+// lanes of a stereo pair form one long run of independent vectors, which the processor
+// overlaps, instead of two short ones.
+template <class V, Form F>
+inline void run_form(const Prepared& p, const CrushLanes& job, const CallConstants<V>& c) {
+  const Constants<V> k(p);
+  for (const CrushLanes* j = &job; j != nullptr; j = j->next) run_job<V, F>(p, k, *j, c);
 }
 
 // Every form a job can take, numbered so that the dispatch below can enumerate them.
