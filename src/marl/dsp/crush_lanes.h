@@ -108,7 +108,8 @@ inline void pow_lanes(const float* x, const float* y, float* out, uint32_t n) {
 template <class V>
 struct Divisor {
   typename V::Vec b, y;
-  explicit Divisor(float divisor) : b(V::set1(divisor)), y(V::set1(1.0f / divisor)) {}
+  bool one;  // dividing by 1 leaves every float as it is, so it is skipped
+  explicit Divisor(float divisor) : b(V::set1(divisor)), y(V::set1(1.0f / divisor)), one(divisor == 1.0f) {}
 };
 
 // a / b as the division rounds it. With an FMA, q = a · (1/b) is within an ulp of the
@@ -117,6 +118,7 @@ struct Divisor {
 // callers' quotients stay far from the subnormal range, where the theorem would not hold.
 template <class V>
 inline typename V::Vec divide(typename V::Vec a, const Divisor<V>& d) {
+  if (d.one) return a;
   if constexpr (V::HAS_FMA) {
     const typename V::Vec q = V::mul(a, d.y);
     return V::mul_add(V::neg_mul_add(q, d.b, a), d.y, q);
@@ -140,6 +142,7 @@ struct Constants {
   Grid<V> lo, hi;
   bool straight;    // gamma 1: both powers return their input exactly, so skip them
   bool soft_blend;  // hardness < 0.5: blend the position towards the smoothstep
+  bool hard;        // hardness 1: the jump is taken whole, and multiplying by 1 is skipped
   bool crossfade;   // a fractional depth
 
   explicit Constants(const Prepared& p)
@@ -161,6 +164,7 @@ struct Constants {
         hi{Divisor<V>(p.symmetric ? p.levels_hi : 0.5f * p.levels_hi)},
         straight(p.gamma == 1.0f && p.inv_gamma == 1.0f),
         soft_blend(p.hardness < 0.5f),
+        hard(p.hardness == 1.0f),
         crossfade(p.frac != 0.0f) {}
 };
 
@@ -169,6 +173,7 @@ template <class V>
 inline typename V::Vec shape(const Constants<V>& k, typename V::Vec linear, typename V::Vec smooth,
                              typename V::Vec jump) {
   if (k.soft_blend) return V::add(linear, V::mul(V::sub(smooth, linear), k.hardness_term));
+  if (k.hard) return V::add(smooth, V::sub(jump, smooth));
   return V::add(smooth, V::mul(V::sub(jump, smooth), k.hardness_term));
 }
 
@@ -211,7 +216,7 @@ inline typename V::Vec crush_vector(const Prepared& p, const Constants<V>& k, ty
   const Vec d = uniform ? uniform->b : V::max(drive, k.min_drive);
 
   // Step 2: onto the grid through the curve.
-  const Vec driven = V::mul(a, d);
+  const Vec driven = uniform && uniform->one ? a : V::mul(a, d);
   const Vec u = V::min(driven, k.one);
   const Vec w = k.straight ? u : pow<V>(u, k.inv_gamma);
 
@@ -266,9 +271,13 @@ template <class V>
 struct CallConstants {
   Divisor<V> drive;  // the held drive, when the form says so
   typename V::Vec m, keep;  // the held wet share and 1 − it
+  bool all_wet;             // a held share of exactly 1, by which the wet value is not multiplied
 
   CallConstants(float held_drive, float held_mix)
-      : drive(held_drive), m(V::set1(held_mix)), keep(V::sub(V::set1(1.0f), V::set1(held_mix))) {}
+      : drive(held_drive),
+        m(V::set1(held_mix)),
+        keep(V::sub(V::set1(1.0f), V::set1(held_mix))),
+        all_wet(held_mix == 1.0f) {}
 };
 
 // Where one vector of a job's lanes lives: in the job's arrays, or in the tail's copies.
@@ -298,7 +307,7 @@ inline void run_vector(const Prepared& p, const Constants<V>& k, const CrushLane
     // The same operations as the chain's scalar mix: dry · (1 − m) + wet · m.
     const Vec m = F.mix_held ? c.m : ramp<V>(job.mix, i);
     const Vec keep = F.mix_held ? c.keep : V::sub(k.one, m);
-    const Vec wet_share = V::mul(wet, m);
+    const Vec wet_share = F.mix_held && c.all_wet ? wet : V::mul(wet, m);
     const Vec first = V::add(V::mul(V::load(at.dry), keep), wet_share);
     if constexpr (F.dry == 2) V::store(at.out2, V::add(V::mul(V::load(at.dry2), keep), wet_share));
     V::store(at.out, first);
