@@ -46,16 +46,13 @@ inline constexpr float EXP2_C7 = 0.0000152527339f;
 
 /// a / b for the power function, whose error is bounded by its own test rather than by a
 /// division's: with an FMA, the hardware's reciprocal estimate refined by one Newton step
-/// and the quotient corrected by its remainder land within an ulp of the division at far
-/// less than a division's cost.
+/// is within a few ulps of 1 / b, at far less than a division's cost.
 template <class V>
 inline typename V::Vec quotient(typename V::Vec a, typename V::Vec b) {
   if constexpr (V::HAS_FMA) {
     using Vec = typename V::Vec;
     const Vec y0 = V::reciprocal_estimate(b);
-    const Vec y = V::mul_add(V::neg_mul_add(b, y0, V::set1(1.0f)), y0, y0);
-    const Vec q = V::mul(a, y);
-    return V::mul_add(V::neg_mul_add(q, b, a), y, q);
+    return V::mul(a, V::mul_add(V::neg_mul_add(b, y0, V::set1(1.0f)), y0, y0));
   } else {
     return V::div(a, b);
   }
