@@ -35,14 +35,14 @@ inline constexpr float LOG2_C3 = 0.961796694f;
 inline constexpr float LOG2_C5 = 0.577078016f;
 inline constexpr float LOG2_C7 = 0.412198583f;
 inline constexpr float LOG2_C9 = 0.320598898f;
-// Taylor coefficients of 2^f = e^(f ln 2) for |f| ≤ 0.5; the first omitted term is 5e-9.
-inline constexpr float EXP2_C1 = 0.693147181f;
-inline constexpr float EXP2_C2 = 0.240226507f;
-inline constexpr float EXP2_C3 = 0.0555041087f;
-inline constexpr float EXP2_C4 = 0.00961812911f;
-inline constexpr float EXP2_C5 = 0.00133335581f;
-inline constexpr float EXP2_C6 = 0.000154035304f;
-inline constexpr float EXP2_C7 = 0.0000152527339f;
+// A degree-6 Chebyshev fit of 2^f for |f| ≤ 0.5, its relative error 1.8e-8, a third of a
+// float's rounding; the constant term is exactly 1.
+inline constexpr float EXP2_C1 = 0.6931472067f;
+inline constexpr float EXP2_C2 = 0.2402265121f;
+inline constexpr float EXP2_C3 = 0.05550327214f;
+inline constexpr float EXP2_C4 = 0.009618025603f;
+inline constexpr float EXP2_C5 = 0.001340043216f;
+inline constexpr float EXP2_C6 = 0.0001546973198f;
 
 /// a / b for the power function, whose error is bounded by its own test rather than by a
 /// division's: with an FMA, the hardware's reciprocal estimate refined by one Newton step
@@ -79,8 +79,7 @@ inline typename V::Vec pow(typename V::Vec x, typename V::Vec y) {
   const Vec lowest = V::set1(-126.0f);
   const Vec k = V::floor(V::add(V::max(z, lowest), V::set1(0.5f)));
   const Vec f = V::sub(z, k);
-  Vec p = V::mul_add(f, V::set1(EXP2_C7), V::set1(EXP2_C6));
-  p = V::mul_add(f, p, V::set1(EXP2_C5));
+  Vec p = V::mul_add(f, V::set1(EXP2_C6), V::set1(EXP2_C5));
   p = V::mul_add(f, p, V::set1(EXP2_C4));
   p = V::mul_add(f, p, V::set1(EXP2_C3));
   p = V::mul_add(f, p, V::set1(EXP2_C2));
