@@ -12,12 +12,10 @@
 
 #include "clap/abi/abi.h"
 #include "host/audio_block.h"
-#include "host/host.h"
-#include "host/instance.h"
-#include "host/plugin_file.h"
 #include "marl/crush_reference.h"
 #include "ostrel/engine.h"
 #include "ostrel/params.h"
+#include "processing_plugin.h"
 
 namespace {
 
@@ -126,16 +124,9 @@ void scalar(benchmark::State& state, const Settings& settings) {
 // The loaded module's process over the same blocks: the row's settings arrive as parameter
 // events in the first block, then the host's blocks carry audio only.
 void plugin(benchmark::State& state, const Settings& settings) {
-  auto file = orvane::host::PluginFile::open(OSTREL_CLAP_PATH);
-  if (!file) {
-    state.SkipWithError(file.error().c_str());
-    return;
-  }
-  orvane::host::Host host;
-  auto instance = orvane::host::PluginInstance::create(*file, host);
-  const orvane::clap::abi::clap_plugin* p = instance->plugin();
-  p->activate(p, RATE, 1, FRAMES);
-  p->start_processing(p);
+  bench_support::ProcessingPlugin loaded(state, FRAMES);
+  if (!loaded.ok()) return;
+  const orvane::clap::abi::clap_plugin* p = loaded.plugin();
   orvane::host::AudioBlock block(2, 2, FRAMES);
   Blocks blocks;
   const auto refill = [&] {
@@ -154,8 +145,6 @@ void plugin(benchmark::State& state, const Settings& settings) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * FRAMES);
   state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * FRAMES / RATE,
                                                     benchmark::Counter::kIsRate);
-  p->stop_processing(p);
-  p->deactivate(p);
 }
 
 // Rows are registered at start-up: "engine/<row>" (the best kernel this CPU runs),
