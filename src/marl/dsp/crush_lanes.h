@@ -43,7 +43,7 @@ struct Constants {
   bool hard;        // hardness 1: the jump is taken whole, and multiplying by 1 is skipped
   bool crossfade;   // a fractional depth
 
-  explicit Constants(const Prepared& p)
+  [[gnu::always_inline]] explicit Constants(const Prepared& p)
       : inv_gamma(V::set1(p.inv_gamma)),
         gamma(V::set1(p.gamma)),
         frac(V::set1(p.frac)),
@@ -265,10 +265,16 @@ inline constexpr Form form_of(size_t index) {
 }
 inline constexpr size_t FORM_COUNT = 36;
 
+template <class V>
+using FormRunner = void (*)(const Prepared&, const CrushLanes&, const CallConstants<V>&);
+
+// One entry per form, so that a call reaches its loop through one indirect jump.
 template <class V, size_t... I>
-inline void dispatch(size_t form, const Prepared& p, const CrushLanes& job, const CallConstants<V>& c,
-                     std::index_sequence<I...>) {
-  ((form == I ? run_form<V, form_of(I)>(p, job, c) : void()), ...);
+inline constexpr FormRunner<V> FORM_RUNNERS[] = {&run_form<V, form_of(I)>...};
+
+template <class V, size_t... I>
+inline FormRunner<V> runner(size_t form, std::index_sequence<I...>) {
+  return FORM_RUNNERS<V, I...>[form];
 }
 
 template <class V>
@@ -284,7 +290,7 @@ inline void crush_lanes(const Prepared& p, const CrushLanes& job) {
   const size_t dry = job.dry == nullptr ? 0 : job.dry2 == nullptr ? 1 : 2;
   const CallConstants<V> c(drive == DriveFrom::held ? held : 1.0f, job.mix.base);
   const size_t form = static_cast<size_t>(drive) + 3 * centred + 6 * mix_held + 12 * dry;
-  dispatch<V>(form, p, job, c, std::make_index_sequence<FORM_COUNT>());
+  runner<V>(form, std::make_index_sequence<FORM_COUNT>())(p, job, c);
 }
 
 }  // namespace marl::dsp::lanes
