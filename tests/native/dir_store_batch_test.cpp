@@ -42,14 +42,18 @@ class DirStoreBatch : public DirStoreTest {
     fs::create_directory_symlink(outside, preset_root / "Out");
     return preset_root;
   }
-  Outcome outcome_of(const fs::path& preset_root, const std::vector<presets::StoreResult>& results) {
+  template <typename Result>
+  Outcome outcome_of(const fs::path& preset_root, const std::vector<Result>& results) {
     Outcome outcome;
     const std::string canonical = fs::canonical(preset_root).string();
-    for (const std::string& entry : listing(preset_root)) {
-      const fs::path path = preset_root / entry;
-      outcome.entries[entry] = fs::is_regular_file(fs::symlink_status(path)) ? contents(path) : "";
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(preset_root, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string entry = without_random_part(fs::relative(it->path(), preset_root).string());
+      outcome.entries[entry] = fs::is_regular_file(it->symlink_status()) ? contents(it->path()) : "";
     }
-    for (const auto& result : results) outcome.results.push_back(relative_to(test::outcome(result), canonical));
+    for (const auto& result : results) {
+      outcome.results.push_back(without_random_part(relative_to(test::outcome(result), canonical)));
+    }
     return outcome;
   }
 };
@@ -84,7 +88,7 @@ TEST_F(DirStoreBatch, LeavesWhatSingleWritesInTurnLeave) {
   EXPECT_EQ(expected.results[6], "<root>/Blocked.preset: Is a directory (os error 21)");
   EXPECT_EQ(expected.entries.at("Init.preset"), "d");
   EXPECT_EQ(expected.entries.at("Old.preset"), "c");
-  EXPECT_EQ(expected.entries.at(".Blocked.preset.tmp"), "g");
+  EXPECT_EQ(expected.entries.at(".Blocked.preset.*.tmp"), "g");
   EXPECT_EQ(listing(outside), std::vector<std::string>{"Secret.preset"});
 }
 

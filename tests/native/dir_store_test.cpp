@@ -268,16 +268,15 @@ TEST_F(DirStoreTest, ALinkedFolderLeadsNowhere) {
   EXPECT_EQ(contents(outside / "Secret.preset"), "secret");
 }
 
-TEST_F(DirStoreTest, ALinkAtTheTemporaryNameIsNotFollowed) {
+TEST_F(DirStoreTest, ALinkAtATemporaryNameIsNeitherFollowedNorUsed) {
   SetUpStore();
   fs::create_directories(root);
+  // The one name every write used to share, where a planted link once caught the text.
   fs::create_symlink(outside / "Secret.preset", root / ".Deep.preset.tmp");
-  EXPECT_EQ(outcome(store.write(at(std::nullopt, "Deep"), "x")),
-            (root / ".Deep.preset.tmp").string() +
-                ": Too many levels of symbolic links (os error 40)");
+  EXPECT_EQ(outcome(store.write(at(std::nullopt, "Deep"), "x")), "ok");
   EXPECT_EQ(contents(outside / "Secret.preset"), "secret");
   EXPECT_TRUE(fs::is_symlink(root / ".Deep.preset.tmp"));
-  EXPECT_FALSE(fs::exists(root / "Deep.preset"));
+  EXPECT_EQ(contents(root / "Deep.preset"), "x");
 }
 
 TEST_F(DirStoreTest, SystemErrorsNameThePathAndTheErrorNumber) {
@@ -293,7 +292,8 @@ TEST_F(DirStoreTest, SystemErrorsNameThePathAndTheErrorNumber) {
   fs::create_directories(root / "Deep.preset");
   EXPECT_EQ(outcome(store.write(at(std::nullopt, "Deep"), "x")),
             (root / "Deep.preset").string() + ": Is a directory (os error 21)");
-  EXPECT_TRUE(fs::exists(root / ".Deep.preset.tmp")) << "a failed rename keeps the text";
+  EXPECT_EQ(listing(root), (std::vector<std::string>{".Deep.preset.*.tmp", "Deep.preset"}))
+      << "a failed rename keeps the text";
 }
 
 TEST_F(DirStoreTest, CreateFolderSkipsTakenNames) {
