@@ -24,6 +24,8 @@ std::string random_part() {
   return part;
 }
 
+}  // namespace
+
 std::optional<int> write_whole(int file, std::string_view text) {
   for (size_t done = 0; done < text.size();) {
     const ssize_t n = ::write(file, text.data() + done, text.size() - done);
@@ -34,9 +36,17 @@ std::optional<int> write_whole(int file, std::string_view text) {
   return std::nullopt;
 }
 
-}  // namespace
-
 std::expected<TemporaryFile, FileError> write_temporary(int dir, std::string_view target, std::string_view text) {
+  auto temporary = create_temporary(dir, target);
+  if (!temporary) return temporary;
+  if (const auto error = write_whole(temporary->file.get(), text)) {
+    ::unlinkat(dir, temporary->name.c_str(), 0);
+    return std::unexpected(FileError{std::move(temporary->name), *error});
+  }
+  return temporary;
+}
+
+std::expected<TemporaryFile, FileError> create_temporary(int dir, std::string_view target) {
   TemporaryFile temporary;
   for (int tries = 0; !temporary.file; ++tries) {
     temporary.name = "." + std::string(target) + "." + random_part() + std::string(TEMPORARY_END);
@@ -45,10 +55,6 @@ std::expected<TemporaryFile, FileError> write_temporary(int dir, std::string_vie
     if (!temporary.file && (errno != EEXIST || tries + 1 == NAME_TRIES)) {
       return std::unexpected(FileError{std::move(temporary.name), errno});
     }
-  }
-  if (const auto error = write_whole(temporary.file.get(), text)) {
-    ::unlinkat(dir, temporary.name.c_str(), 0);
-    return std::unexpected(FileError{std::move(temporary.name), *error});
   }
   return temporary;
 }

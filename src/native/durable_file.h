@@ -30,10 +30,15 @@ struct FileError {
   int code;
 };
 
-/// Writes all of `text` to a new hidden file in `dir` named after `target` with a random
-/// part; on failure nothing is left behind. The file is created exclusively, so neither a
-/// link planted there nor another program's file is touched.
+/// A new, empty hidden file in `dir` named after `target` with a random part. It is created
+/// exclusively, so neither a link planted there nor another program's file is touched.
+std::expected<TemporaryFile, FileError> create_temporary(int dir, std::string_view target);
+
+/// `create_temporary` filled with all of `text`; on failure nothing is left behind.
 std::expected<TemporaryFile, FileError> write_temporary(int dir, std::string_view target, std::string_view text);
+
+/// Writes all of `text` at the file's position; the error number on failure.
+std::optional<int> write_whole(int file, std::string_view text);
 
 /// True for the names `write_temporary` gives, and for the single shared name of earlier
 /// versions (".<name>.preset.tmp"), so that both are cleaned up.

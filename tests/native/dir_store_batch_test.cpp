@@ -1,5 +1,7 @@
 // The preset directory's batch write against single writes on the same setting.
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +10,34 @@
 
 #include "native/dir_store.h"
 #include "native/dir_store_fixture.h"
+
+// Every call of the whole-file-system syncs, counted: the batch is meant to wait for its own
+// files only, never for what other programs have written to the same disk.
+namespace {
+int whole_system_syncs = 0;
+int file_syncs = 0;
+template <typename Call>
+Call next(const char* name) {
+  return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
+}
+}  // namespace
+
+extern "C" int syncfs(int fd) noexcept {
+  ++whole_system_syncs;
+  return next<int (*)(int)>("syncfs")(fd);
+}
+extern "C" void sync() noexcept {
+  ++whole_system_syncs;
+  next<void (*)()>("sync")();
+}
+extern "C" int fdatasync(int fd) noexcept {
+  ++file_syncs;
+  return next<int (*)(int)>("fdatasync")(fd);
+}
+extern "C" int fsync(int fd) noexcept {
+  ++file_syncs;
+  return next<int (*)(int)>("fsync")(fd);
+}
 
 namespace orvane::native {
 namespace {
@@ -96,6 +126,24 @@ TEST_F(DirStoreBatch, AnEmptyBatchTouchesNothing) {
   SetUpStore();
   EXPECT_TRUE(store.write_all({}).empty());
   EXPECT_FALSE(fs::exists(root));
+}
+
+TEST_F(DirStoreBatch, SyncsTheFilesItWroteNotTheFileSystem) {
+  SetUpStore();
+  std::vector<std::string> texts;
+  for (int i = 0; i < 300; ++i) texts.push_back("text " + std::to_string(i));
+  std::vector<presets::PresetWrite> writes;
+  for (int i = 0; i < 300; ++i) {
+    writes.push_back({at(i % 2 ? std::optional<std::string>("Bass") : std::nullopt, "P" + std::to_string(i)), texts[i]});
+  }
+  whole_system_syncs = 0;
+  file_syncs = 0;
+  const auto results = store.write_all(writes);
+  EXPECT_EQ(whole_system_syncs, 0);
+  // Each file once, and each of the two folders once per round of files.
+  EXPECT_GE(file_syncs, 300 + 2);
+  for (const auto& result : results) EXPECT_EQ(outcome(result), "ok");
+  EXPECT_EQ(contents(root / "Bass/P299.preset"), "text 299");
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+// Two instances of the on-disk store on one directory at the same moment, each in its own
+// process as two plug-in hosts would be, started together and run many times: whatever
+// order the system gives their steps, no preset either of them stored may be lost.
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "native/dir_store.h"
+#include "native/dir_store_fixture.h"
+#include "presets/library.h"
+
+namespace orvane::native {
+namespace {
+
+using namespace test;
+
+constexpr int ROUNDS = 100;
+
+// Runs each of `sides` in a child process of its own, all released at once, and returns
+// what each printed. A child that fails to end in time is killed, and the test fails.
+std::vector<std::string> run_together(const std::vector<std::function<std::string()>>& sides) {
+  int go[2];
+  EXPECT_EQ(::pipe(go), 0);
+  std::vector<std::pair<pid_t, int>> children;
+  for (const auto& side : sides) {
+    int out[2];
+    EXPECT_EQ(::pipe(out), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(go[1]);
+      ::close(out[0]);
+      char byte = 0;
+      if (::read(go[0], &byte, 1) != 1) ::_exit(2);
+      const std::string said = side();
+      if (::write(out[1], said.data(), said.size()) != static_cast<ssize_t>(said.size())) ::_exit(3);
+      ::_exit(0);
+    }
+    ::close(out[1]);
+    children.emplace_back(pid, out[0]);
+  }
+  ::close(go[0]);
+  const std::string all(sides.size(), 'x');
+  EXPECT_EQ(::write(go[1], all.data(), all.size()), static_cast<ssize_t>(all.size()));
+  ::close(go[1]);
+  std::vector<std::string> said;
+  for (const auto& [pid, out] : children) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    ::close(out);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a side did not finish";
+    said.push_back(std::move(text));
+  }
+  return said;
+}
+
+// Every preset file's text under `root`, one level of folders deep.
+std::multiset<std::string> texts_under(const fs::path& root) {
+  std::multiset<std::string> texts;
+  const DirStore store(root);
+  for (const presets::Folder& folder : store.tree()) {
+    for (const std::string& name : folder.presets) {
+      texts.insert(store.read(presets::PresetPath(folder.name, name)).value_or("(unreadable)"));
+    }
+  }
+  return texts;
+}
+
+// A library of `count` presets named P0, P1, ..., optionally in `folder`, whose texts tell
+// which side wrote them.
+presets::Library library_of(std::string_view side, int count, std::string_view folder = "") {
+  std::string text = "# orvane preset library\nlibrary = 1\n";
+  for (int i = 0; i < count; ++i) text += fmt::format("[{}P{}]\nname = {} {}\n", folder, i, side, i);
+  return presets::parse_library(text).value();
+}
+
+std::multiset<std::string> texts_of(std::string_view side, int count) {
+  std::multiset<std::string> texts;
+  for (int i = 0; i < count; ++i) texts.insert(fmt::format("name = {} {}\n", side, i));
+  return texts;
+}
+
+TEST_F(DirStoreTest, TwoImportsOfTheSameNamesAtOnceKeepEveryPreset) {
+  constexpr int COUNT = 30;
+  // Into the root, and into a folder that neither side finds at the start.
+  for (const std::string_view folder : {"", "Bass/"}) {
+    SCOPED_TRACE(folder);
+    const presets::Library a = library_of("a", COUNT, folder);
+    const presets::Library b = library_of("b", COUNT, folder);
+    for (int round = 0; round < ROUNDS; ++round) {
+      SCOPED_TRACE(round);
+      fs::remove_all(root);
+      fs::create_directories(root);
+      const auto import = [&](const presets::Library& library) {
+        return [&] {
+          DirStore store(root);
+          const presets::LibraryImport done = presets::import_library(store, library, std::nullopt);
+          return fmt::format("{} {}", done.imported, done.skipped.size());
+        };
+      };
+      const auto said = run_together({import(a), import(b)});
+      EXPECT_EQ(said, (std::vector<std::string>{fmt::format("{} 0", COUNT), fmt::format("{} 0", COUNT)}));
+      std::multiset<std::string> expected = texts_of("a", COUNT);
+      expected.merge(texts_of("b", COUNT));
+      ASSERT_EQ(texts_under(root), expected);
+    }
+  }
+}
+
+TEST_F(DirStoreTest, TwoRenamesToOneNameAtOnceLoseNothing) {
+  for (int round = 0; round < ROUNDS * 2; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove_all(root);
+    put(root / "A.preset", "a");
+    put(root / "B.preset", "b");
+    const auto rename = [&](const char* from) {
+      return [this, from] {
+        DirStore store(root);
+        return outcome(store.rename(at(std::nullopt, from), "C"));
+      };
+    };
+    auto said = run_together({rename("A"), rename("B")});
+    std::ranges::sort(said);
+    EXPECT_EQ(said, (std::vector<std::string>{"a preset called \"C\" already exists", "ok"}));
+    EXPECT_EQ(texts_under(root), (std::multiset<std::string>{"a", "b"}));
+    EXPECT_TRUE(fs::exists(root / "C.preset"));
+  }
+}
+
+TEST_F(DirStoreTest, AFolderSwappedForALinkDuringAnImportLeadsNowhere) {
+  constexpr int COUNT = 60;
+  const presets::Library library = library_of("a", COUNT, "Bass/");
+  for (int round = 0; round < ROUNDS; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove_all(root);
+    fs::create_directories(root / "Bass");
+    const auto import = [&] {
+      DirStore store(root);
+      const presets::LibraryImport done = presets::import_library(store, library, std::nullopt);
+      return std::string("done");
+    };
+    // The folder goes away and a link out of the root takes its place, again and again.
+    const auto swap = [&] {
+      const fs::path real = root / "Bass";
+      const fs::path aside = root / "Bass.aside";
+      for (int i = 0; i < 200; ++i) {
+        std::error_code ec;
+        fs::rename(real, aside, ec);
+        fs::create_directory_symlink(outside, real, ec);
+        fs::remove(real, ec);
+        fs::rename(aside, real, ec);
+      }
+      return std::string("swapped");
+    };
+    run_together({import, swap});
+    ASSERT_EQ(listing(outside), std::vector<std::string>{"Secret.preset"});
+  }
+}
+
+}  // namespace
+}  // namespace orvane::native
