@@ -3,6 +3,9 @@
 // order the system gives their steps, no preset either of them stored may be lost.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <functional>
 #include <set>
 #include <string>
@@ -53,10 +57,22 @@ std::vector<std::string> run_together(const std::vector<std::function<std::strin
   EXPECT_EQ(::write(go[1], all.data(), all.size()), static_cast<ssize_t>(all.size()));
   ::close(go[1]);
   std::vector<std::string> said;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   for (const auto& [pid, out] : children) {
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    while (true) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      pollfd ready{.fd = out, .events = POLLIN, .revents = 0};
+      if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
+        ADD_FAILURE() << "a side hangs";
+        ::kill(pid, SIGKILL);
+        break;
+      }
+      const ssize_t n = ::read(out, buffer, sizeof buffer);
+      if (n <= 0) break;
+      text.append(buffer, static_cast<size_t>(n));
+    }
     ::close(out);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -166,6 +182,32 @@ TEST_F(DirStoreTest, AFolderSwappedForALinkDuringAnImportLeadsNowhere) {
     };
     run_together({import, swap});
     ASSERT_EQ(listing(outside), std::vector<std::string>{"Secret.preset"});
+  }
+}
+
+TEST_F(DirStoreTest, APresetSwappedForAPipeWhileItIsReadNeverBlocks) {
+  for (int round = 0; round < ROUNDS; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove_all(root);
+    put(root / "Pad.preset", "pad");
+    const auto read = [&] {
+      const DirStore store(root);
+      int texts = 0;
+      for (int i = 0; i < 300; ++i) texts += store.read(at(std::nullopt, "Pad")).has_value();
+      return std::string(texts > 0 ? "read" : "never read");
+    };
+    // The preset and a pipe take turns at its name, each put there in one rename.
+    const auto swap = [&] {
+      for (int i = 0; i < 300; ++i) {
+        ::mkfifo((root / ".pipe").c_str(), 0666);
+        ::rename((root / ".pipe").c_str(), (root / "Pad.preset").c_str());
+        put(root / ".file", "pad");
+        ::rename((root / ".file").c_str(), (root / "Pad.preset").c_str());
+      }
+      return std::string("swapped");
+    };
+    const auto said = run_together({read, swap});
+    ASSERT_EQ(said, (std::vector<std::string>{"read", "swapped"}));
   }
 }
 
