@@ -45,6 +45,8 @@ std::optional<struct stat> target_stat(const fs::path& path) {
 constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // A temporary file this old belongs to no running write.
 constexpr std::time_t STALE_AFTER_SECONDS = 60;
+// Stale temporary files removed per opening of the store: about 15 ms of the main thread.
+constexpr size_t STALE_PER_OPENING = 1000;
 
 std::string file_name(const std::string& preset_name) { return preset_name + ".preset"; }
 
@@ -124,10 +126,11 @@ DirStore::DirStore(fs::path root) : root_(std::move(root)) {
   const base::UniqueFd top(::open(root_.c_str(), DIRECTORY_FLAGS));
   if (!top) return;
   const std::time_t before = std::time(nullptr) - STALE_AFTER_SECONDS;
-  remove_stale_temporaries(top.get(), before);
+  size_t budget = STALE_PER_OPENING;
+  remove_stale_temporaries(top.get(), before, budget);
   for (const std::string& name : list_folders(root_)) {
     const base::UniqueFd folder(::openat(top.get(), name.c_str(), DIRECTORY_FLAGS | O_NOFOLLOW));
-    if (folder) remove_stale_temporaries(folder.get(), before);
+    if (folder) remove_stale_temporaries(folder.get(), before, budget);
   }
 }
 

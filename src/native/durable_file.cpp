@@ -102,7 +102,8 @@ std::optional<int> sync_directory(int dir) {
   return std::nullopt;
 }
 
-void remove_stale_temporaries(int dir, std::time_t before) {
+void remove_stale_temporaries(int dir, std::time_t before, size_t& budget) {
+  if (budget == 0) return;
   // The listing gets its own descriptor: reading a directory moves the descriptor's position.
   const int listed = ::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listed < 0) return;
@@ -117,6 +118,7 @@ void remove_stale_temporaries(int dir, std::time_t before) {
     if (::fstatat(dir, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(info.st_mode) || info.st_mtime >= before) continue;
     ::unlinkat(dir, entry->d_name, 0);
+    if (--budget == 0) break;
   }
   ::closedir(entries);
 }

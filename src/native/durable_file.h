@@ -6,6 +6,7 @@
 // was taken meanwhile. Everything works relative to an open directory, so a folder swapped
 // for a link between a check and the write cannot redirect it.
 
+#include <cstddef>
 #include <ctime>
 #include <expected>
 #include <optional>
@@ -67,7 +68,9 @@ std::optional<int> sync_directory(int dir);
 
 /// Removes the temporary files in `dir` last changed before `before`: a write that was
 /// killed leaves its file, and nothing else would ever remove it. Younger ones may still be
-/// some running write's; other files are never looked at. Quietly does what it can.
-void remove_stale_temporaries(int dir, std::time_t before);
+/// some running write's; other files are never looked at. Removes at most `budget` files and
+/// counts them off it, so that the thousands a killed import leaves go over a few openings
+/// instead of holding up one. Quietly does what it can.
+void remove_stale_temporaries(int dir, std::time_t before, size_t& budget);
 
 }  // namespace orvane::native

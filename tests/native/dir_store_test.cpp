@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -342,6 +343,23 @@ TEST_F(DirStoreTest, OpeningRemovesOnlyStaleTemporariesOfItsOwn) {
     EXPECT_EQ(fs::exists(root / row.path), !row.removed);
   }
   EXPECT_TRUE(fs::exists(outside / ".Old.preset.tmp"));
+}
+
+TEST_F(DirStoreTest, AKilledImportsThousandsOfTemporariesGoOverAFewOpenings) {
+  fs::create_directories(root / "Bass");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (int i = 0; i < 1500; ++i) {
+    const fs::path file = root / (i % 2 ? "Bass" : "") / (".P" + std::to_string(i) + ".preset.tmp");
+    put(file, "x");
+    fs::last_write_time(file, old);
+  }
+  const auto hidden_left = [&] {
+    return std::ranges::count_if(listing(root), [](const std::string& entry) { return entry.find("/.") != std::string::npos || entry.starts_with('.'); });
+  };
+  SetUpStore();
+  EXPECT_EQ(hidden_left(), 500);
+  SetUpStore();
+  EXPECT_EQ(hidden_left(), 0);
 }
 
 TEST_F(DirStoreTest, ReadsOnlyRegularFilesWithinTheImportLimit) {
