@@ -48,6 +48,14 @@ constexpr std::time_t STALE_AFTER_SECONDS = 60;
 // Stale temporary files removed per opening of the store: about 15 ms of the main thread.
 constexpr size_t STALE_PER_OPENING = 1000;
 
+std::unexpected<std::string> preset_taken(const presets::PresetPath& path) {
+  return std::unexpected("a preset called \"" + path.to_string() + "\" already exists");
+}
+
+std::unexpected<std::string> folder_taken(const std::string& name) {
+  return std::unexpected("a folder called \"" + name + "\" already exists");
+}
+
 std::string file_name(const std::string& preset_name) { return preset_name + ".preset"; }
 
 // Renames an entry of the root without replacing anything: the check before it was only
@@ -234,7 +242,7 @@ presets::StoreResult DirStore::relocate(const presets::PresetPath& from, const p
   bool own_spelling = false;
   if (const auto target_info = target_stat(target)) {
     if (!case_only || !same_file(*source_info, *target_info)) {
-      return std::unexpected("a preset called \"" + to.to_string() + "\" already exists");
+      return preset_taken(to);
     }
     own_spelling = true;
   }
@@ -246,7 +254,7 @@ presets::StoreResult DirStore::relocate(const presets::PresetPath& from, const p
   }
   if (auto within = ensure_within(directory(from.folder)); !within) return within;
   if (auto within = ensure_within(directory(to.folder)); !within) return within;
-  // Step 6: from the root's descriptor, and never over a preset that another program put
+  // Step 5: from the root's descriptor, and never over a preset that another program put
   // at the new name after step 3 looked.
   const auto top = open_root();
   if (!top) return std::unexpected(top.error());
@@ -257,7 +265,7 @@ presets::StoreResult DirStore::relocate(const presets::PresetPath& from, const p
   const Publish mode = own_spelling ? Publish::replace : Publish::no_replace;
   if (const auto error =
           publish(from_dir->get(), file_name(from.name), to_dir->get(), file_name(to.name), mode)) {
-    if (*error == EEXIST) return std::unexpected("a preset called \"" + to.to_string() + "\" already exists");
+    if (*error == EEXIST) return preset_taken(to);
     return failure(source, *error);
   }
   return {};
@@ -286,12 +294,9 @@ presets::ReadResult DirStore::read_checked(const presets::PresetPath& path) cons
   const base::UniqueFd top(::open(root_.c_str(), DIRECTORY_FLAGS));
   if (!top) return std::unexpected(std::nullopt);
   // What the tree does not list is not read either: a linked folder could lead anywhere.
-  base::UniqueFd folder;
-  if (valid->folder) {
-    folder = base::UniqueFd(::openat(top.get(), valid->folder->c_str(), DIRECTORY_FLAGS | O_NOFOLLOW));
-    if (!folder) return std::unexpected(std::nullopt);
-  }
-  const int dir = valid->folder ? folder.get() : top.get();
+  const auto folder = open_directory(top.get(), valid->folder);
+  if (!folder) return std::unexpected(std::nullopt);
+  const int dir = folder->get();
   const std::string name = file_name(valid->name);
   struct stat info {};
   if (::fstatat(dir, name.c_str(), &info, 0) != 0) return std::unexpected(std::nullopt);
@@ -306,7 +311,7 @@ std::expected<base::UniqueFd, std::string> DirStore::prepare_directory(
     const std::optional<std::string>& folder) {
   auto top = open_root();
   if (!top) return std::unexpected(std::move(top.error()));
-  // Step 3: a missing folder is made; anything already there is left to step 4.
+  // A missing folder is made; anything already there is left to the containment check.
   const fs::path dir = directory(folder);
   if (folder && !entry_stat(dir)) {
     if (auto added = add_folder(*folder); !added) return std::unexpected(std::move(added.error()));
@@ -316,12 +321,12 @@ std::expected<base::UniqueFd, std::string> DirStore::prepare_directory(
 }
 
 presets::StoreResult DirStore::write(const presets::PresetPath& path, std::string_view text) {
-  // Step 1: from here on the trimmed names.
+  // From here on the trimmed names.
   const auto valid = presets::valid_path(path);
   if (!valid) return std::unexpected(valid.error());
   const auto dir = prepare_directory(valid->folder);
   if (!dir) return std::unexpected(dir.error());
-  // Step 5: the whole text goes to a hidden file of its own beside the target, on the disk
+  // The whole text goes to a hidden file of its own beside the target, on the disk
   // before the rename makes it the preset.
   const std::string target = file_name(valid->name);
   auto temporary = write_temporary(dir->get(), target, text);
@@ -334,7 +339,7 @@ presets::StoreResult DirStore::write(const presets::PresetPath& path, std::strin
     ::unlinkat(dir->get(), temporary->name.c_str(), 0);
     return failure(directory(valid->folder) / temporary->name, *error);
   }
-  // Step 6: one rename makes it the preset; on failure the temporary file stays.
+  // One rename makes it the preset; on failure the temporary file stays.
   if (const auto published = publish(dir->get(), temporary->name, dir->get(), target, Publish::replace)) {
     return failure(file(*valid), *published);
   }
@@ -364,36 +369,33 @@ presets::StoreResult DirStore::add_folder(std::string_view name) {
     return std::unexpected(std::move(canonical_root.error()));
   }
   const fs::path candidate = root_ / *valid;
-  const std::string taken = "a folder called \"" + *valid + "\" already exists";
-  if (entry_stat(candidate)) return std::unexpected(taken);
+  if (entry_stat(candidate)) return folder_taken(*valid);
   // Another program may make it between the look and here.
-  if (::mkdir(candidate.c_str(), 0777) != 0) return errno == EEXIST ? std::unexpected(taken) : failure(candidate, errno);
+  if (::mkdir(candidate.c_str(), 0777) != 0) return errno == EEXIST ? folder_taken(*valid) : failure(candidate, errno);
   return {};
 }
 
 presets::StoreResult DirStore::rename_folder(std::string_view old_name, std::string_view new_name) {
-  // Step 1: from here on the trimmed new name.
+  // From here on the trimmed new name.
   const auto valid = presets::valid_folder_name(new_name);
   if (!valid) return std::unexpected(valid.error());
-  // Step 2: the old name is taken as found on disk, untrimmed.
+  // The old name is taken as found on disk, untrimmed.
   const auto from = existing_folder(old_name);
   if (!from) return std::unexpected(from.error());
   if (old_name == *valid) return {};
-  // Step 4: a case-only rename may meet its own directory on a file system that
+  // A case-only rename may meet its own directory on a file system that
   // ignores case; any other directory there, even an empty one, is not replaced.
   const fs::path to = root_ / *valid;
   if (const auto target_info = entry_stat(to)) {
     const auto source_info = entry_stat(*from);
     const bool own = base::ascii_iequal(old_name, *valid) && source_info &&
                      same_file(*source_info, *target_info);
-    if (!own) return std::unexpected("a folder called \"" + *valid + "\" already exists");
+    if (!own) return folder_taken(*valid);
     if (::rename(from->c_str(), to.c_str()) != 0) return failure(*from, errno);
     return {};
   }
   if (const auto error = rename_no_replace(*from, to)) {
-    if (*error == EEXIST || *error == ENOTEMPTY) {
-      return std::unexpected("a folder called \"" + *valid + "\" already exists");
-    }
+    if (*error == EEXIST || *error == ENOTEMPTY) return folder_taken(*valid);
     return failure(*from, *error);
   }
   return {};

@@ -118,7 +118,7 @@ std::vector<presets::WriteResult> DirStore::write_all(std::span<const presets::P
     // Step 2: the whole text to a hidden file of its own beside the target, synced later.
     const int dir = folder->second->get();
     const fs::path dir_path = directory(valid->folder);
-    const std::string target = valid->name + ".preset";
+    const std::string target = file(*valid).filename().string();
     auto temporary = write_temporary(dir, target, writes[i].text);
     if (!temporary) {
       results[i] = failure(dir_path / temporary.error().name, temporary.error().code);
