@@ -321,28 +321,10 @@ std::expected<base::UniqueFd, std::string> DirStore::prepare_directory(
 }
 
 presets::StoreResult DirStore::write(const presets::PresetPath& path, std::string_view text) {
-  // From here on the trimmed names.
-  const auto valid = presets::valid_path(path);
-  if (!valid) return std::unexpected(valid.error());
-  const auto dir = prepare_directory(valid->folder);
-  if (!dir) return std::unexpected(dir.error());
-  // The whole text goes to a hidden file of its own beside the target, on the disk
-  // before the rename makes it the preset.
-  const std::string target = file_name(valid->name);
-  auto temporary = write_temporary(dir->get(), target, text);
-  if (!temporary) return failure(directory(valid->folder) / temporary.error().name, temporary.error().code);
-  std::optional<int> error;
-  const int written = temporary->file.get();
-  sync_files(std::span(&written, 1), std::span(&error, 1));
-  if (const int closed = temporary->file.close(); closed != 0 && !error) error = closed;
-  if (error) {
-    ::unlinkat(dir->get(), temporary->name.c_str(), 0);
-    return failure(directory(valid->folder) / temporary->name, *error);
-  }
-  // One rename makes it the preset; on failure the temporary file stays.
-  if (const auto published = publish(dir->get(), temporary->name, dir->get(), target, Publish::replace)) {
-    return failure(file(*valid), *published);
-  }
+  // A batch of one: the same temporary file, sync and rename as every preset of an import.
+  const presets::PresetWrite one{.path = path, .text = text, .replace = true};
+  auto written = write_all(std::span(&one, 1)).front();
+  if (!written) return std::unexpected(std::move(written.error()));
   return {};
 }
 

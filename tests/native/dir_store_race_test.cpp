@@ -190,11 +190,13 @@ TEST_F(DirStoreTest, APresetSwappedForAPipeWhileItIsReadNeverBlocks) {
     SCOPED_TRACE(round);
     fs::remove_all(root);
     put(root / "Pad.preset", "pad");
+    // Each read gives the text or nothing, whichever it meets; what matters is that it ends.
     const auto read = [&] {
       const DirStore store(root);
-      int texts = 0;
-      for (int i = 0; i < 300; ++i) texts += store.read(at(std::nullopt, "Pad")).has_value();
-      return std::string(texts > 0 ? "read" : "never read");
+      for (int i = 0; i < 300; ++i) {
+        if (const auto text = store.read(at(std::nullopt, "Pad")); text && *text != "pad") return std::string("half read");
+      }
+      return std::string("read");
     };
     // The preset and a pipe take turns at its name, each put there in one rename.
     const auto swap = [&] {
@@ -208,6 +210,7 @@ TEST_F(DirStoreTest, APresetSwappedForAPipeWhileItIsReadNeverBlocks) {
     };
     const auto said = run_together({read, swap});
     ASSERT_EQ(said, (std::vector<std::string>{"read", "swapped"}));
+    EXPECT_EQ(DirStore(root).read(at(std::nullopt, "Pad")), "pad");
   }
 }
 
