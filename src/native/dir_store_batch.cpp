@@ -25,6 +25,8 @@ namespace {
 // Temporary files held open at once before they are synced and renamed: well within the
 // descriptors a host leaves a plug-in, and large enough that a round costs one disk wait.
 constexpr size_t OPEN_PER_ROUND = 128;
+// Folders held open at once; a library of thousands of folders goes through them in turn.
+constexpr size_t OPEN_FOLDERS = 64;
 
 // A preset of the batch whose temporary file is written and waits for its rename.
 struct Staged {
@@ -104,6 +106,11 @@ std::vector<presets::WriteResult> DirStore::write_all(std::span<const presets::P
     if (!valid) {
       results[i] = std::unexpected(valid.error());
       continue;
+    }
+    if (!prepared.contains(valid->folder) && prepared.size() == OPEN_FOLDERS) {
+      // The staged files name their folders' descriptors: they go before the folders close.
+      commit(staged, results);
+      prepared.clear();
     }
     auto [folder, first] = prepared.try_emplace(valid->folder);
     if (first) folder->second = prepare_directory(valid->folder);

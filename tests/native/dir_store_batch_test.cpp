@@ -1,6 +1,7 @@
 // The preset directory's batch write against single writes on the same setting.
 
 #include <dlfcn.h>
+#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,29 @@ TEST_F(DirStoreBatch, SyncsTheFilesItWroteNotTheFileSystem) {
   EXPECT_GE(file_syncs, 300 + 2);
   for (const auto& result : results) EXPECT_EQ(outcome(result), "ok");
   EXPECT_EQ(contents(root / "Bass/P299.preset"), "text 299");
+}
+
+TEST_F(DirStoreBatch, ALibraryOfManyFoldersStaysWithinAHostsDescriptors) {
+  SetUpStore();
+  constexpr int FOLDERS = 300;
+  std::vector<std::string> names;
+  for (int i = 0; i < FOLDERS; ++i) names.push_back("F" + std::to_string(i));
+  std::vector<presets::PresetWrite> writes;
+  for (const std::string& name : names) writes.push_back({at(name, "P"), "text"});
+  // Room for a few hundred more descriptors than are open now, as a busy host might leave.
+  size_t open_now = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++open_now;
+  rlimit saved{};
+  ::getrlimit(RLIMIT_NOFILE, &saved);
+  const rlimit tight{.rlim_cur = open_now + 250, .rlim_max = saved.rlim_max};
+  ::setrlimit(RLIMIT_NOFILE, &tight);
+  const auto results = store.write_all(writes);
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  for (size_t i = 0; i < results.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(outcome(results[i]), "ok");
+  }
+  EXPECT_EQ(contents(root / "F299/P.preset"), "text");
 }
 
 }  // namespace
