@@ -1,0 +1,118 @@
+// Two instances of the real plug-in in two processes, as two hosts would run them, sharing
+// one preset directory: a library dropped on both editors at the same moment lands whole
+// from both, whatever order their steps take.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/input.h"
+#include "editor/editor_state.h"
+#include "in_process_fixture.h"
+
+namespace ostrel_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int ROUNDS = 100;
+constexpr int COUNT = 30;
+
+// A new instance of the plug-in in this (child) process imports the library at `path` by a
+// drop on its editor, and tells its editor's notice on `out`.
+[[noreturn]] void drop_in_own_instance(int go, int out, const std::string& path) {
+  char byte = 0;
+  if (::read(go, &byte, 1) != 1) ::_exit(2);
+  orvane::clap::Descriptor desc{ostrel::product()};
+  orvane::host::Host host;
+  const abi::clap_plugin* plugin = orvane::clap::Clap::create(ostrel::product(), desc.get(), host.clap());
+  if (plugin == nullptr || !plugin->init(plugin)) ::_exit(3);
+  std::string notice;
+  {
+    auto editor = orvane::clap::Clap::from(plugin)->main()->editor.borrow_mut();
+    orvane::editor::import_drop(*editor, orvane::core::DropPayload{orvane::core::DropPayload::Files{{path}}});
+    notice = editor->preset.notice.value_or("(no notice)");
+  }
+  plugin->destroy(plugin);
+  if (::write(out, notice.data(), notice.size()) != static_cast<ssize_t>(notice.size())) ::_exit(4);
+  ::_exit(0);
+}
+
+class PresetImportRace : public InProcessHomeTest {};
+
+TEST_F(PresetImportRace, TwoEditorsImportingTheSameNamesAtOnceKeepEveryPreset) {
+  const fs::path presets = home / "Ostrel" / "presets";
+  std::vector<std::string> libraries;
+  for (const char* side : {"a", "b"}) {
+    std::string bank = "# orvane preset library\nlibrary = 1\nproduct = Ostrel\nversion = 0.3.1\n";
+    for (int i = 0; i < COUNT; ++i) {
+      bank += fmt::format("\n[P{}]\n# orvane preset\nformat = 1\nname = {} {}\nproduct = Ostrel\nversion = 0.3.1\n", i, side,
+                          i);
+    }
+    libraries.push_back(file(fmt::format("{}.presetbank", side), bank));
+  }
+  for (int round = 0; round < ROUNDS; ++round) {
+    SCOPED_TRACE(round);
+    fs::remove_all(presets);
+    fs::create_directories(presets);
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<std::pair<pid_t, int>> children;
+    for (const std::string& library : libraries) {
+      int out[2];
+      ASSERT_EQ(::pipe(out), 0);
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::close(go[1]);
+        ::close(out[0]);
+        drop_in_own_instance(go[0], out[1], library);
+      }
+      ::close(out[1]);
+      children.emplace_back(pid, out[0]);
+    }
+    ::close(go[0]);
+    ASSERT_EQ(::write(go[1], "xx", 2), 2);
+    ::close(go[1]);
+    std::vector<std::string> notices;
+    for (const auto& [pid, out] : children) {
+      std::string notice;
+      char buffer[512];
+      for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;) notice.append(buffer, static_cast<size_t>(n));
+      ::close(out);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      notices.push_back(notice);
+    }
+    for (const std::string& notice : notices) {
+      EXPECT_TRUE(notice.starts_with(fmt::format("Imported {} presets", COUNT))) << notice;
+      EXPECT_EQ(notice.find("skipped"), std::string::npos) << notice;
+    }
+    // Every text of both sides is on disk, each once.
+    std::multiset<std::string> names;
+    for (const auto& entry : fs::directory_iterator(presets)) {
+      std::ifstream in(entry.path());
+      std::string line;
+      while (std::getline(in, line)) {
+        if (line.starts_with("name = ")) names.insert(line.substr(7));
+      }
+    }
+    std::multiset<std::string> expected;
+    for (const char* side : {"a", "b"}) {
+      for (int i = 0; i < COUNT; ++i) expected.insert(fmt::format("{} {}", side, i));
+    }
+    ASSERT_EQ(names, expected);
+  }
+}
+
+}  // namespace
+}  // namespace ostrel_test
