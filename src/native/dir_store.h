@@ -58,9 +58,10 @@ class DirStore final : public presets::PresetStore {
   presets::StoreResult rename(const presets::PresetPath& path, std::string_view new_name) override;
   presets::StoreResult move_to(const presets::PresetPath& path,
                       const std::optional<std::string>& folder) override;
-  /// The presets' texts all go to temporary files and reach the disk in one sync before
-  /// any of them is renamed into place, so a batch is as safe as single writes but waits
-  /// for the disk once, not once per preset.
+  /// The presets' texts all go to temporary files and reach the disk together before any
+  /// of them is renamed into place, so a batch is as safe as single writes but waits for
+  /// the disk about once per round of files, not once per preset. A write that may not
+  /// replace reports `name_taken` instead of renaming over a preset that took its name.
   std::vector<presets::WriteResult> write_all(std::span<const presets::PresetWrite> writes) override;
 
  private:

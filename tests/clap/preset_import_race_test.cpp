@@ -4,9 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -18,6 +15,7 @@
 #include "core/input.h"
 #include "editor/editor_state.h"
 #include "in_process_fixture.h"
+#include "support/run_together.h"
 
 namespace ostrel_test {
 namespace {
@@ -28,14 +26,12 @@ constexpr int ROUNDS = 100;
 constexpr int COUNT = 30;
 
 // A new instance of the plug-in in this (child) process imports the library at `path` by a
-// drop on its editor, and tells its editor's notice on `out`.
-[[noreturn]] void drop_in_own_instance(int go, int out, const std::string& path) {
-  char byte = 0;
-  if (::read(go, &byte, 1) != 1) ::_exit(2);
+// drop on its editor; its editor's notice.
+std::string drop_in_own_instance(const std::string& path) {
   orvane::clap::Descriptor desc{ostrel::product()};
   orvane::host::Host host;
   const abi::clap_plugin* plugin = orvane::clap::Clap::create(ostrel::product(), desc.get(), host.clap());
-  if (plugin == nullptr || !plugin->init(plugin)) ::_exit(3);
+  if (plugin == nullptr || !plugin->init(plugin)) return "(no instance)";
   std::string notice;
   {
     auto editor = orvane::clap::Clap::from(plugin)->main()->editor.borrow_mut();
@@ -43,8 +39,7 @@ constexpr int COUNT = 30;
     notice = editor->preset.notice.value_or("(no notice)");
   }
   plugin->destroy(plugin);
-  if (::write(out, notice.data(), notice.size()) != static_cast<ssize_t>(notice.size())) ::_exit(4);
-  ::_exit(0);
+  return notice;
 }
 
 class PresetImportRace : public InProcessHomeTest {};
@@ -64,35 +59,8 @@ TEST_F(PresetImportRace, TwoEditorsImportingTheSameNamesAtOnceKeepEveryPreset) {
     SCOPED_TRACE(round);
     fs::remove_all(presets);
     fs::create_directories(presets);
-    int go[2];
-    ASSERT_EQ(::pipe(go), 0);
-    std::vector<std::pair<pid_t, int>> children;
-    for (const std::string& library : libraries) {
-      int out[2];
-      ASSERT_EQ(::pipe(out), 0);
-      const pid_t pid = ::fork();
-      if (pid == 0) {
-        ::close(go[1]);
-        ::close(out[0]);
-        drop_in_own_instance(go[0], out[1], library);
-      }
-      ::close(out[1]);
-      children.emplace_back(pid, out[0]);
-    }
-    ::close(go[0]);
-    ASSERT_EQ(::write(go[1], "xx", 2), 2);
-    ::close(go[1]);
-    std::vector<std::string> notices;
-    for (const auto& [pid, out] : children) {
-      std::string notice;
-      char buffer[512];
-      for (ssize_t n; (n = ::read(out, buffer, sizeof buffer)) > 0;) notice.append(buffer, static_cast<size_t>(n));
-      ::close(out);
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-      notices.push_back(notice);
-    }
+    const std::vector<std::string> notices = orvane::test_support::run_together(
+        {[&] { return drop_in_own_instance(libraries[0]); }, [&] { return drop_in_own_instance(libraries[1]); }});
     for (const std::string& notice : notices) {
       EXPECT_TRUE(notice.starts_with(fmt::format("Imported {} presets", COUNT))) << notice;
       EXPECT_EQ(notice.find("skipped"), std::string::npos) << notice;
