@@ -10,7 +10,6 @@
 
 #include <map>
 #include <optional>
-#include <set>
 #include <unordered_set>
 
 #include "base/os_error.h"
@@ -44,9 +43,16 @@ std::unexpected<std::string> failure(const fs::path& path, int code) {
   return std::unexpected(path.string() + ": " + base::os_error(code));
 }
 
-// The staged presets made real: their data on the disk, the renames, the folders'
-// entries. Leaves `staged` empty.
-void commit(std::vector<Staged>& staged, std::vector<presets::WriteResult>& results) {
+// The presets renamed into one open folder whose entries are not yet known to be on disk.
+struct Renamed {
+  fs::path dir_path;
+  std::vector<size_t> indices;
+};
+
+// The staged presets made real: their data on the disk, then the renames. Leaves `staged`
+// empty and adds each renamed preset to its folder in `renamed`.
+void commit(std::vector<Staged>& staged, std::vector<presets::WriteResult>& results,
+            std::map<int, Renamed>& renamed) {
   // Step 1: every staged file's data at once.
   std::vector<int> files;
   files.reserve(staged.size());
@@ -54,7 +60,6 @@ void commit(std::vector<Staged>& staged, std::vector<presets::WriteResult>& resu
   std::vector<std::optional<int>> errors(staged.size());
   sync_files(files, errors);
   // Step 2: only a text known to be on the disk becomes a preset; the others are removed.
-  std::set<int> renamed_into;
   for (size_t i = 0; i < staged.size(); ++i) {
     Staged& one = staged[i];
     if (const int closed = one.temporary.file.close(); closed != 0 && !errors[i]) errors[i] = closed;
@@ -74,18 +79,23 @@ void commit(std::vector<Staged>& staged, std::vector<presets::WriteResult>& resu
       continue;
     }
     results[one.index] = presets::Written::stored;
-    renamed_into.insert(one.dir);
-  }
-  // Step 3: the new entries on the disk too; a preset whose entry may be lost is not
-  // reported as written.
-  for (const int dir : renamed_into) {
-    const auto error = sync_directory(dir);
-    if (!error) continue;
-    for (const Staged& one : staged) {
-      if (one.dir == dir && results[one.index]) results[one.index] = failure(one.dir_path, *error);
-    }
+    auto& folder = renamed.try_emplace(one.dir, Renamed{one.dir_path, {}}).first->second;
+    folder.indices.push_back(one.index);
   }
   staged.clear();
+}
+
+// The new entries on the disk, once per folder however many rounds renamed into it, before
+// the folders close; a preset whose entry may be lost is not reported as written.
+void sync_folders(std::map<int, Renamed>& renamed, std::vector<presets::WriteResult>& results) {
+  for (const auto& [dir, folder] : renamed) {
+    const auto error = sync_directory(dir);
+    if (!error) continue;
+    for (const size_t i : folder.indices) {
+      if (results[i]) results[i] = failure(folder.dir_path, *error);
+    }
+  }
+  renamed.clear();
 }
 
 }  // namespace
@@ -100,6 +110,8 @@ std::vector<presets::WriteResult> DirStore::write_all(std::span<const presets::P
   // The directory checks of a single write, made once per folder of the batch; the folder
   // stays open for the whole batch so that every file goes where the check looked.
   std::map<std::optional<std::string>, std::expected<base::UniqueFd, std::string>> prepared;
+  // Per open folder, the presets renamed into it whose entries still wait for its sync.
+  std::map<int, Renamed> renamed;
   for (size_t i = 0; i < writes.size(); ++i) {
     // Step 1: the checks of a single write, which may create the folder.
     const auto valid = presets::valid_path(writes[i].path);
@@ -109,7 +121,8 @@ std::vector<presets::WriteResult> DirStore::write_all(std::span<const presets::P
     }
     if (!prepared.contains(valid->folder) && prepared.size() == OPEN_FOLDERS) {
       // The staged files name their folders' descriptors: they go before the folders close.
-      commit(staged, results);
+      commit(staged, results, renamed);
+      sync_folders(renamed, results);
       prepared.clear();
     }
     auto [folder, first] = prepared.try_emplace(valid->folder);
@@ -119,7 +132,7 @@ std::vector<presets::WriteResult> DirStore::write_all(std::span<const presets::P
       continue;
     }
     if (std::string key = presets::lower_case(file(*valid).string()); !targets.insert(key).second) {
-      commit(staged, results);
+      commit(staged, results, renamed);
       targets = {std::move(key)};
     }
     // Step 2: the whole text to a hidden file of its own beside the target, synced later.
@@ -137,9 +150,10 @@ std::vector<presets::WriteResult> DirStore::write_all(std::span<const presets::P
                             .temporary = std::move(*temporary),
                             .target = target,
                             .mode = writes[i].replace ? Publish::replace : Publish::no_replace});
-    if (staged.size() == OPEN_PER_ROUND) commit(staged, results);
+    if (staged.size() == OPEN_PER_ROUND) commit(staged, results, renamed);
   }
-  commit(staged, results);
+  commit(staged, results, renamed);
+  sync_folders(renamed, results);
   return results;
 }
 
