@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "binding/unbound.h"
 #include "bridge/telemetry.h"
 #include "editor/editor_state.h"
 #include "editor/view/editor_view.h"
-#include "model/unbound.h"
 #include "support/recording_link.h"
 #include "support/solid_raster.h"
 

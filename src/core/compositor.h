@@ -19,7 +19,7 @@
 #include "core/overlay.h"
 #include "core/page_images.h"
 #include "core/pixels.h"
-#include "core/raster/raster_source.h"
+#include "core/raster_source.h"
 #include "core/transform.h"
 #include "core/widget.h"
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "binding/controller.h"
 #include "bridge/link.h"
 #include "core/input.h"
 #include "core/layout.h"
@@ -23,7 +24,6 @@
 #include "editor/random.h"
 #include "editor/ui/panel.h"
 #include "editor/ui/theme.h"
-#include "model/controller.h"
 #include "model/model.h"
 #include "model/param.h"
 #include "model/ui_entry.h"

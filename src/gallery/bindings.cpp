@@ -3,12 +3,12 @@
 #include <array>
 
 #include "base/fatal.h"
+#include "binding/param_knob.h"
+#include "binding/param_selector.h"
+#include "binding/param_toggle.h"
+#include "binding/unbound.h"
 #include "gallery/layout.h"
 #include "gallery/params.h"
-#include "model/param_knob.h"
-#include "model/param_selector.h"
-#include "model/param_toggle.h"
-#include "model/unbound.h"
 #include "model/view_request.h"
 
 namespace gallery {

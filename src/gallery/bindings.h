@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/binding.h"
+#include "binding/binding.h"
 
 namespace gallery {
 

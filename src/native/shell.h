@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "binding/binding.h"
 #include "core/geom.h"
-#include "model/binding.h"
 #include "native/present/surface.h"
 #include "native/window_event.h"
 

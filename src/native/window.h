@@ -13,12 +13,12 @@
 #include <string_view>
 
 #include "base/ref_cell.h"
+#include "binding/binding.h"
 #include "core/geom.h"
 #include "core/pixels.h"
-#include "core/raster/raster_source.h"
+#include "core/raster_source.h"
 #include "editor/editor_state.h"
 #include "editor/view/editor_view.h"
-#include "model/binding.h"
 #include "native/present/presenter.h"
 #include "native/shell.h"
 #include "native/translate.h"

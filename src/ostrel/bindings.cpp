@@ -3,11 +3,11 @@
 #include <array>
 
 #include "base/fatal.h"
-#include "model/dimmed.h"
-#include "model/param_knob.h"
-#include "model/param_selector.h"
-#include "model/param_toggle.h"
-#include "model/unbound.h"
+#include "binding/dimmed.h"
+#include "binding/param_knob.h"
+#include "binding/param_selector.h"
+#include "binding/param_toggle.h"
+#include "binding/unbound.h"
 #include "ostrel/faceplate.h"
 #include "ostrel/params.h"
 

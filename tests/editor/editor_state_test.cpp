@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "model/param_knob.h"
-#include "model/unbound.h"
+#include "binding/param_knob.h"
+#include "binding/unbound.h"
 #include "support/recording_link.h"
 
 namespace orvane::editor {

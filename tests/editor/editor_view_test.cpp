@@ -7,8 +7,8 @@
 
 #include <filesystem>
 
-#include "model/param_knob.h"
-#include "model/unbound.h"
+#include "binding/param_knob.h"
+#include "binding/unbound.h"
 #include "view_fixture.h"
 
 namespace orvane::editor::view_test {

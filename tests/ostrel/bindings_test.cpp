@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "binding/controller.h"
 #include "core/gesture.h"
-#include "model/controller.h"
 #include "ostrel/faceplate.h"
 #include "ostrel/params.h"
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "base/ref_cell.h"
+#include "binding/binding.h"
 #include "core/geom.h"
 #include "core/input.h"
 #include "core/pixels.h"
 #include "core/transform.h"
-#include "model/binding.h"
 
 namespace orvane::editor {
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "base/fatal.h"
+#include "binding/controller.h"
 #include "core/raster/skin_cache.h"
 #include "core/widgets/widget_for.h"
 #include "editor/live_meter.h"
@@ -14,7 +15,6 @@
 #include "editor/preset_field.h"
 #include "editor/ui/dropdown_field.h"
 #include "editor/view/editor_view.h"
-#include "model/controller.h"
 
 namespace orvane::editor {
 namespace {

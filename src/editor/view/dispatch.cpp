@@ -7,11 +7,11 @@
 #include <variant>
 
 #include "base/fatal.h"
+#include "binding/controller.h"
 #include "editor/browser/preset_browser.h"
 #include "editor/browser/save_as_dialog.h"
 #include "editor/ui/dropdown_menu.h"
 #include "editor/view/editor_view.h"
-#include "model/controller.h"
 
 namespace orvane::editor {
 namespace {

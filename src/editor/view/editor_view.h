@@ -16,19 +16,19 @@
 #include <utility>
 #include <vector>
 
+#include "binding/binding.h"
 #include "core/compositor.h"
 #include "core/control_event.h"
 #include "core/control_state.h"
 #include "core/gesture.h"
 #include "core/input.h"
 #include "core/layout.h"
-#include "core/raster/raster_source.h"
+#include "core/raster_source.h"
 #include "editor/editor_state.h"
 #include "editor/editor_widget.h"
 #include "editor/ui/lettering.h"
 #include "editor/ui/panel.h"
 #include "editor/ui/theme.h"
-#include "model/binding.h"
 #include "model/view_request.h"
 
 namespace orvane::editor {

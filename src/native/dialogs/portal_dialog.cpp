@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "base/file_uri.h"
 #include "base/utf8.h"
-#include "native/file_uri.h"
 
 namespace orvane::native {
 

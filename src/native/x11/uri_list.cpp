@@ -1,6 +1,6 @@
 #include "native/x11/uri_list.h"
 
-#include "native/file_uri.h"
+#include "base/file_uri.h"
 
 namespace orvane::native::x11 {
 

@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "native/file_uri.h"
+#include "base/file_uri.h"
 #include "native/x11/atoms.h"
 #include "native/x11/clipboard.h"
 #include "native/x11/drop_target.h"

@@ -1,4 +1,4 @@
-#include "model/param_knob.h"
+#include "binding/param_knob.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,16 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "binding/controller.h"
+#include "binding/dimmed.h"
+#include "binding/param_knob.h"
+#include "binding/param_selector.h"
+#include "binding/param_toggle.h"
+#include "binding/unbound.h"
 #include "core/gesture.h"
 #include "core/layout.h"
 #include "core/skin.h"
-#include "model/controller.h"
-#include "model/dimmed.h"
-#include "model/param_knob.h"
-#include "model/param_selector.h"
-#include "model/param_toggle.h"
-#include "model/unbound.h"
-#include "test_table.h"
+#include "support/test_table.h"
 
 namespace orvane::model {
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
+#include "binding/binding.h"
 #include "core/fader_geometry.h"
-#include "model/binding.h"
 
 namespace orvane::model {
 

@@ -1,4 +1,4 @@
-#include "model/binding.h"
+#include "binding/binding.h"
 
 #include <fmt/format.h>
 

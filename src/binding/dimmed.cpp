@@ -1,4 +1,4 @@
-#include "model/dimmed.h"
+#include "binding/dimmed.h"
 
 namespace orvane::model {
 

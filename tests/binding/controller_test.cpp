@@ -1,4 +1,4 @@
-#include "model/controller.h"
+#include "binding/controller.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "binding/dimmed.h"
+#include "binding/param_knob.h"
+#include "binding/param_selector.h"
+#include "binding/param_toggle.h"
+#include "binding/unbound.h"
 #include "core/skin.h"
-#include "model/dimmed.h"
-#include "model/param_knob.h"
-#include "model/param_selector.h"
-#include "model/param_toggle.h"
-#include "model/unbound.h"
-#include "test_table.h"
+#include "support/test_table.h"
 
 namespace orvane::model {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/param_selector.h"
+#include "binding/param_selector.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,10 +9,10 @@
 #include <variant>
 #include <vector>
 
+#include "binding/binding.h"
 #include "core/control.h"
 #include "core/control_event.h"
 #include "core/layout.h"
-#include "model/binding.h"
 #include "model/model.h"
 
 namespace orvane::model {

@@ -1,4 +1,4 @@
-#include "model/param_toggle.h"
+#include "binding/param_toggle.h"
 
 #include <cmath>
 

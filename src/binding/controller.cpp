@@ -1,4 +1,4 @@
-#include "model/controller.h"
+#include "binding/controller.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // The binding of a control that shows something other than a parameter (a scope, a meter,
 // a product's own drawing): it edits nothing and reads nothing.
 
-#include "model/binding.h"
+#include "binding/binding.h"
 
 namespace orvane::model {
 

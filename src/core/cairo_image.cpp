@@ -1,4 +1,4 @@
-#include "core/raster/cairo_image.h"
+#include "core/cairo_image.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "model/unbound.h"
+#include "binding/unbound.h"
 
 #include <fmt/format.h>
 

@@ -7,9 +7,9 @@
 #include <variant>
 #include <vector>
 
-#include "model/binding.h"
-#include "model/param_knob.h"
-#include "model/param_toggle.h"
+#include "binding/binding.h"
+#include "binding/param_knob.h"
+#include "binding/param_toggle.h"
 
 namespace orvane::model {
 

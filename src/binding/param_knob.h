@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "model/binding.h"
+#include "binding/binding.h"
 
 namespace orvane::model {
 

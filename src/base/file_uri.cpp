@@ -1,4 +1,4 @@
-#include "native/file_uri.h"
+#include "base/file_uri.h"
 
 #include <unistd.h>
 
