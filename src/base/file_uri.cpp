@@ -6,7 +6,7 @@
 
 #include "base/ascii.h"
 
-namespace orvane::native {
+namespace orvane::base {
 
 namespace {
 
@@ -63,4 +63,4 @@ std::string host_name() {
   return name.data();
 }
 
-}  // namespace orvane::native
+}  // namespace orvane::base

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace orvane::native {
+namespace orvane::base {
 
 /// The percent-decoded local path of the `file:` URI `uri`, or nothing. `hostname` is this
 /// machine's name: a URI naming it (or "localhost", or no host) is local.
@@ -16,4 +16,4 @@ std::optional<std::string> local_file_path(std::string_view uri, std::string_vie
 /// This machine's name, empty when the system reports none.
 std::string host_name();
 
-}  // namespace orvane::native
+}  // namespace orvane::base

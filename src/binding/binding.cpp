@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-namespace orvane::model {
+namespace orvane::binding {
 
-std::expected<const ParamSpec*, std::string> spec_of(std::span<const ParamSpec> table,
+std::expected<const model::ParamSpec*, std::string> spec_of(std::span<const model::ParamSpec> table,
                                                      uint32_t index) {
   if (index >= table.size()) {
     return std::unexpected(fmt::format(
@@ -23,4 +23,4 @@ std::expected<void, std::string> control_is(std::string_view binding, const core
                   control.kind.name(), binding, expected.name()));
 }
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

@@ -6,7 +6,7 @@
 
 #include "base/fatal.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 
 std::string svg_id(const core::Control& control) {
   if (control.kind.tag == core::ControlKind::Tag::Radio) {
@@ -32,7 +32,7 @@ size_t Controller::checked(core::ControlId control) const {
   return control;
 }
 
-void Controller::attach(const core::Layout& layout, std::span<const ParamSpec> table) {
+void Controller::attach(const core::Layout& layout, std::span<const model::ParamSpec> table) {
   if (layout.controls.size() != bindings_.size()) {
     base::fatal("one binding per control is required");
   }
@@ -49,21 +49,21 @@ void Controller::attach(const core::Layout& layout, std::span<const ParamSpec> t
   }
 }
 
-void Controller::handle_control(Model& model, core::ControlId control,
+void Controller::handle_control(model::Model& model, core::ControlId control,
                                 const core::ControlEvent& event) {
   Binding& target = *bindings_[checked(control)];
-  Edit edit = model.edit(EditOrigin::Editor);
+  model::Edit edit = model.edit(model::EditOrigin::Editor);
   target.on_event(event, edit);
 }
 
-void Controller::handle_host(Model& model, const HostEvent& event) {
-  Edit edit = model.edit(EditOrigin::Host);
+void Controller::handle_host(model::Model& model, const HostEvent& event) {
+  model::Edit edit = model.edit(model::EditOrigin::Host);
   if (const auto* one = std::get_if<HostValue>(&event)) {
     edit.set(one->index, one->value);
     return;
   }
   const auto& set = std::get<HostSet>(event);
-  const std::span<const ParamSpec> table = model.params();
+  const std::span<const model::ParamSpec> table = model.params();
   // Step 1: every parameter starts from its default; valid pairs replace it, later ones win.
   std::vector<float> values(table.size());
   for (size_t i = 0; i < table.size(); ++i) {
@@ -84,4 +84,4 @@ void Controller::handle_host(Model& model, const HostEvent& event) {
   model.restart_gestures();
 }
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

@@ -15,7 +15,7 @@
 #include "core/layout.h"
 #include "model/model.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 
 /// One value from the host: parameter `index` at plain `value`.
 struct HostValue {
@@ -42,12 +42,12 @@ class Controller {
 
   /// Checks every binding against its control and the table, and lets it fill in what
   /// depends on them. A mismatch is a defect of the product and stops the program.
-  void attach(const core::Layout& layout, std::span<const ParamSpec> table);
+  void attach(const core::Layout& layout, std::span<const model::ParamSpec> table);
 
   /// Hands one control event to the control's binding as an editor edit.
-  void handle_control(Model& model, core::ControlId control, const core::ControlEvent& event);
+  void handle_control(model::Model& model, core::ControlId control, const core::ControlEvent& event);
   /// Takes host values into the model; a complete set also clears the undo history.
-  static void handle_host(Model& model, const HostEvent& event);
+  static void handle_host(model::Model& model, const HostEvent& event);
 
   Binding& binding(core::ControlId control) { return *bindings_[checked(control)]; }
   const Binding& binding(core::ControlId control) const { return *bindings_[checked(control)]; }
@@ -60,4 +60,4 @@ class Controller {
   std::vector<std::unique_ptr<Binding>> bindings_;
 };
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

@@ -1,18 +1,18 @@
 #include "binding/dimmed.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 
-void Dimmed::on_event(const core::ControlEvent& event, Edit& edit) { binding().on_event(event, edit); }
+void Dimmed::on_event(const core::ControlEvent& event, model::Edit& edit) { binding().on_event(event, edit); }
 
-core::ControlState Dimmed::display(const Model& model) const {
+core::ControlState Dimmed::display(const model::Model& model) const {
   core::ControlState state = binding().display(model);
   state.dimmed = predicate && predicate(model);
   return state;
 }
 
 std::expected<void, std::string> Dimmed::attach(const core::Control& control,
-                                                std::span<const ParamSpec> table) {
+                                                std::span<const model::ParamSpec> table) {
   return binding().attach(control, table);
 }
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

@@ -11,7 +11,7 @@
 #include "binding/param_knob.h"
 #include "binding/param_toggle.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 
 /// Wraps a knob or toggle binding and sets `dimmed` while `predicate` holds.
 class Dimmed : public Binding {
@@ -19,7 +19,7 @@ class Dimmed : public Binding {
   /// The bindings a condition may fade.
   using Inner = std::variant<ParamKnob, ParamToggle>;
   /// True means draw faded.
-  using Predicate = std::function<bool(const Model&)>;
+  using Predicate = std::function<bool(const model::Model&)>;
 
   /// Fades `inner` while `predicate` holds; `params` lists the inner binding's parameter
   /// and those the predicate reads, so a change of either refreshes the control.
@@ -27,14 +27,14 @@ class Dimmed : public Binding {
       : inner(std::move(inner)), predicate(std::move(predicate)), params_(std::move(params)) {}
 
   /// Passes the event to the wrapped binding.
-  void on_event(const core::ControlEvent& event, Edit& edit) override;
+  void on_event(const core::ControlEvent& event, model::Edit& edit) override;
   /// The wrapped binding's state, faded while the predicate holds.
-  core::ControlState display(const Model& model) const override;
+  core::ControlState display(const model::Model& model) const override;
   /// The wrapped binding's parameter and those the predicate reads.
   std::span<const uint32_t> params() const override { return params_; }
   /// The wrapped binding's check.
   std::expected<void, std::string> attach(const core::Control& control,
-                                          std::span<const ParamSpec> table) override;
+                                          std::span<const model::ParamSpec> table) override;
 
   /// The wrapped binding.
   Inner inner;
@@ -50,4 +50,4 @@ class Dimmed : public Binding {
   std::vector<uint32_t> params_;
 };
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

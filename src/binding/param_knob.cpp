@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-namespace orvane::model {
+namespace orvane::binding {
 namespace {
 
 using core::ControlEvent;
@@ -14,7 +14,7 @@ using core::ControlEvent;
 }  // namespace
 
 std::expected<void, std::string> ParamKnob::attach(const core::Control& control,
-                                                   std::span<const ParamSpec> table) {
+                                                   std::span<const model::ParamSpec> table) {
   const auto param_spec = spec_of(table, param);
   if (!param_spec) {
     return std::unexpected(param_spec.error());
@@ -24,13 +24,13 @@ std::expected<void, std::string> ParamKnob::attach(const core::Control& control,
     return fits;
   }
   switch ((*param_spec)->kind.tag) {
-    case ParamKind::Tag::Continuous:
+    case model::ParamKind::Tag::Continuous:
       return {};
-    case ParamKind::Tag::Stepped:
+    case model::ParamKind::Tag::Stepped:
       steps = static_cast<uint16_t>(
           std::min<size_t>((*param_spec)->labels().size(), std::numeric_limits<uint16_t>::max()));
       return {};
-    case ParamKind::Tag::Toggle:
+    case model::ParamKind::Tag::Toggle:
       break;
   }
   return std::unexpected(fmt::format(
@@ -39,8 +39,8 @@ std::expected<void, std::string> ParamKnob::attach(const core::Control& control,
       "ParamKnob", (*param_spec)->name, "a toggle"));
 }
 
-void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
-  const ParamSpec& param_spec = edit.model().param_spec(param);
+void ParamKnob::on_event(const ControlEvent& event, model::Edit& edit) {
+  const model::ParamSpec& param_spec = edit.model().param_spec(param);
   const float current = edit.model().value(param);
   if (const auto* click = event.as<ControlEvent::Click>()) {
     if (click->count >= 2 || click->modifiers.command) {
@@ -84,15 +84,15 @@ void ParamKnob::on_event(const ControlEvent& event, Edit& edit) {
   }
 }
 
-core::ControlState ParamKnob::display(const Model& model) const {
-  const ParamSpec& param_spec = model.param_spec(param);
+core::ControlState ParamKnob::display(const model::Model& model) const {
+  const model::ParamSpec& param_spec = model.param_spec(param);
   core::ControlState state;
   state.value = param_spec.normalize(model.value(param));
   state.steps = steps;
-  if (steps == 0 && param_spec.taper.tag == Taper::Tag::Bipolar) {
+  if (steps == 0 && param_spec.taper.tag == model::Taper::Tag::Bipolar) {
     state.origin = 0.5f;
   }
   return state;
 }
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

@@ -6,7 +6,7 @@
 
 #include "binding/binding.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 
 /// Drives one parameter from a knob control.
 class ParamKnob : public Binding {
@@ -17,14 +17,14 @@ class ParamKnob : public Binding {
       : param(param), span(span), fine(fine), wheel_step(wheel_step) {}
 
   /// Relative drags (fine with shift), a reset on double or command click, wheel nudges.
-  void on_event(const core::ControlEvent& event, Edit& edit) override;
+  void on_event(const core::ControlEvent& event, model::Edit& edit) override;
   /// The knob's position, its arc origin (the middle when bipolar) and its steps.
-  core::ControlState display(const Model& model) const override;
+  core::ControlState display(const model::Model& model) const override;
   /// The one parameter it drives.
   std::span<const uint32_t> params() const override { return {&param, 1}; }
   /// Wants a knob control and a continuous or stepped parameter; takes the step count.
   std::expected<void, std::string> attach(const core::Control& control,
-                                          std::span<const ParamSpec> table) override;
+                                          std::span<const model::ParamSpec> table) override;
 
   /// A drag gesture is open.
   bool dragging = false;
@@ -41,4 +41,4 @@ class ParamKnob : public Binding {
   uint16_t steps = 0;
 };
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

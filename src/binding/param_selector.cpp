@@ -8,7 +8,7 @@
 
 #include "core/skin.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 namespace {
 
 using core::ControlEvent;
@@ -16,7 +16,7 @@ using core::ControlEvent;
 }  // namespace
 
 std::expected<void, std::string> ParamSelector::attach(const core::Control& control,
-                                                       std::span<const ParamSpec> table) {
+                                                       std::span<const model::ParamSpec> table) {
   const auto param_spec = spec_of(table, param);
   if (!param_spec) {
     return std::unexpected(param_spec.error());
@@ -29,9 +29,9 @@ std::expected<void, std::string> ParamSelector::attach(const core::Control& cont
       return fits;
     }
   }
-  if ((*param_spec)->kind.tag != ParamKind::Tag::Stepped) {
+  if ((*param_spec)->kind.tag != model::ParamKind::Tag::Stepped) {
     return std::unexpected(fmt::format(
-        "uses ParamSelector on param \"{}\", which is not stepped. Make it ParamSpec::stepped(..), "
+        "uses ParamSelector on param \"{}\", which is not stepped. Make it model::ParamSpec::stepped(..), "
         "or use a fader for a continuous param",
         (*param_spec)->name));
   }
@@ -48,8 +48,8 @@ std::expected<void, std::string> ParamSelector::attach(const core::Control& cont
   return {};
 }
 
-void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
-  const ParamSpec& param_spec = edit.model().param_spec(param);
+void ParamSelector::on_event(const ControlEvent& event, model::Edit& edit) {
+  const model::ParamSpec& param_spec = edit.model().param_spec(param);
   const float current = edit.model().value(param);
   if (const auto* press = event.as<ControlEvent::Press>()) {
     if (press->button != core::Button::left()) {
@@ -102,11 +102,11 @@ void ParamSelector::on_event(const ControlEvent& event, Edit& edit) {
   }
 }
 
-core::ControlState ParamSelector::display(const Model& model) const {
+core::ControlState ParamSelector::display(const model::Model& model) const {
   core::ControlState state;
   state.value = model.param_spec(param).normalize(model.value(param));
   state.steps = positions;
   return state;
 }
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

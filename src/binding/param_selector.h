@@ -8,7 +8,7 @@
 #include "binding/binding.h"
 #include "core/fader_geometry.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 
 /// Drives one stepped parameter from a selector or a switch with one frame per position.
 class ParamSelector : public Binding {
@@ -17,14 +17,14 @@ class ParamSelector : public Binding {
   explicit ParamSelector(uint32_t param) : param(param) {}
 
   /// A click jumps to the position under the press, a drag slides, the wheel steps once.
-  void on_event(const core::ControlEvent& event, Edit& edit) override;
+  void on_event(const core::ControlEvent& event, model::Edit& edit) override;
   /// The selector's position with one step per position.
-  core::ControlState display(const Model& model) const override;
+  core::ControlState display(const model::Model& model) const override;
   /// The one parameter it drives.
   std::span<const uint32_t> params() const override { return {&param, 1}; }
   /// Wants a selector, or a switch with one frame per position, and a stepped parameter.
   std::expected<void, std::string> attach(const core::Control& control,
-                                          std::span<const ParamSpec> table) override;
+                                          std::span<const model::ParamSpec> table) override;
 
   /// `attach` succeeded and `geometry` is valid.
   bool has_geometry = false;
@@ -43,4 +43,4 @@ class ParamSelector : public Binding {
   uint16_t positions = 0;
 };
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

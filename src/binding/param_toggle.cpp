@@ -6,10 +6,10 @@
 
 #include "core/skin.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 
 std::expected<void, std::string> ParamToggle::attach(const core::Control& control,
-                                                     std::span<const ParamSpec> table) {
+                                                     std::span<const model::ParamSpec> table) {
   const auto param_spec = spec_of(table, param);
   if (!param_spec) {
     return std::unexpected(param_spec.error());
@@ -27,15 +27,15 @@ std::expected<void, std::string> ParamToggle::attach(const core::Control& contro
         "flips between two. Bind it with ParamSelector to a stepped param",
         control.skin->name, control.skin->frames()));
   }
-  if ((*param_spec)->kind.tag != ParamKind::Tag::Toggle) {
+  if ((*param_spec)->kind.tag != model::ParamKind::Tag::Toggle) {
     return std::unexpected(fmt::format(
-        "uses ParamToggle on param \"{}\", which is not a toggle. Make it ParamSpec::toggle(..)",
+        "uses ParamToggle on param \"{}\", which is not a toggle. Make it model::ParamSpec::toggle(..)",
         (*param_spec)->name));
   }
   return {};
 }
 
-void ParamToggle::on_event(const core::ControlEvent& event, Edit& edit) {
+void ParamToggle::on_event(const core::ControlEvent& event, model::Edit& edit) {
   if (!event.as<core::ControlEvent::Click>()) {
     return;
   }
@@ -46,11 +46,11 @@ void ParamToggle::on_event(const core::ControlEvent& event, Edit& edit) {
   edit.end(param);
 }
 
-core::ControlState ParamToggle::display(const Model& model) const {
+core::ControlState ParamToggle::display(const model::Model& model) const {
   core::ControlState state;
   state.value = model.param_spec(param).normalize(model.value(param));
   state.steps = 2;
   return state;
 }
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

@@ -5,7 +5,7 @@
 
 #include "binding/binding.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 
 /// Flips one toggle parameter per click.
 class ParamToggle : public Binding {
@@ -14,16 +14,16 @@ class ParamToggle : public Binding {
   explicit ParamToggle(uint32_t param) : param(param) {}
 
   /// Every click flips the parameter; a double click flips twice.
-  void on_event(const core::ControlEvent& event, Edit& edit) override;
+  void on_event(const core::ControlEvent& event, model::Edit& edit) override;
   /// The toggle's position with two steps.
-  core::ControlState display(const Model& model) const override;
+  core::ControlState display(const model::Model& model) const override;
   /// The one parameter it drives.
   std::span<const uint32_t> params() const override { return {&param, 1}; }
   /// Wants a toggle or button with a two-frame skin (if any) and a toggle parameter.
   std::expected<void, std::string> attach(const core::Control& control,
-                                          std::span<const ParamSpec> table) override;
+                                          std::span<const model::ParamSpec> table) override;
 
   uint32_t param = 0;
 };
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

@@ -2,20 +2,20 @@
 
 #include <fmt/format.h>
 
-namespace orvane::model {
+namespace orvane::binding {
 
-void Unbound::on_event(const core::ControlEvent& event, Edit& edit) {
+void Unbound::on_event(const core::ControlEvent& event, model::Edit& edit) {
   (void)event;
   (void)edit;
 }
 
-core::ControlState Unbound::display(const Model& model) const {
+core::ControlState Unbound::display(const model::Model& model) const {
   (void)model;
   return {};
 }
 
 std::expected<void, std::string> Unbound::attach(const core::Control& control,
-                                                 std::span<const ParamSpec> table) {
+                                                 std::span<const model::ParamSpec> table) {
   (void)table;
   using Tag = core::ControlKind::Tag;
   const Tag tag = control.kind.tag;
@@ -28,4 +28,4 @@ std::expected<void, std::string> Unbound::attach(const core::Control& control,
       control.kind.name()));
 }
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

@@ -4,20 +4,20 @@
 
 #include "binding/binding.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 
 /// Binds a display-only control.
 class Unbound : public Binding {
  public:
   /// Ignores every event.
-  void on_event(const core::ControlEvent& event, Edit& edit) override;
+  void on_event(const core::ControlEvent& event, model::Edit& edit) override;
   /// All zero: the control's widget draws from elsewhere.
-  core::ControlState display(const Model& model) const override;
+  core::ControlState display(const model::Model& model) const override;
   /// None.
   std::span<const uint32_t> params() const override { return {}; }
   /// Wants a scope, meter or canvas.
   std::expected<void, std::string> attach(const core::Control& control,
-                                          std::span<const ParamSpec> table) override;
+                                          std::span<const model::ParamSpec> table) override;
 };
 
-}  // namespace orvane::model
+}  // namespace orvane::binding

@@ -41,12 +41,12 @@ class EditorState {
   /// Checks the bindings against the layout and table (a mismatch stops the program) and
   /// posts the first page of every page group to the engine.
   EditorState(const core::Layout& layout, std::span<const model::ParamSpec> table,
-              std::vector<std::unique_ptr<model::Binding>> bindings, std::unique_ptr<bridge::EngineLink> engine);
+              std::vector<std::unique_ptr<binding::Binding>> bindings, std::unique_ptr<bridge::EngineLink> engine);
 
   /// Takes the host's changed values into the model; returns how many there were.
   size_t pump();
   /// Applies a host change; a complete set also replaces the engine's values.
-  void handle_host(const model::HostEvent& event);
+  void handle_host(const binding::HostEvent& event);
   /// Posts the editor's new log entries to the engine.
   void flush_engine();
   /// Steps back one undo group; false when there is none or a gesture is open.
@@ -118,7 +118,7 @@ class EditorState {
 
   model::Model& model() { return model_; }
   const model::Model& model() const { return model_; }
-  const model::Controller& controller() const { return controller_; }
+  const binding::Controller& controller() const { return controller_; }
   const core::Layout& layout() const { return layout_; }
   /// The controls whose binding reads parameter `index`, in layout order.
   std::span<const core::ControlId> param_controls(uint32_t index) const { return param_controls_.at(index); }
@@ -147,7 +147,7 @@ class EditorState {
 
   const core::Layout& layout_;
   model::Model model_;
-  model::Controller controller_;
+  binding::Controller controller_;
   std::vector<std::vector<core::ControlId>> param_controls_;
   std::vector<uint16_t> shown_pages_;
   std::vector<std::pair<core::ControlId, WidgetFactory>> widget_factories_;

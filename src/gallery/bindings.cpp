@@ -15,7 +15,7 @@ namespace gallery {
 namespace {
 
 using orvane::core::ControlEvent;
-using orvane::model::Binding;
+using orvane::binding::Binding;
 using orvane::model::Edit;
 using orvane::model::Model;
 using orvane::model::ParamSpec;
@@ -37,7 +37,7 @@ class Fader final : public Binding {
   orvane::core::ControlState display(const Model& model) const override { return knob_.display(model); }
   std::span<const uint32_t> params() const override { return knob_.params(); }
   std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
-    if (auto is_fader = orvane::model::control_is("Fader", control, ControlKind::of(Tag::Fader)); !is_fader) {
+    if (auto is_fader = orvane::binding::control_is("Fader", control, ControlKind::of(Tag::Fader)); !is_fader) {
       return is_fader;
     }
     Control as_knob = control;
@@ -48,7 +48,7 @@ class Fader final : public Binding {
   }
 
  private:
-  orvane::model::ParamKnob knob_;
+  orvane::binding::ParamKnob knob_;
 };
 
 // One radio of a group: a click selects its value.
@@ -69,8 +69,8 @@ class Radio final : public Binding {
   }
   std::span<const uint32_t> params() const override { return {&param_, 1}; }
   std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
-    if (control.kind.tag != Tag::Radio) return orvane::model::control_is("Radio", control, ControlKind::radio(0, ""));
-    if (auto found = orvane::model::spec_of(table, param_); !found) return std::unexpected(found.error());
+    if (control.kind.tag != Tag::Radio) return orvane::binding::control_is("Radio", control, ControlKind::radio(0, ""));
+    if (auto found = orvane::binding::spec_of(table, param_); !found) return std::unexpected(found.error());
     value_ = control.kind.index;
     return {};
   }
@@ -101,9 +101,9 @@ class Requester final : public Binding {
     return param_ ? std::span<const uint32_t>(&*param_, 1) : std::span<const uint32_t>{};
   }
   std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
-    if (control.kind.tag != kind_) return orvane::model::control_is("Requester", control, ControlKind::of(kind_));
+    if (control.kind.tag != kind_) return orvane::binding::control_is("Requester", control, ControlKind::of(kind_));
     if (param_) {
-      if (auto found = orvane::model::spec_of(table, *param_); !found) return std::unexpected(found.error());
+      if (auto found = orvane::binding::spec_of(table, *param_); !found) return std::unexpected(found.error());
     }
     request_.control = control.id;
     return {};
@@ -136,19 +136,19 @@ std::vector<std::unique_ptr<Binding>> bindings() {
   at(Slot::save_as) = action(Kind::save_as);
   at(Slot::panel) = action(Kind::open_control_panel);
   at(Slot::gain) = std::make_unique<Fader>(index(Param::gain));
-  at(Slot::trim) = std::make_unique<orvane::model::ParamKnob>(index(Param::trim), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
-  at(Slot::width) = std::make_unique<orvane::model::ParamKnob>(index(Param::width), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
-  at(Slot::mode) = std::make_unique<orvane::model::ParamSelector>(index(Param::mode));
+  at(Slot::trim) = std::make_unique<orvane::binding::ParamKnob>(index(Param::trim), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
+  at(Slot::width) = std::make_unique<orvane::binding::ParamKnob>(index(Param::width), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
+  at(Slot::mode) = std::make_unique<orvane::binding::ParamSelector>(index(Param::mode));
   for (const Slot radio : {Slot::sine, Slot::triangle, Slot::square, Slot::saw}) {
     at(radio) = std::make_unique<Radio>(index(Param::shape));
   }
-  at(Slot::bypass) = std::make_unique<orvane::model::ParamToggle>(index(Param::bypass));
-  at(Slot::mute) = std::make_unique<orvane::model::ParamToggle>(index(Param::mute));
+  at(Slot::bypass) = std::make_unique<orvane::binding::ParamToggle>(index(Param::bypass));
+  at(Slot::mute) = std::make_unique<orvane::binding::ParamToggle>(index(Param::mute));
   const uint32_t colour = index(Param::colour);
   at(Slot::colour) = std::make_unique<Requester>(
       Tag::Dropdown, ViewRequest{.kind = Kind::open_menu, .param = colour}, colour);
-  at(Slot::meter) = std::make_unique<orvane::model::Unbound>();
-  at(Slot::scope) = std::make_unique<orvane::model::Unbound>();
+  at(Slot::meter) = std::make_unique<orvane::binding::Unbound>();
+  at(Slot::scope) = std::make_unique<orvane::binding::Unbound>();
   // Meter 1 reads the sound before Level, so one match lands on the target from any Level.
   at(Slot::match) = std::make_unique<Requester>(
       Tag::Action, ViewRequest{.kind = Kind::match_level, .param = index(Param::level), .value = MATCH_TARGET, .meter = 1});

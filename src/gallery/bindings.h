@@ -11,6 +11,6 @@
 namespace gallery {
 
 /// One binding per control, in control order.
-std::vector<std::unique_ptr<orvane::model::Binding>> bindings();
+std::vector<std::unique_ptr<orvane::binding::Binding>> bindings();
 
 }  // namespace gallery

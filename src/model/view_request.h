@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "core/control.h"
-
 namespace orvane::model {
 
 /// What a request asks the view to do. The values are fixed: a kind beyond the last does
@@ -35,7 +33,9 @@ struct ViewRequest {
   ViewRequestKind kind = ViewRequestKind::open_menu;
   /// Nonzero means forward.
   uint8_t direction = 0;
-  core::ControlId control = 0;
+  /// The control that asked, by id (a `core::ControlId`; the model sits below core and
+  /// keeps the plain number).
+  uint16_t control = 0;
   uint32_t param = 0;
   /// The target level in dB of a match-level request.
   float value = 0.0f;

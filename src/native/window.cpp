@@ -227,7 +227,7 @@ EventReply EditorWindow::on_event(const WindowEvent& event) {
   if (auto input = inner.translator.translate(event)) {
     if (auto state = inner.state->try_borrow_mut()) {
       inner.view->handle(**state, core::RawInput{std::move(*input), clock_ms()});
-      const model::CursorShape cursor = inner.view->cursor(**state);
+      const core::CursorShape cursor = inner.view->cursor(**state);
       if (cursor != inner.cursor) {
         inner.cursor = cursor;
         window_->set_cursor(cursor);

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "base/ref_cell.h"
-#include "binding/binding.h"
+#include "core/cursor_shape.h"
 #include "core/geom.h"
 #include "core/pixels.h"
 #include "core/raster_source.h"
@@ -30,9 +30,6 @@ inline constexpr double WINDOW_TIMER_MS = 16.0;
 /// The editor ticks at most once in this many ms, however many timers fire.
 inline constexpr double TICK_THROTTLE_MS = 8.0;
 
-/// Milliseconds since the first call in this process.
-double clock_ms();
-
 using EditorCell = base::RefCell<editor::EditorState>;
 
 /// What the plug-in asks of its editor window.
@@ -45,24 +42,6 @@ struct WindowOptions {
   bool zoom_keys = false;
   /// Keys go to the host unless a panel takes text.
   bool keys_to_host = true;
-};
-
-/// The window's parent as the host handed it: the window API and its native handle.
-struct ParentWindow {
-  std::string_view api;
-  uint64_t handle = 0;
-};
-
-/// The platform's window factory.
-class WindowShell {
- public:
-  virtual ~WindowShell() = default;
-  /// Opens a child window of `parent`, `logical` units large at the display's scale, and
-  /// builds its handler during creation on this thread.
-  virtual std::expected<std::unique_ptr<ShellWindow>, std::string> open_child(ParentWindow parent,
-                                                                              std::string_view title,
-                                                                              core::Size logical,
-                                                                              HandlerBuilder builder) = 0;
 };
 
 /// What has to reach the screen at the next draw.
@@ -94,7 +73,7 @@ struct Inner {
   bool zoom_keys;
   bool keys_to_host;
   PresentState present_state = PresentState::full;
-  model::CursorShape cursor = model::CursorShape::arrow;
+  core::CursorShape cursor = core::CursorShape::arrow;
   /// The window as the editor state's paste source and file dialogs reach it: the clipboard
   /// to read and the dialogs' parent. Cleared when the window goes, since the state
   /// outlives it.

@@ -15,12 +15,12 @@ namespace ostrel {
 namespace {
 
 using faceplate::ControlSlot;
-using orvane::model::Binding;
-using orvane::model::Dimmed;
-using orvane::model::ParamKnob;
-using orvane::model::ParamSelector;
-using orvane::model::ParamToggle;
-using orvane::model::Unbound;
+using orvane::binding::Binding;
+using orvane::binding::Dimmed;
+using orvane::binding::ParamKnob;
+using orvane::binding::ParamSelector;
+using orvane::binding::ParamToggle;
+using orvane::binding::Unbound;
 
 // One binding per control, addressed by slot so that the list cannot fall out of order.
 class Slots {

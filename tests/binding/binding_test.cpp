@@ -19,8 +19,10 @@
 #include "core/skin.h"
 #include "support/test_table.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 namespace {
+
+using namespace model;
 
 using core::Control;
 using core::ControlEvent;
@@ -28,12 +30,12 @@ using core::ControlKind;
 using core::Modifiers;
 using core::RawKind;
 using Tag = core::ControlKind::Tag;
-using testing::LEVEL;
-using testing::MODE;
-using testing::PAN;
-using testing::POWER;
-using testing::STEPS;
-using testing::TABLE;
+using model::testing::LEVEL;
+using model::testing::MODE;
+using model::testing::PAN;
+using model::testing::POWER;
+using model::testing::STEPS;
+using model::testing::TABLE;
 
 constexpr std::array<core::Asset, 3> LAYERS{};
 constexpr core::Skin LEVER2{"lever2", std::span(LAYERS).first(2), 270.0f, 0.0f};
@@ -63,7 +65,7 @@ std::vector<std::unique_ptr<Binding>> bindings() {
   // Pan fades while Power is off.
   list.push_back(std::make_unique<Dimmed>(std::vector<uint32_t>{PAN, POWER},
                                           ParamKnob(PAN, 200.0f, 0.1f, 0.01f),
-                                          [](const Model& m) { return m.value(POWER) < 0.5f; }));
+                                          [](const model::Model& m) { return m.value(POWER) < 0.5f; }));
   list.push_back(std::make_unique<Unbound>());
   return list;
 }
@@ -71,7 +73,7 @@ std::vector<std::unique_ptr<Binding>> bindings() {
 // The editor's input path without a window: every raw event goes through the recogniser
 // and its control events straight to the bindings.
 struct Rig {
-  Model model{TABLE};
+  model::Model model{TABLE};
   Controller controller{bindings()};
   core::GestureRecognizer recognizer;
   core::ControlEvents events;
@@ -118,7 +120,7 @@ struct Rig {
   core::ControlState display(core::ControlId id) { return controller.binding(id).display(model); }
 };
 
-constexpr auto ED = EditOrigin::Editor;
+constexpr auto ED = model::EditOrigin::Editor;
 LogEntry begin(uint32_t i) { return {LogKind::Begin, ED, i, 0.0f}; }
 LogEntry value(uint32_t i, float v) { return {LogKind::Value, ED, i, v}; }
 LogEntry end(uint32_t i) { return {LogKind::End, ED, i, 0.0f}; }
@@ -304,4 +306,4 @@ TEST(Bindings, UnboundIgnoresInputAndShowsNothing) {
 }
 
 }  // namespace
-}  // namespace orvane::model
+}  // namespace orvane::binding

@@ -16,33 +16,35 @@
 #include "core/skin.h"
 #include "support/test_table.h"
 
-namespace orvane::model {
+namespace orvane::binding {
 namespace {
+
+using namespace model;
 
 using core::Control;
 using core::ControlKind;
 using Tag = core::ControlKind::Tag;
-using testing::LEVEL;
-using testing::MODE;
-using testing::PAN;
-using testing::POWER;
-using testing::TABLE;
+using model::testing::LEVEL;
+using model::testing::MODE;
+using model::testing::PAN;
+using model::testing::POWER;
+using model::testing::TABLE;
 
 constexpr float INF = std::numeric_limits<float>::infinity();
 
 TEST(Controller, HostValueIsLoggedWithoutGestureOrHistory) {
-  Model model(TABLE);
+  model::Model model(TABLE);
   uint64_t cursor = 0;
   Controller::handle_host(model, HostValue{LEVEL, 3.0f});
   const LogRuns read = model.log().read(cursor);
   ASSERT_EQ(read.size(), 1u);
-  EXPECT_EQ(read[0], (LogEntry{LogKind::Value, EditOrigin::Host, LEVEL, 3.0f}));
+  EXPECT_EQ(read[0], (LogEntry{LogKind::Value, model::EditOrigin::Host, LEVEL, 3.0f}));
   EXPECT_FALSE(model.undo());
 }
 
 TEST(Controller, CompleteHostSetFiltersPairsAndClearsHistory) {
-  Model model(TABLE);
-  Edit edit = model.edit(EditOrigin::Editor);
+  model::Model model(TABLE);
+  model::Edit edit = model.edit(model::EditOrigin::Editor);
   edit.begin(POWER);
   edit.set(POWER, 1.0f);
   edit.end(POWER);
@@ -125,7 +127,7 @@ TEST(ControllerDeathTest, AttachStopsWithTheDiagnosticOfAWrongBinding) {
   cases.push_back({"toggle binding on a stepped param", control("sw", ControlKind::of(Tag::Button)),
                    std::make_unique<ParamToggle>(MODE),
                    "control \"button.sw\" uses ParamToggle on param \"Mode\", which is not a "
-                   "toggle. Make it ParamSpec::toggle(..)"});
+                   "toggle. Make it model::ParamSpec::toggle(..)"});
   cases.push_back({"selector binding on a knob", control("k", ControlKind::of(Tag::Knob)),
                    std::make_unique<ParamSelector>(MODE),
                    "control \"knob.k\" is a knob but is bound with ParamSelector, which drives "
@@ -133,7 +135,7 @@ TEST(ControllerDeathTest, AttachStopsWithTheDiagnosticOfAWrongBinding) {
   cases.push_back({"selector binding on a continuous param",
                    control("s", ControlKind::of(Tag::Selector)), std::make_unique<ParamSelector>(PAN),
                    "control \"selector.s\" uses ParamSelector on param \"Pan\", which is not stepped. "
-                   "Make it ParamSpec::stepped(..), or use a fader for a continuous param"});
+                   "Make it model::ParamSpec::stepped(..), or use a fader for a continuous param"});
   cases.push_back({"selector on a switch with too few frames",
                    control("sw", ControlKind::of(Tag::Toggle), &TWO_FRAMES),
                    std::make_unique<ParamSelector>(MODE),
@@ -146,7 +148,7 @@ TEST(ControllerDeathTest, AttachStopsWithTheDiagnosticOfAWrongBinding) {
                    "controls (scope, meter, canvas). Use the knob's own binding"});
   cases.push_back({"dimmed naming a missing param", control("k", ControlKind::of(Tag::Knob)),
                    std::make_unique<Dimmed>(std::vector<uint32_t>{LEVEL, 12}, ParamKnob(LEVEL, 1, 1, 1),
-                                            [](const Model&) { return true; }),
+                                            [](const model::Model&) { return true; }),
                    "control \"knob.k\" is bound to param 12 but the param table has only 5 entries"});
 
   for (WrongLayout& c : cases) {
@@ -178,7 +180,7 @@ TEST(Controller, AttachFillsInWhatDependsOnControlAndTable) {
       Control{{300, 0, 46, 46}, "scope", nullptr, ControlKind::of(Tag::Scope), 3, {}},
   };
   std::vector<std::unique_ptr<Binding>> list;
-  list.push_back(std::make_unique<ParamKnob>(testing::STEPS, 200.0f, 0.1f, 0.01f));
+  list.push_back(std::make_unique<ParamKnob>(model::testing::STEPS, 200.0f, 0.1f, 0.01f));
   list.push_back(std::make_unique<ParamSelector>(MODE));
   list.push_back(std::make_unique<ParamToggle>(POWER));
   list.push_back(std::make_unique<Unbound>());
@@ -193,4 +195,4 @@ TEST(Controller, AttachFillsInWhatDependsOnControlAndTable) {
 }
 
 }  // namespace
-}  // namespace orvane::model
+}  // namespace orvane::binding

@@ -61,8 +61,8 @@ TEST_F(DialogTest, SaveAsLaysOutItsRowsAndButtons) {
   EXPECT_EQ(cancel_button(dialog.rect()), (core::Rect{220, 108, 72, 22}));
   EXPECT_EQ(confirm_button(dialog.rect()), (core::Rect{298, 108, 72, 22}));
   EXPECT_TRUE(dialog.takes_text());
-  EXPECT_EQ(dialog.cursor({300, 115}), model::CursorShape::pointing_hand);
-  EXPECT_EQ(dialog.cursor({200, 30}), model::CursorShape::arrow);
+  EXPECT_EQ(dialog.cursor({300, 115}), core::CursorShape::pointing_hand);
+  EXPECT_EQ(dialog.cursor({200, 30}), core::CursorShape::arrow);
 }
 
 TEST_F(DialogTest, TheFolderMenuOpensOnTheChoiceAndSharesIt) {

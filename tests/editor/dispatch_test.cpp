@@ -54,7 +54,7 @@ TEST_F(ViewTest, ClicksAndTheWheelFollowEachControlsRule) {
   // Two clicks on Gain `gap` ms apart, after the host moved it to 12 dB.
   const auto clicks_on_gain = [](double gap) {
     return [gap](ViewDriver& d) {
-      d.state.handle_host(model::HostValue{ostrel::index(Param::gain), 12.0f});
+      d.state.handle_host(binding::HostValue{ostrel::index(Param::gain), 12.0f});
       d.click(centre(ControlSlot::gain), 100);
       d.click(centre(ControlSlot::gain), 100 + gap);
     };
@@ -105,7 +105,7 @@ TEST_F(ViewTest, ClicksAndTheWheelFollowEachControlsRule) {
 struct QuietPanel final : Panel {
   core::Rect rect() const override { return {10, 10, 100, 40}; }
   void draw(const core::Pixels&, const core::Transform&) override {}
-  model::CursorShape cursor(core::Point) const override { return model::CursorShape::arrow; }
+  core::CursorShape cursor(core::Point) const override { return core::CursorShape::arrow; }
   Reply input(const core::RawInput&, EditorState&) override { return {}; }
 };
 
@@ -139,7 +139,7 @@ TEST_F(ViewTest, RequestsQueuedByBindingsArePerformedAfterTheirEvents) {
   }
 
   state->model().requests().push_back({.kind = Kind::init});
-  state->handle_host(model::HostValue{ostrel::index(Param::mix), 20.0f});
+  state->handle_host(binding::HostValue{ostrel::index(Param::mix), 20.0f});
   driver.send(key(core::Key::Tag::Escape, 200));
   driver.tick(300);
   EXPECT_EQ(value_of(*state, Param::mix), 100.0f) << "init puts every parameter at its default";

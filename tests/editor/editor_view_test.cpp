@@ -38,9 +38,9 @@ TEST(EditorViewDeathTest, ACanvasWithoutAWidgetStopsTheProgram) {
   static constexpr core::Layout LAYOUT{CONTROLS, {}, {100, 20}};
   std::vector<bridge::EngineMessage> sent;
   std::vector<std::pair<uint32_t, float>> host;
-  std::vector<std::unique_ptr<model::Binding>> bindings;
-  bindings.push_back(std::make_unique<model::ParamKnob>(0, 200.0f, 0.1f, 0.01f));
-  bindings.push_back(std::make_unique<model::Unbound>());
+  std::vector<std::unique_ptr<binding::Binding>> bindings;
+  bindings.push_back(std::make_unique<binding::ParamKnob>(0, 200.0f, 0.1f, 0.01f));
+  bindings.push_back(std::make_unique<binding::Unbound>());
   EditorState state(LAYOUT, TABLE, std::move(bindings), std::make_unique<test_support::RecordingLink>(sent, host));
   EXPECT_DEATH(EditorView(state, std::make_unique<core::EmbeddedRaster>(ostrel::faceplate::FACEPLATE, BACKGROUND)),
                "control \"canvas.scope\" has nothing to paint it: give it a widget with EditorState::set_widget");
@@ -58,7 +58,7 @@ TEST_F(ViewTest, EditsMadeWhileNoViewExistedAreNotRedrawnAgain) {
 
 TEST_F(ViewTest, ThePointerShapeFollowsTheControlUnderIt) {
   ViewDriver driver(*state);
-  using model::CursorShape;
+  using core::CursorShape;
   struct Row {
     const char* name;
     Point at;

@@ -67,9 +67,9 @@ class Player {
 class LiveTest : public ::testing::Test {
  protected:
   std::unique_ptr<EditorState> make(const core::Layout& layout) {
-    std::vector<std::unique_ptr<model::Binding>> bindings;
-    bindings.push_back(std::make_unique<model::ParamKnob>(0, 200.0f, 0.1f, 0.01f));
-    for (size_t i = 1; i < layout.controls.size(); ++i) bindings.push_back(std::make_unique<model::Unbound>());
+    std::vector<std::unique_ptr<binding::Binding>> bindings;
+    bindings.push_back(std::make_unique<binding::ParamKnob>(0, 200.0f, 0.1f, 0.01f));
+    for (size_t i = 1; i < layout.controls.size(); ++i) bindings.push_back(std::make_unique<binding::Unbound>());
     auto link = std::make_unique<test_support::RecordingLink>(sent, host);
     tap = &link->attach_telemetry();
     return std::make_unique<EditorState>(layout, TABLE, std::move(bindings), std::move(link));

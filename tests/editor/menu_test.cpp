@@ -16,7 +16,7 @@ constexpr std::string_view TWELVE[] = {"One", "Two", "Three", "Four", "Five", "S
 constexpr std::string_view WIDE[] = {"A", "A value name a good deal wider than the control it opens from"};
 
 // Reads one parameter and accepts any control, so a layout can place dropdowns anywhere.
-struct MenuBinding final : model::Binding {
+struct MenuBinding final : binding::Binding {
   explicit MenuBinding(uint32_t param) : param(param) {}
   void on_event(const core::ControlEvent&, model::Edit&) override {}
   core::ControlState display(const model::Model&) const override { return {}; }
@@ -40,7 +40,7 @@ core::Control dropdown(core::ControlId id, core::Rect rect) {
 // One surface holding one dropdown at `rect`, bound to `param`.
 struct Surface {
   Surface(core::Size size, core::Rect rect, uint32_t param) : controls{dropdown(0, rect)}, layout{controls, {}, size} {
-    std::vector<std::unique_ptr<model::Binding>> bindings;
+    std::vector<std::unique_ptr<binding::Binding>> bindings;
     bindings.push_back(std::make_unique<MenuBinding>(param));
     state = std::make_unique<EditorState>(layout, PARAMS, std::move(bindings),
                                           std::make_unique<test_support::RecordingLink>(sent, host));

@@ -12,7 +12,7 @@ namespace {
 struct NoPanel final : Panel {
   core::Rect rect() const override { return {}; }
   void draw(const core::Pixels&, const core::Transform&) override {}
-  model::CursorShape cursor(core::Point) const override { return model::CursorShape::arrow; }
+  core::CursorShape cursor(core::Point) const override { return core::CursorShape::arrow; }
   Reply input(const core::RawInput&, EditorState&) override { return {}; }
 };
 

@@ -29,7 +29,7 @@ class TestPanel final : public Panel {
   void draw(const core::Pixels& target, const core::Transform& transform) override {
     fill_rounded(target, rect_, current_theme().panel.rgba(), transform);
   }
-  model::CursorShape cursor(core::Point) const override { return model::CursorShape::pointing_hand; }
+  core::CursorShape cursor(core::Point) const override { return core::CursorShape::pointing_hand; }
   Reply input(const RawInput& input, EditorState&) override {
     static constexpr std::array<const char*, 8> KINDS{"drop", "down", "up", "move", "leave", "wheel", "key", "focus"};
     script_->inputs.emplace_back(KINDS[input.kind.value.index()]);
@@ -155,9 +155,9 @@ TEST_F(PanelTest, APanelsUpdateAndCursorReachTheView) {
   driver.tick(100);
   EXPECT_EQ(driver.render(), (Names{"other"}));
   driver.send(move({250, 90}, 200));
-  EXPECT_EQ(driver.view.cursor(*state), model::CursorShape::pointing_hand);
+  EXPECT_EQ(driver.view.cursor(*state), core::CursorShape::pointing_hand);
   driver.send(move({700, 20}, 210));
-  EXPECT_EQ(driver.view.cursor(*state), model::CursorShape::arrow);
+  EXPECT_EQ(driver.view.cursor(*state), core::CursorShape::arrow);
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST_F(WindowTest, ADragInDevicePixelsMovesTheKnobAndItsCursor) {
   handler.on_event({WindowEvent::PointerMoved{x, y, {}}});
   handler.on_event({WindowEvent::ButtonPressed{{PointerButton::Tag::Left, 0}, {}}});
   for (int i = 0; i < 5; ++i) handler.on_event({WindowEvent::PointerMoved{x, y -= 20.0, {}}});  // 50 logical up
-  EXPECT_EQ(stub->cursors.back(), orvane::model::CursorShape::up_down) << "a knob drags up and down";
+  EXPECT_EQ(stub->cursors.back(), orvane::core::CursorShape::up_down) << "a knob drags up and down";
   handler.on_event({WindowEvent::ButtonReleased{{PointerButton::Tag::Left, 0}, {}}});
   EXPECT_GT(gain(), before);
   EXPECT_GT(stub->redraw_requests, 0);

@@ -1,4 +1,4 @@
-#include "core/page_images.h"
+#include "core/raster/default_page_images.h"
 
 #include <optional>
 

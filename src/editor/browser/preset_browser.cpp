@@ -234,9 +234,9 @@ std::optional<std::string> PresetBrowser::user_message() const {
 
 std::optional<core::Rect> PresetBrowser::opaque() const { return opaque_inside_rim(rect_); }
 
-model::CursorShape PresetBrowser::cursor(core::Point position) const {
-  return places_.row_at(position) || presets_.row_at(position) ? model::CursorShape::pointing_hand
-                                                                : model::CursorShape::arrow;
+core::CursorShape PresetBrowser::cursor(core::Point position) const {
+  return places_.row_at(position) || presets_.row_at(position) ? core::CursorShape::pointing_hand
+                                                                : core::CursorShape::arrow;
 }
 
 float PresetBrowser::places_width() const {

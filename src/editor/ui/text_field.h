@@ -32,7 +32,7 @@ class TextField final : public Panel {
   core::Rect rect() const override { return rect_; }
   void draw(const core::Pixels& target, const core::Transform& transform) override;
   /// The text beam, everywhere.
-  model::CursorShape cursor(core::Point position) const override;
+  core::CursorShape cursor(core::Point position) const override;
   Reply input(const core::RawInput& input, EditorState& state) override;
   /// True unless the text is being asked for outside the window.
   bool takes_text() const override { return !prompted; }

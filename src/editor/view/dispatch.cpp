@@ -72,7 +72,7 @@ void EditorView::perform(EditorState& state, const model::ViewRequest& request) 
       if (!group) {
         base::fatal(fmt::format("a show-tab request names control {}, which is not a tab of a page group: "
                                 "queue show-tab only from a tab's binding",
-                                control != nullptr ? model::svg_id(*control) : std::to_string(request.control)));
+                                control != nullptr ? binding::svg_id(*control) : std::to_string(request.control)));
       }
       state.show_page(*group, control->kind.index);
       return;

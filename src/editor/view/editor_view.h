@@ -40,7 +40,7 @@ inline constexpr core::GestureSettings VIEW_GESTURES{400.0, 500.0, 3.0f};
 inline constexpr double NOTICE_MS = 1500.0;
 
 /// The pointer shape of a control kind whose binding has no preference.
-model::CursorShape kind_cursor(core::ControlKind::Tag kind);
+core::CursorShape kind_cursor(core::ControlKind::Tag kind);
 
 /// The editor view of one open window.
 class EditorView {
@@ -60,7 +60,7 @@ class EditorView {
   /// rectangles repainted, valid until the next render.
   std::span<const core::PixelRect> render(EditorState& state, const core::Pixels& target);
   /// The pointer shape for where the pointer is and what it holds.
-  model::CursorShape cursor(const EditorState& state) const;
+  core::CursorShape cursor(const EditorState& state) const;
   /// True when the top panel wants keyboard text.
   bool takes_text() const;
   /// Draws at `scale` pixels per logical unit from now on; everything is repainted.

@@ -318,7 +318,8 @@ PortalDialog::Status PortalDialog::advance() {
   for (const Response& response : responses_) {
     if (response.sender != portal_ || (response.path != handle_ && response.path != predicted_path_)) continue;
     if (response.code != CHOSEN) return end(DialogResult(std::nullopt));
-    const std::optional<std::string> path = response.uri ? local_file_path(*response.uri, host_name()) : std::nullopt;
+    const std::optional<std::string> path =
+        response.uri ? base::local_file_path(*response.uri, base::host_name()) : std::nullopt;
     if (!path) return end(std::unexpected(std::string("the file dialog chose no local file")));
     return end(DialogResult(*path));
   }

@@ -157,7 +157,7 @@ class X11Window : public ShellWindow {
     const std::array<uint32_t, 2> xembed{0, 1};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, atoms_.xembed_info, atoms_.xembed_info, 32, 2,
                         xembed.data());
-    drop_target_ = std::make_unique<DropTarget>(c, atoms_, window_, screen_->root, host_name(),
+    drop_target_ = std::make_unique<DropTarget>(c, atoms_, window_, screen_->root, base::host_name(),
                                                 [this](const WindowEvent& event) { return deliver(event); });
     drop_target_->announce(top_level());
     if (xcb_cursor_context_new(c, screen_, &cursor_context_) < 0) cursor_context_ = nullptr;
@@ -178,7 +178,7 @@ class X11Window : public ShellWindow {
     return {};
   }
 
-  void set_cursor(model::CursorShape shape) override {
+  void set_cursor(core::CursorShape shape) override {
     const auto index = static_cast<size_t>(shape);
     if (cursor_context_ == nullptr || index >= CURSOR_NAMES.size()) return;
     if (cursors_[index] == XCB_CURSOR_NONE) {
