@@ -155,8 +155,8 @@ function(ostrel_check_includes room files out)
         endif()
         ostrel_is_below(${target_room} ${room} below)
         if(NOT below)
-          message(FATAL_ERROR "${shown}: `${line}` reaches src/${target_room}, which is not below "
-                              "src/${room} in the layer list (cmake/ostrel.cmake): move what both "
+          message(FATAL_ERROR "${shown}: `${line}` reaches src/${target_room}, which is on the same "
+                              "or a higher layer than src/${room} (cmake/ostrel.cmake): move what both "
                               "need into a lower room, or pass it in through an interface of "
                               "src/${room}")
         endif()
@@ -192,8 +192,8 @@ function(ostrel_check_links name room deps included)
         set(dep_room ${CMAKE_MATCH_1})
         ostrel_is_below(${dep_room} ${room} below)
         if(NOT below)
-          message(FATAL_ERROR "${name}: DEPS names ${dep} (src/${dep_room}), which is not below "
-                              "src/${room} in the layer list (cmake/ostrel.cmake): drop it, and move "
+          message(FATAL_ERROR "${name}: DEPS names ${dep} (src/${dep_room}), which is on the same "
+                              "or a higher layer than src/${room} (cmake/ostrel.cmake): drop it, and move "
                               "what src/${room} needs of it into a lower room")
         endif()
       endif()
