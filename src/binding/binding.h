@@ -10,20 +10,16 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
+#include "binding/view_request.h"
 #include "core/control.h"
 #include "core/control_event.h"
 #include "core/control_state.h"
 #include "core/cursor_shape.h"
 #include "model/model.h"
 #include "model/param.h"
-#include "model/view_request.h"
 
 namespace orvane::binding {
-
-static_assert(std::is_same_v<decltype(model::ViewRequest::control), core::ControlId>,
-              "a view request names its control by the id type of core");
 
 /// What every binding does, in slot order.
 class Binding {
@@ -31,7 +27,7 @@ class Binding {
   virtual ~Binding() = default;
 
   /// Applies one of the control's events through an editor edit.
-  virtual void on_event(const core::ControlEvent& event, model::Edit& edit) = 0;
+  virtual void on_event(const core::ControlEvent& event, model::Edit& edit, ViewRequests& requests) = 0;
   /// The value part of the control's display state; the view fills in the interaction flags.
   virtual core::ControlState display(const model::Model& model) const = 0;
   /// The parameters the binding reads, so the editor knows which controls to refresh.

@@ -53,7 +53,7 @@ void Controller::handle_control(model::Model& model, core::ControlId control,
                                 const core::ControlEvent& event) {
   Binding& target = *bindings_[checked(control)];
   model::Edit edit = model.edit(model::EditOrigin::Editor);
-  target.on_event(event, edit);
+  target.on_event(event, edit, requests_);
 }
 
 void Controller::handle_host(model::Model& model, const HostEvent& event) {

@@ -53,11 +53,14 @@ class Controller {
   const Binding& binding(core::ControlId control) const { return *bindings_[checked(control)]; }
   /// The number of bindings, one per control.
   size_t size() const { return bindings_.size(); }
+  /// Requests the bindings left for the editor view; the view takes the whole list.
+  ViewRequests& requests() { return requests_; }
 
  private:
   size_t checked(core::ControlId control) const;
 
   std::vector<std::unique_ptr<Binding>> bindings_;
+  ViewRequests requests_;
 };
 
 }  // namespace orvane::binding

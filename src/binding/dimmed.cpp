@@ -2,7 +2,9 @@
 
 namespace orvane::binding {
 
-void Dimmed::on_event(const core::ControlEvent& event, model::Edit& edit) { binding().on_event(event, edit); }
+void Dimmed::on_event(const core::ControlEvent& event, model::Edit& edit, ViewRequests& requests) {
+  binding().on_event(event, edit, requests);
+}
 
 core::ControlState Dimmed::display(const model::Model& model) const {
   core::ControlState state = binding().display(model);

@@ -27,7 +27,7 @@ class Dimmed : public Binding {
       : inner(std::move(inner)), predicate(std::move(predicate)), params_(std::move(params)) {}
 
   /// Passes the event to the wrapped binding.
-  void on_event(const core::ControlEvent& event, model::Edit& edit) override;
+  void on_event(const core::ControlEvent& event, model::Edit& edit, ViewRequests& requests) override;
   /// The wrapped binding's state, faded while the predicate holds.
   core::ControlState display(const model::Model& model) const override;
   /// The wrapped binding's parameter and those the predicate reads.

@@ -39,7 +39,7 @@ std::expected<void, std::string> ParamKnob::attach(const core::Control& control,
       "ParamKnob", (*param_spec)->name, "a toggle"));
 }
 
-void ParamKnob::on_event(const ControlEvent& event, model::Edit& edit) {
+void ParamKnob::on_event(const ControlEvent& event, model::Edit& edit, ViewRequests&) {
   const model::ParamSpec& param_spec = edit.model().param_spec(param);
   const float current = edit.model().value(param);
   if (const auto* click = event.as<ControlEvent::Click>()) {

@@ -17,7 +17,7 @@ class ParamKnob : public Binding {
       : param(param), span(span), fine(fine), wheel_step(wheel_step) {}
 
   /// Relative drags (fine with shift), a reset on double or command click, wheel nudges.
-  void on_event(const core::ControlEvent& event, model::Edit& edit) override;
+  void on_event(const core::ControlEvent& event, model::Edit& edit, ViewRequests& requests) override;
   /// The knob's position, its arc origin (the middle when bipolar) and its steps.
   core::ControlState display(const model::Model& model) const override;
   /// The one parameter it drives.

@@ -48,7 +48,7 @@ std::expected<void, std::string> ParamSelector::attach(const core::Control& cont
   return {};
 }
 
-void ParamSelector::on_event(const ControlEvent& event, model::Edit& edit) {
+void ParamSelector::on_event(const ControlEvent& event, model::Edit& edit, ViewRequests&) {
   const model::ParamSpec& param_spec = edit.model().param_spec(param);
   const float current = edit.model().value(param);
   if (const auto* press = event.as<ControlEvent::Press>()) {

@@ -17,7 +17,7 @@ class ParamSelector : public Binding {
   explicit ParamSelector(uint32_t param) : param(param) {}
 
   /// A click jumps to the position under the press, a drag slides, the wheel steps once.
-  void on_event(const core::ControlEvent& event, model::Edit& edit) override;
+  void on_event(const core::ControlEvent& event, model::Edit& edit, ViewRequests& requests) override;
   /// The selector's position with one step per position.
   core::ControlState display(const model::Model& model) const override;
   /// The one parameter it drives.

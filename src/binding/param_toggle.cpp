@@ -35,7 +35,7 @@ std::expected<void, std::string> ParamToggle::attach(const core::Control& contro
   return {};
 }
 
-void ParamToggle::on_event(const core::ControlEvent& event, model::Edit& edit) {
+void ParamToggle::on_event(const core::ControlEvent& event, model::Edit& edit, ViewRequests&) {
   if (!event.as<core::ControlEvent::Click>()) {
     return;
   }

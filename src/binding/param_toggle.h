@@ -14,7 +14,7 @@ class ParamToggle : public Binding {
   explicit ParamToggle(uint32_t param) : param(param) {}
 
   /// Every click flips the parameter; a double click flips twice.
-  void on_event(const core::ControlEvent& event, model::Edit& edit) override;
+  void on_event(const core::ControlEvent& event, model::Edit& edit, ViewRequests& requests) override;
   /// The toggle's position with two steps.
   core::ControlState display(const model::Model& model) const override;
   /// The one parameter it drives.

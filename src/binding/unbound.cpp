@@ -4,7 +4,7 @@
 
 namespace orvane::binding {
 
-void Unbound::on_event(const core::ControlEvent& event, model::Edit& edit) {
+void Unbound::on_event(const core::ControlEvent& event, model::Edit& edit, ViewRequests&) {
   (void)event;
   (void)edit;
 }

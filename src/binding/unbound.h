@@ -10,7 +10,7 @@ namespace orvane::binding {
 class Unbound : public Binding {
  public:
   /// Ignores every event.
-  void on_event(const core::ControlEvent& event, model::Edit& edit) override;
+  void on_event(const core::ControlEvent& event, model::Edit& edit, ViewRequests& requests) override;
   /// All zero: the control's widget draws from elsewhere.
   core::ControlState display(const model::Model& model) const override;
   /// None.

@@ -119,6 +119,8 @@ class EditorState {
   model::Model& model() { return model_; }
   const model::Model& model() const { return model_; }
   const binding::Controller& controller() const { return controller_; }
+  /// Requests the bindings left for the view; the view takes the whole list.
+  binding::ViewRequests& view_requests() { return controller_.requests(); }
   const core::Layout& layout() const { return layout_; }
   /// The controls whose binding reads parameter `index`, in layout order.
   std::span<const core::ControlId> param_controls(uint32_t index) const { return param_controls_.at(index); }

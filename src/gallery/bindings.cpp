@@ -7,9 +7,9 @@
 #include "binding/param_selector.h"
 #include "binding/param_toggle.h"
 #include "binding/unbound.h"
+#include "binding/view_request.h"
 #include "gallery/layout.h"
 #include "gallery/params.h"
-#include "model/view_request.h"
 
 namespace gallery {
 namespace {
@@ -19,8 +19,9 @@ using orvane::binding::Binding;
 using orvane::model::Edit;
 using orvane::model::Model;
 using orvane::model::ParamSpec;
-using orvane::model::ViewRequest;
-using Kind = orvane::model::ViewRequestKind;
+using orvane::binding::ViewRequest;
+using orvane::binding::ViewRequests;
+using Kind = orvane::binding::ViewRequestKind;
 using Tag = ControlKind::Tag;
 
 // A vertical drag over the whole range, fine with Shift, one wheel notch a fiftieth.
@@ -33,7 +34,9 @@ constexpr float WHEEL_STEP = 0.02f;
 class Fader final : public Binding {
  public:
   explicit Fader(uint32_t param) : knob_(param, KNOB_SPAN, KNOB_FINE, WHEEL_STEP) {}
-  void on_event(const ControlEvent& event, Edit& edit) override { knob_.on_event(event, edit); }
+  void on_event(const ControlEvent& event, Edit& edit, ViewRequests& requests) override {
+    knob_.on_event(event, edit, requests);
+  }
   orvane::core::ControlState display(const Model& model) const override { return knob_.display(model); }
   std::span<const uint32_t> params() const override { return knob_.params(); }
   std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
@@ -55,7 +58,7 @@ class Fader final : public Binding {
 class Radio final : public Binding {
  public:
   explicit Radio(uint32_t param) : param_(param) {}
-  void on_event(const ControlEvent& event, Edit& edit) override {
+  void on_event(const ControlEvent& event, Edit& edit, ViewRequests&) override {
     if (event.as<ControlEvent::Click>() == nullptr) return;
     edit.begin(param_);
     edit.set(param_, value_);
@@ -85,8 +88,8 @@ class Requester final : public Binding {
  public:
   Requester(Tag kind, ViewRequest request, std::optional<uint32_t> param = std::nullopt)
       : kind_(kind), request_(request), param_(param) {}
-  void on_event(const ControlEvent& event, Edit& edit) override {
-    if (event.as<ControlEvent::Click>() != nullptr) edit.requests().push_back(request_);
+  void on_event(const ControlEvent& event, Edit&, ViewRequests& requests) override {
+    if (event.as<ControlEvent::Click>() != nullptr) requests.push_back(request_);
   }
   orvane::core::ControlState display(const Model& model) const override {
     orvane::core::ControlState state;

@@ -252,7 +252,7 @@ TEST_F(BrowserModel, UpdateCatchesUpOnlyWhenSomethingChanged) {
 TEST_F(BrowserTest, TheViewOpensTheBrowserOnRequestOnlyWithAStore) {
   put(std::nullopt, "Deep");
   ViewDriver driver(*state);
-  state->model().requests().push_back({.kind = model::ViewRequestKind::open_browser});
+  state->view_requests().push_back({.kind = binding::ViewRequestKind::open_browser});
   tick(driver);
   ASSERT_EQ(driver.view.panel_count(), 1u);
   EXPECT_TRUE(driver.view.takes_text());

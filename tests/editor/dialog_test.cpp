@@ -145,7 +145,7 @@ class SaveAsFlow : public ViewTest {
     for (const char c : text) driver.send(typed(static_cast<unsigned char>(c)));
   }
   void request_save_as(ViewDriver& driver) {
-    state->model().requests().push_back({.kind = model::ViewRequestKind::save_as});
+    state->view_requests().push_back({.kind = binding::ViewRequestKind::save_as});
     driver.tick(100);
   }
   test_support::MemoryStore* store = nullptr;
@@ -205,7 +205,7 @@ TEST_F(SaveAsFlow, AnExistingNameAsksBeforeReplacing) {
 
 TEST_F(ViewTest, WithoutAStoreSaveAsOpensNothing) {
   ViewDriver driver(*state);
-  state->model().requests().push_back({.kind = model::ViewRequestKind::save_as});
+  state->view_requests().push_back({.kind = binding::ViewRequestKind::save_as});
   driver.tick(100);
   EXPECT_EQ(driver.view.panel_count(), 0u);
 }

@@ -113,10 +113,10 @@ TEST_F(ViewTest, RequestsQueuedByBindingsArePerformedAfterTheirEvents) {
   ViewDriver driver(*state);
   state->panel_factories.emplace_back(ostrel::faceplate::id(ControlSlot::mix),
                                       [](const EditorState&) { return std::make_unique<QuietPanel>(); });
-  using Kind = model::ViewRequestKind;
+  using Kind = binding::ViewRequestKind;
   struct Row {
     const char* name;
-    model::ViewRequest request;
+    binding::ViewRequest request;
     size_t panels;
     std::optional<std::string> notice;
   } rows[] = {
@@ -131,14 +131,14 @@ TEST_F(ViewTest, RequestsQueuedByBindingsArePerformedAfterTheirEvents) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     state->preset.notice.reset();
-    state->model().requests().push_back(row.request);
+    state->view_requests().push_back(row.request);
     driver.tick(100);
-    EXPECT_TRUE(state->model().requests().empty());
+    EXPECT_TRUE(state->view_requests().empty());
     EXPECT_EQ(driver.view.panel_count(), row.panels);
     EXPECT_EQ(state->preset.notice, row.notice);
   }
 
-  state->model().requests().push_back({.kind = Kind::init});
+  state->view_requests().push_back({.kind = Kind::init});
   state->handle_host(binding::HostValue{ostrel::index(Param::mix), 20.0f});
   driver.send(key(core::Key::Tag::Escape, 200));
   driver.tick(300);

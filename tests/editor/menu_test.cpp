@@ -18,7 +18,7 @@ constexpr std::string_view WIDE[] = {"A", "A value name a good deal wider than t
 // Reads one parameter and accepts any control, so a layout can place dropdowns anywhere.
 struct MenuBinding final : binding::Binding {
   explicit MenuBinding(uint32_t param) : param(param) {}
-  void on_event(const core::ControlEvent&, model::Edit&) override {}
+  void on_event(const core::ControlEvent&, model::Edit&, binding::ViewRequests&) override {}
   core::ControlState display(const model::Model&) const override { return {}; }
   std::span<const uint32_t> params() const override { return {&param, 1}; }
   std::expected<void, std::string> attach(const core::Control&, std::span<const model::ParamSpec>) override {

@@ -189,8 +189,8 @@ TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
   const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
   EXPECT_EQ(key("ArrowDown"), EventReply::ignored);
   const uint32_t stereo = ostrel::index(ostrel::Param::stereo);
-  state.borrow_mut()->model().requests().push_back(
-      {.kind = orvane::model::ViewRequestKind::open_menu, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo), .param = stereo});
+  state.borrow_mut()->view_requests().push_back(
+      {.kind = orvane::binding::ViewRequestKind::open_menu, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo), .param = stereo});
   stub->handler->on_event({WindowEvent::PointerMoved{5, 5, {}}});
   EXPECT_EQ(key("ArrowDown"), EventReply::consumed) << "a menu walks on arrows";
   EXPECT_EQ(key("Escape"), EventReply::consumed);

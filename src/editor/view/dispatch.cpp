@@ -17,7 +17,7 @@ namespace orvane::editor {
 namespace {
 
 using core::ControlEvent;
-using Kind = model::ViewRequestKind;
+using Kind = binding::ViewRequestKind;
 
 bool plain_hover_move(const std::pair<core::ControlId, ControlEvent>& pending) {
   return pending.second.as<ControlEvent::HoverMove>() != nullptr;
@@ -36,9 +36,9 @@ void EditorView::dispatch(EditorState& state) {
   }
   pending_.clear();
   // Step 3: the whole request list, so requests queued while performing wait for the next round.
-  std::vector<model::ViewRequest> requests;
-  requests.swap(state.model().requests());
-  for (const model::ViewRequest& request : requests) perform(state, request);
+  std::vector<binding::ViewRequest> requests;
+  requests.swap(state.view_requests());
+  for (const binding::ViewRequest& request : requests) perform(state, request);
   if (wants_sync || state.model().log().end() != log_end || !requests.empty()) sync(state);
 }
 
@@ -54,7 +54,7 @@ void EditorView::react(core::ControlId control, const ControlEvent& event) {
   }
 }
 
-void EditorView::perform(EditorState& state, const model::ViewRequest& request) {
+void EditorView::perform(EditorState& state, const binding::ViewRequest& request) {
   switch (request.kind) {
     case Kind::open_control_panel: {
       const auto& factories = state.panel_factories;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "binding/binding.h"
+#include "binding/view_request.h"
 #include "core/compositor.h"
 #include "core/control_event.h"
 #include "core/control_state.h"
@@ -29,7 +30,6 @@
 #include "editor/ui/lettering.h"
 #include "editor/ui/panel.h"
 #include "editor/ui/theme.h"
-#include "model/view_request.h"
 
 namespace orvane::editor {
 
@@ -112,7 +112,7 @@ class EditorView {
   void dispatch(EditorState& state);
   // The view's own reaction to a control event: which tooltip it arms or follows.
   void react(core::ControlId control, const core::ControlEvent& event);
-  void perform(EditorState& state, const model::ViewRequest& request);
+  void perform(EditorState& state, const binding::ViewRequest& request);
 
   // Brings the surface up to date with the state: notice, theme, changed values, pages,
   // highlight, editor widgets, panels and tooltip.

@@ -1,11 +1,14 @@
 #pragma once
-// A request a binding leaves for the editor view, which owns what the model cannot do
-// itself (panels, presets, meters). The model only holds the list; the view drains it
+// A request a binding leaves for the editor view, which owns what a binding cannot do
+// itself (panels, presets, meters). The controller only holds the list; the view drains it
 // after each control event and gives the kinds their meaning.
 
 #include <cstdint>
+#include <vector>
 
-namespace orvane::model {
+#include "core/control.h"
+
+namespace orvane::binding {
 
 /// What a request asks the view to do. The values are fixed: a kind beyond the last does
 /// nothing, so products built against a newer framework degrade instead of misfiring.
@@ -33,9 +36,7 @@ struct ViewRequest {
   ViewRequestKind kind = ViewRequestKind::open_menu;
   /// Nonzero means forward.
   uint8_t direction = 0;
-  /// The control that asked, by id (a `core::ControlId`; the model sits below core and
-  /// keeps the plain number).
-  uint16_t control = 0;
+  core::ControlId control = 0;
   uint32_t param = 0;
   /// The target level in dB of a match-level request.
   float value = 0.0f;
@@ -44,4 +45,7 @@ struct ViewRequest {
   friend bool operator==(const ViewRequest&, const ViewRequest&) = default;
 };
 
-}  // namespace orvane::model
+/// The requests left for the view, oldest first.
+using ViewRequests = std::vector<ViewRequest>;
+
+}  // namespace orvane::binding
