@@ -1,7 +1,7 @@
 // The dropdown menu: where it opens for a control, how wide it is, which row it starts
 // on, and what choosing a row does to the parameter, the engine and the undo history.
 
-#include "editor/ui/dropdown_menu.h"
+#include "editor/dropdown_menu.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "binding/controller.h"
 #include "editor/browser/preset_browser.h"
 #include "editor/browser/save_as_dialog.h"
-#include "editor/ui/dropdown_menu.h"
+#include "editor/dropdown_menu.h"
 #include "editor/view/editor_view.h"
 
 namespace orvane::editor {

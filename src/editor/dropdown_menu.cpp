@@ -1,4 +1,4 @@
-#include "editor/ui/dropdown_menu.h"
+#include "editor/dropdown_menu.h"
 
 #include <algorithm>
 #include <cmath>
