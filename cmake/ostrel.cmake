@@ -16,9 +16,7 @@ set(OSTREL_LAYERS
 # are the room named like the folder, and a subfolder not named here belongs to the room
 # around it.
 set(OSTREL_ROOMS_core "core" "core/raster" "core/widgets")
-# editor/ui stays in the editor's own room while its text field and dropdown menu still
-# read the editor state.
-set(OSTREL_ROOMS_editor "editor" "editor/browser" "editor/view")
+set(OSTREL_ROOMS_editor "editor/ui" "editor" "editor/browser" "editor/view")
 set(OSTREL_ROOMS_native "native/present" "native/dialogs" "native" "native/x11 native/stub")
 set(OSTREL_ROOMS_clap "clap/abi" "clap")
 set(OSTREL_ROOMS_ostrel "ostrel" "ostrel/entry")
@@ -28,7 +26,7 @@ set(OSTREL_ROOMS_gallery "gallery" "gallery/entry")
 set(OSTREL_ROOM_TARGETS
   base=orvane_base bridge=orvane_bridge model=orvane_model marl/dsp=marl_dsp core=orvane_core
   core/raster=orvane_core_raster core/widgets=orvane_core_widgets binding=orvane_binding
-  text=orvane_text presets=orvane_presets editor=orvane_editor
+  text=orvane_text presets=orvane_presets editor/ui=orvane_editor_ui editor=orvane_editor
   editor/browser=orvane_editor_browser editor/view=orvane_editor_view marl/ui=marl_ui
   native/present=orvane_native_present native/dialogs=orvane_native_dialogs native=orvane_native
   native/x11=orvane_native_x11 native/stub=orvane_native_stub clap/abi=orvane_clap_abi clap=orvane_clap

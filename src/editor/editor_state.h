@@ -23,17 +23,13 @@
 #include "editor/preset_session.h"
 #include "editor/random.h"
 #include "editor/ui/panel.h"
+#include "editor/ui/text_sources.h"
 #include "editor/ui/theme.h"
 #include "model/model.h"
 #include "model/param.h"
 #include "model/ui_entry.h"
 
 namespace orvane::editor {
-
-class EditorState;
-
-/// Reads the clipboard's text for a paste shortcut; nothing when there is none to paste.
-using PasteSource = std::function<std::optional<std::string>(const EditorState& state)>;
 
 /// The editor state of one plug-in instance.
 class EditorState {
@@ -141,6 +137,8 @@ class EditorState {
   double now = 0.0;
   /// Where paste shortcuts read the clipboard; without one they do nothing.
   std::shared_ptr<PasteSource> paste_source;
+  /// What this state's text fields paste from and prompt with.
+  TextSources text_sources() const { return {paste_source, preset.prompter}; }
   /// Last pointer position over the editor, in logical units.
   std::optional<std::pair<float, float>> pointer;
 

@@ -21,7 +21,7 @@ constexpr core::Modifiers CONTROL{false, false, true, true};
 
 class TextFieldTest : public ViewTest {
  protected:
-  TextField field(std::string_view text) { return TextField({10, 10, 120, 20}, text); }
+  TextField field(std::string_view text) { return TextField({10, 10, 120, 20}, text, {}, state->text_sources()); }
   Reply send(TextField& f, const RawInput& input) { return f.input(input, *state); }
   void type(TextField& f, std::string_view text) {
     for (const char c : text) send(f, typed(static_cast<unsigned char>(c)));
@@ -95,7 +95,7 @@ TEST_F(TextFieldTest, PastingTrimsTheEndsAndTurnsControlCharactersIntoSpaces) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    state->paste_source = std::make_shared<PasteSource>([&](const EditorState&) { return row.clipboard; });
+    state->paste_source = std::make_shared<PasteSource>([&] { return row.clipboard; });
     TextField f = field("xyzo");
     f.select(1, 3);
     const Reply reply = send(f, typed('v', CONTROL));
@@ -173,10 +173,10 @@ struct FakePrompter final : TextPrompter {
 
 TEST_F(TextFieldTest, APrompterAnswersInsteadOfTheKeyboard) {
   TextField f = field("Old");
-  EXPECT_FALSE(f.ask(*state)) << "no prompter";
+  EXPECT_FALSE(f.ask()) << "no prompter";
   EXPECT_TRUE(f.takes_text());
   auto prompter = std::make_shared<FakePrompter>();
-  state->preset.prompter = prompter;
+  f.sources.prompter = prompter;
   std::string committed;
   f.on_commit = [&](std::string text, EditorState&) { return committed = std::move(text), Reply{}; };
   EXPECT_TRUE(std::holds_alternative<Reply::Ignore>(f.poll(*state).value)) << "pending";

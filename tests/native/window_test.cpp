@@ -169,7 +169,7 @@ TEST_F(WindowTest, PastesReadTheWindowsClipboardWhileItIsOpen) {
   const auto paste = [&] {
     auto borrowed = state.borrow();
     const auto& source = borrowed->paste_source;
-    return source ? (*source)(*borrowed) : std::nullopt;
+    return source ? (*source)() : std::nullopt;
   };
   {
     EmbeddedWindow window = open();
