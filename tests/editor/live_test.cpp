@@ -13,14 +13,14 @@
 
 #include "binding/param_knob.h"
 #include "binding/unbound.h"
-#include "core/widget_render.h"
 #include "core/widgets/meter.h"
 #include "editor/view/editor_view.h"
 #include "host/alloc_counter.h"
 #include "host/audio_block.h"
 #include "support/recording_link.h"
 #include "support/solid_raster.h"
-#include "view_fixture.h"
+#include "support/view_fixture.h"
+#include "support/widget_render.h"
 
 namespace orvane::editor {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bridge/native.h"
-#include "core/widget_render.h"
 #include "editor/editor_state.h"
+#include "support/widget_render.h"
 
 namespace marl::ui {
 namespace {
