@@ -14,6 +14,7 @@
 #include "core/pixels.h"
 #include "core/transform.h"
 #include "core/widget.h"
+#include "support/pixel_match.h"
 
 namespace orvane::core {
 
@@ -82,16 +83,6 @@ inline uint32_t over(uint32_t top, uint32_t bottom) {
   const auto mix = [&](uint32_t t, uint32_t b) { return t + (b * keep + 127) / 255; };
   return argb(mix(alpha_of(top), alpha_of(bottom)), mix(red_of(top), red_of(bottom)),
               mix(green_of(top), green_of(bottom)), mix(blue_of(top), blue_of(bottom)));
-}
-
-/// True when every channel of `a` is within `tolerance` of `b`'s.
-inline bool near(uint32_t a, uint32_t b, int tolerance = 1) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int ca = static_cast<int>((a >> shift) & 0xFF);
-    const int cb = static_cast<int>((b >> shift) & 0xFF);
-    if (std::abs(ca - cb) > tolerance) return false;
-  }
-  return true;
 }
 
 /// True when the pixel shows the orange accent at any coverage: red well above blue,

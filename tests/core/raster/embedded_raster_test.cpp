@@ -11,6 +11,7 @@
 #include "core/raster/png.h"
 #include "core/raster/raster_stats.h"
 #include "core/raster/store.h"
+#include "support/pixel_match.h"
 #include "support/png_encode.h"
 
 namespace orvane::core {
@@ -48,13 +49,6 @@ RasterStats cost_of(const std::function<void()>& make) {
 // Runs `body` on a new thread, whose asset store is fresh.
 void with_fresh_store(const std::function<void()>& body) { std::thread(body).join(); }
 
-bool near(uint32_t a, uint32_t b) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1) return false;
-  }
-  return true;
-}
-
 TEST(EmbeddedRaster, MakesTheExactSizeFromTheBestVariantAndResamplesOnlyWhenNeeded) {
   struct Case {
     float scale;
@@ -78,7 +72,7 @@ TEST(EmbeddedRaster, MakesTheExactSizeFromTheBestVariantAndResamplesOnlyWhenNeed
     EXPECT_EQ(cost.decodes, 1u);
     EXPECT_EQ(cost.resamples, c.resamples);
     for (const auto& [x, y] : {std::pair{0u, 0u}, {c.width / 2, c.height / 2}, {c.width - 1, c.height - 1}}) {
-      EXPECT_PRED2(near, image->at(x, y), premultiplied(c.variant.r, c.variant.g, c.variant.b, 255))
+      EXPECT_TRUE(near(image->at(x, y), premultiplied(c.variant.r, c.variant.g, c.variant.b, 255)))
           << "at (" << x << ", " << y << ")";
     }
     EXPECT_FALSE(raster.provisional());

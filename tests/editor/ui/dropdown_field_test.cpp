@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "editor/ui/theme.h"
+#include "support/pixel_match.h"
 
 namespace orvane::editor {
 namespace {
@@ -43,8 +44,6 @@ core::Image drawn(std::span<const std::string_view> labels, float value, uint16_
   field.draw(frame.pixels(), {5, 5, 100, 20}, core::Transform::scale_then_translate(SCALE, 0, 0), state);
   return frame;
 }
-
-bool same(const core::Image& a, const core::Image& b) { return std::ranges::equal(a.words(), b.words()); }
 
 TEST(DropDownField, NamesThePositionNearestTheValue) {
   const core::Image frame_only = drawn(MODES, NAN, 3);
