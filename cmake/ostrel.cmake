@@ -1,7 +1,7 @@
-# One static library per subsystem folder, and one GoogleTest executable per test folder.
+# One static library per room of src/, and one GoogleTest executable per test folder.
 
 # The layers, lowest first. A folder of src/ may use only folders of an earlier line, so
-# two folders on one line never see each other. `shell` (the format-neutral instance core
+# two folders on one line never see each other (marl/dsp and marl/ui count as two folders). `shell` (the format-neutral instance core
 # both plug-in shells will call) and `lv2` have no folder yet; their places are kept.
 set(OSTREL_LAYERS
   "base"
@@ -37,7 +37,7 @@ set(OSTREL_PACKAGE_TARGETS
   fmt=PkgConfig::FMT utf8proc=PkgConfig::UTF8PROC cairo=PkgConfig::CAIRO
   ft2build=PkgConfig::FREETYPE spng=PkgConfig::SPNG sndfile=PkgConfig::SNDFILE xcb=PkgConfig::XCB
   xkbcommon=PkgConfig::XKBCOMMON dbus=PkgConfig::DBUS)
-# Headers the build writes, included by bare name.
+# Headers the build writes, which no source folder holds.
 set(OSTREL_GENERATED_HEADERS build_stamp.h ostrel/artwork.h)
 # Headers a package names by macro (FreeType's, after <ft2build.h>).
 set(OSTREL_MACRO_INCLUDES FT_ADVANCES_H FT_ERRORS_H FT_FREETYPE_H FT_TRUETYPE_TABLES_H FT_TRUETYPE_TAGS_H)
