@@ -255,8 +255,18 @@ endfunction()
 # One GoogleTest executable per test folder, named test_<folder>. LABELS marks tests that
 # need something beyond the machine itself (`display`: an X server), so they can be run,
 # or left out, on their own.
+# Test folders that link the product: its own tests, the shell's and the host's tests of the
+# built module, and framework tests still driven on Ostrel's faceplate until they have a
+# test layout of their own. Any other test folder proves the framework without the product.
+set(OSTREL_PRODUCT_TEST_FOLDERS ostrel clap host/gui
+  editor editor/ui editor/browser editor/view native native/dialogs native/x11)
+
 function(ostrel_test_folder folder)
   cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "DEPS;LABELS" ${ARGN})
+  if(NOT folder IN_LIST OSTREL_PRODUCT_TEST_FOLDERS AND (ostrel IN_LIST ARG_DEPS OR ostrel_snapshot IN_LIST ARG_DEPS))
+    message(FATAL_ERROR "tests/${folder} links the product: give the framework's tests a test layout of their "
+                        "own (or the gallery's), or move the product's tests to tests/ostrel")
+  endif()
   string(REPLACE "/" "_" exe test_${folder})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
   if(NOT srcs)
