@@ -22,6 +22,11 @@ set(OSTREL_ROOMS_clap "clap/abi" "clap")
 set(OSTREL_ROOMS_ostrel "ostrel" "ostrel/entry")
 set(OSTREL_ROOMS_gallery "gallery" "gallery/entry")
 
+# The platform backends know the shell's interfaces and nothing else of native/ or above:
+# what each may include, as rooms or single files of src/.
+set(OSTREL_REACH_native_x11 base core native/present native/shell.h native/window_event.h)
+set(OSTREL_REACH_native_stub base core native/present native/shell.h native/window_event.h)
+
 # The target each room builds.
 set(OSTREL_ROOM_TARGETS
   base=orvane_base bridge=orvane_bridge model=orvane_model marl/dsp=marl_dsp core=orvane_core
@@ -150,6 +155,13 @@ function(ostrel_check_includes room files out)
         endif()
         if(target_room STREQUAL room)
           continue()
+        endif()
+        string(REPLACE "/" "_" reach_key ${room})
+        if(DEFINED OSTREL_REACH_${reach_key} AND NOT path IN_LIST OSTREL_REACH_${reach_key}
+           AND NOT target_room IN_LIST OSTREL_REACH_${reach_key})
+          message(FATAL_ERROR "${shown}: `${line}` reaches beyond what src/${room} may know "
+                              "(${OSTREL_REACH_${reach_key}}): a platform backend talks to the editor "
+                              "only through native/shell.h; add what it needs there")
         endif()
         ostrel_is_below(${target_room} ${room} below)
         if(NOT below)
