@@ -221,6 +221,14 @@ function(ostrel_check_links name room deps included)
   endif()
 endfunction()
 
+# Compiles `target`'s sources in batches (OSTREL_UNITY). A source that cannot share a
+# batch sets SKIP_UNITY_BUILD_INCLUSION.
+function(ostrel_batch_sources target)
+  if(OSTREL_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OSTREL_UNITY_BATCH})
+  endif()
+endfunction()
+
 # A library `name` of the room src/<DIR>: its files and those of its subfolders that are no
 # room of their own. It links exactly DEPS, which must be what the files include and lie on
 # lower layers; an INTERFACE library when the room has headers only.
@@ -254,6 +262,7 @@ function(ostrel_subsystem name)
   endif()
   if(srcs)
     add_library(${name} STATIC ${srcs})
+    ostrel_batch_sources(${name})
     target_include_directories(${name} PUBLIC ${root})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   else()
@@ -287,6 +296,10 @@ function(ostrel_test_folder folder)
     message(FATAL_ERROR "tests/${folder} has no *_test.cpp files")
   endif()
   add_executable(${exe} ${srcs})
+  ostrel_batch_sources(${exe})
+  # The tests check the libraries' code as it ships (-O2); their own code needs no more
+  # than -O1 and line tables, which compile in about half the time.
+  target_compile_options(${exe} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
   target_include_directories(${exe} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${exe} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   set(properties TIMEOUT 300)

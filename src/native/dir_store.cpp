@@ -28,10 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::unexpected<std::string> failure(const fs::path& path, int code) {
-  return std::unexpected(path.string() + ": " + base::os_error(code));
-}
-
 // Metadata of the entry itself: a final symbolic link is not followed.
 std::optional<struct stat> entry_stat(const fs::path& path) {
   struct stat info {};
@@ -164,9 +160,9 @@ std::optional<fs::path> DirStore::default_for(std::string_view /*vendor*/,
 std::expected<fs::path, std::string> DirStore::root() const {
   std::error_code ec;
   fs::create_directories(root_, ec);
-  if (ec) return failure(root_, ec.value());
+  if (ec) return base::os_failure(root_, ec.value());
   fs::path canonical = fs::canonical(root_, ec);
-  if (ec) return failure(root_, ec.value());
+  if (ec) return base::os_failure(root_, ec.value());
   return canonical;
 }
 
@@ -178,7 +174,7 @@ std::expected<base::UniqueFd, std::string> DirStore::open_root() const {
   auto canonical_root = root();
   if (!canonical_root) return std::unexpected(std::move(canonical_root.error()));
   base::UniqueFd top(::open(canonical_root->c_str(), DIRECTORY_FLAGS));
-  if (!top) return failure(root_, errno);
+  if (!top) return base::os_failure(root_, errno);
   return top;
 }
 
@@ -187,7 +183,7 @@ std::expected<base::UniqueFd, std::string> DirStore::open_directory(
   // A folder is one component; refusing a link here is what keeps a folder swapped for one
   // after the containment check from leading the write outside the root.
   base::UniqueFd dir(::openat(root, folder ? folder->c_str() : ".", DIRECTORY_FLAGS | O_NOFOLLOW));
-  if (!dir) return failure(directory(folder), errno);
+  if (!dir) return base::os_failure(directory(folder), errno);
   return dir;
 }
 
@@ -200,7 +196,7 @@ presets::StoreResult DirStore::ensure_within(const fs::path& dir) const {
   if (!canonical_root) return std::unexpected(std::move(canonical_root.error()));
   std::error_code ec;
   const fs::path canonical = fs::canonical(dir, ec);
-  if (ec) return failure(dir, ec.value());
+  if (ec) return base::os_failure(dir, ec.value());
   if (!beneath_or_at(canonical, *canonical_root)) {
     return std::unexpected(dir.string() + " is outside the preset folder " +
                            canonical_root->string());
@@ -222,8 +218,8 @@ std::expected<fs::path, std::string> DirStore::existing_folder(std::string_view 
   std::error_code candidate_ec;
   const auto canonical_root = fs::canonical(root_, root_ec);
   const auto canonical = fs::canonical(candidate, candidate_ec);
-  if (root_ec) return failure(root_, root_ec.value());
-  if (candidate_ec) return failure(candidate, candidate_ec.value());
+  if (root_ec) return base::os_failure(root_, root_ec.value());
+  if (candidate_ec) return base::os_failure(candidate, candidate_ec.value());
   if (canonical == canonical_root) {
     return std::unexpected(fmt::format("\"{}\" is the preset folder itself, not a folder in it", name));
   }
@@ -270,7 +266,7 @@ presets::StoreResult DirStore::relocate(const presets::PresetPath& from, const p
   if (const auto error =
           publish(from_dir->get(), file_name(from.name), to_dir->get(), file_name(to.name), mode)) {
     if (*error == EEXIST) return preset_taken(to);
-    return failure(source, *error);
+    return base::os_failure(source, *error);
   }
   return {};
 }
@@ -344,7 +340,7 @@ presets::StoreResult DirStore::remove(const presets::PresetPath& path) {
   if (!top) return std::unexpected(top.error());
   const auto dir = open_directory(top->get(), valid->folder);
   if (!dir) return std::unexpected(dir.error());
-  if (::unlinkat(dir->get(), file_name(valid->name).c_str(), 0) != 0) return failure(target, errno);
+  if (::unlinkat(dir->get(), file_name(valid->name).c_str(), 0) != 0) return base::os_failure(target, errno);
   return {};
 }
 
@@ -357,7 +353,7 @@ presets::StoreResult DirStore::add_folder(std::string_view name) {
   const fs::path candidate = root_ / *valid;
   if (entry_stat(candidate)) return folder_taken(*valid);
   // Another program may make it between the look and here.
-  if (::mkdir(candidate.c_str(), 0777) != 0) return errno == EEXIST ? folder_taken(*valid) : failure(candidate, errno);
+  if (::mkdir(candidate.c_str(), 0777) != 0) return errno == EEXIST ? folder_taken(*valid) : base::os_failure(candidate, errno);
   return {};
 }
 
@@ -377,12 +373,12 @@ presets::StoreResult DirStore::rename_folder(std::string_view old_name, std::str
     const bool own = base::ascii_iequal(old_name, *valid) && source_info &&
                      same_file(*source_info, *target_info);
     if (!own) return folder_taken(*valid);
-    if (::rename(from->c_str(), to.c_str()) != 0) return failure(*from, errno);
+    if (::rename(from->c_str(), to.c_str()) != 0) return base::os_failure(*from, errno);
     return {};
   }
   if (const auto error = rename_no_replace(*from, to)) {
     if (*error == EEXIST || *error == ENOTEMPTY) return folder_taken(*valid);
-    return failure(*from, *error);
+    return base::os_failure(*from, *error);
   }
   return {};
 }
@@ -392,7 +388,7 @@ presets::StoreResult DirStore::remove_folder(std::string_view name) {
   if (!dir) return std::unexpected(dir.error());
   std::error_code ec;
   fs::remove_all(*dir, ec);
-  if (ec) return failure(*dir, ec.value());
+  if (ec) return base::os_failure(*dir, ec.value());
   return {};
 }
 

@@ -46,10 +46,6 @@ struct Staged {
   Publish mode;
 };
 
-std::unexpected<std::string> failure(const fs::path& path, int code) {
-  return std::unexpected(path.string() + ": " + base::os_error(code));
-}
-
 // The presets renamed into one open folder whose entries are not yet known to be on disk.
 struct Renamed {
   fs::path dir_path;
@@ -72,7 +68,7 @@ void commit(std::vector<Staged>& staged, std::vector<presets::WriteResult>& resu
     if (const int closed = one.temporary.file.close(); closed != 0 && !errors[i]) errors[i] = closed;
     if (errors[i]) {
       ::unlinkat(one.dir, one.temporary.name.c_str(), 0);
-      results[one.index] = failure(one.dir_path / one.temporary.name, *errors[i]);
+      results[one.index] = base::os_failure(one.dir_path / one.temporary.name, *errors[i]);
       continue;
     }
     if (const auto error = publish(one.dir, one.temporary.name, one.dir, one.target, one.mode)) {
@@ -82,7 +78,7 @@ void commit(std::vector<Staged>& staged, std::vector<presets::WriteResult>& resu
         continue;
       }
       // As in a single write, a temporary file that cannot be moved into place stays.
-      results[one.index] = failure(one.dir_path / one.target, *error);
+      results[one.index] = base::os_failure(one.dir_path / one.target, *error);
       continue;
     }
     results[one.index] = presets::Written::stored;
@@ -99,7 +95,7 @@ void sync_folders(std::map<int, Renamed>& renamed, std::vector<presets::WriteRes
     const auto error = sync_directory(dir);
     if (!error) continue;
     for (const size_t i : folder.indices) {
-      if (results[i]) results[i] = failure(folder.dir_path, *error);
+      if (results[i]) results[i] = base::os_failure(folder.dir_path, *error);
     }
   }
   renamed.clear();
@@ -148,7 +144,7 @@ std::vector<presets::WriteResult> DirStore::write_all(std::span<const presets::P
     const std::string target = file(*valid).filename().string();
     auto temporary = write_temporary(dir, target, writes[i].text);
     if (!temporary) {
-      results[i] = failure(dir_path / temporary.error().name, temporary.error().code);
+      results[i] = base::os_failure(dir_path / temporary.error().name, temporary.error().code);
       continue;
     }
     staged.push_back(Staged{.index = i,

@@ -20,7 +20,7 @@
 #include "support/test_table.h"
 
 namespace orvane::binding {
-namespace {
+namespace binding_test {
 
 using namespace model;
 
@@ -305,5 +305,5 @@ TEST(Bindings, UnboundIgnoresInputAndShowsNothing) {
   EXPECT_TRUE(rig.controller.binding(DISPLAY).params().empty());
 }
 
-}  // namespace
+}  // namespace binding_test
 }  // namespace orvane::binding

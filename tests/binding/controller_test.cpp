@@ -17,7 +17,7 @@
 #include "support/test_table.h"
 
 namespace orvane::binding {
-namespace {
+namespace controller_test {
 
 using namespace model;
 
@@ -194,5 +194,5 @@ TEST(Controller, AttachFillsInWhatDependsOnControlAndTable) {
   EXPECT_EQ(selector.geometry.t, 20.0f);  // min(0.6 * 40, 0.25 * 80)
 }
 
-}  // namespace
+}  // namespace controller_test
 }  // namespace orvane::binding

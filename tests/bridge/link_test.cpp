@@ -12,7 +12,7 @@
 #include "bridge/side.h"
 
 namespace orvane::bridge {
-namespace {
+namespace link_test {
 
 std::vector<float> ramp(size_t n, float start) {
   std::vector<float> values(n);
@@ -214,5 +214,5 @@ TEST(BridgeDeath, IndicesBeyondTheTableAreProgrammingErrors) {
   EXPECT_DEATH(ends.ui.send(EngineMessage::value(4, 1.0f)), "shared word index out of range");
 }
 
-}  // namespace
+}  // namespace link_test
 }  // namespace orvane::bridge

@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace orvane::bridge {
-namespace {
+namespace ring_test {
 
 TEST(Ring, HoldsExactlyItsCapacityAndKeepsOrderAcrossTheWrap) {
   for (size_t capacity : {1u, 3u, 1024u}) {
@@ -40,5 +40,5 @@ TEST(RingDeath, ZeroCapacityIsAProgrammingError) {
   EXPECT_DEATH(make_ring<uint32_t>(0), "a ring needs a capacity of at least one item");
 }
 
-}  // namespace
+}  // namespace ring_test
 }  // namespace orvane::bridge

@@ -14,7 +14,7 @@
 #include "bridge/native.h"
 
 namespace orvane::bridge {
-namespace {
+namespace stress_test {
 
 constexpr size_t PARAMS = 10;
 
@@ -211,5 +211,5 @@ TEST(BridgeStress, FramesAreNeverTornAndPeaksNeverExceedTheSignal) {
   EXPECT_GT(frames_seen, 0u);
 }
 
-}  // namespace
+}  // namespace stress_test
 }  // namespace orvane::bridge

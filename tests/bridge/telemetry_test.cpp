@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace orvane::bridge {
-namespace {
+namespace telemetry_test {
 
 using L = TelemetryLayout;
 
@@ -284,5 +284,5 @@ TEST(TelemetryDeath, OversizedFramesAndShortRegionsAreProgrammingErrors) {
       "telemetry region too short");
 }
 
-}  // namespace
+}  // namespace telemetry_test
 }  // namespace orvane::bridge

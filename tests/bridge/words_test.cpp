@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace orvane::bridge {
-namespace {
+namespace words_test {
 
 TEST(Words, ReadModifyWriteOperationsReturnThePreviousWord) {
   WordArray words = WordArray::zeroed(4);
@@ -81,5 +81,5 @@ TEST(WordsDeath, AccessOutsideTheArrayIsAProgrammingError) {
   EXPECT_DEATH(words.load_range(4, std::span(out).first(0)), "shared word range out of range");
 }
 
-}  // namespace
+}  // namespace words_test
 }  // namespace orvane::bridge

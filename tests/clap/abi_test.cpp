@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace orvane::clap::abi {
-namespace {
+namespace abi_test {
 
 TEST(ClapAbi, VersionIsStableOneTwo) {
   EXPECT_EQ(CLAP_VERSION.major, 1u);
@@ -123,5 +123,5 @@ TEST(ClapAbi, EventsAreReadBackThroughTheirHeader) {
   EXPECT_EQ(copy.header.time, 12u);
 }
 
-}  // namespace
+}  // namespace abi_test
 }  // namespace orvane::clap::abi

@@ -10,7 +10,7 @@
 #include "ostrel/params.h"
 
 namespace ostrel_test {
-namespace {
+namespace editor_link_test {
 
 using orvane::host::AudioBlock;
 
@@ -103,5 +103,5 @@ TEST_F(InProcessTest, AudioThreadNeverAllocatesWithEditorTraffic) {
   EXPECT_EQ(orvane::host::audio_allocations() + orvane::host::audio_frees(), before);
 }
 
-}  // namespace
+}  // namespace editor_link_test
 }  // namespace ostrel_test

@@ -8,7 +8,7 @@
 #include "clap/abi/abi.h"
 #include "host/host.h"
 
-namespace {
+namespace entry_test {
 
 namespace abi = orvane::clap::abi;
 
@@ -98,4 +98,4 @@ TEST_F(EntryTest, CreatePluginOnlyForItsExactId) {
   plugin->destroy(plugin);  // destroying without init is allowed
 }
 
-}  // namespace
+}  // namespace entry_test

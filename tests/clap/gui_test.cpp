@@ -4,7 +4,7 @@
 #include "clap/abi/ext/gui.h"
 #include "in_process_fixture.h"
 
-namespace {
+namespace gui_test {
 
 using ostrel_test::InProcessTest;
 namespace abi = orvane::clap::abi;
@@ -101,4 +101,4 @@ TEST_F(GuiTest, AParentWithoutAnX11HandleIsRefusedAndChangesNothing) {
   EXPECT_TRUE(gui().hide(plugin));
 }
 
-}  // namespace
+}  // namespace gui_test

@@ -11,7 +11,7 @@
 #include "plugin_fixture.h"
 
 namespace ostrel_test {
-namespace {
+namespace instance_test {
 
 using orvane::host::Host;
 
@@ -133,5 +133,5 @@ TEST(ParamTableCheck, BrokenTablesFailInitWithTheirDetailOnStderr) {
   }
 }
 
-}  // namespace
+}  // namespace instance_test
 }  // namespace ostrel_test

@@ -8,7 +8,7 @@
 #include "plugin_fixture.h"
 
 namespace ostrel_test {
-namespace {
+namespace params_test {
 
 TEST_F(PluginTest, InfoDescribesTheTableInPlainUnits) {
   EXPECT_EQ(params().count(plugin()), 10u);
@@ -97,5 +97,5 @@ TEST_F(PluginTest, GetValueStartsAtTheDefaults) {
   EXPECT_FALSE(params().get_value(plugin(), 11, &value));
 }
 
-}  // namespace
+}  // namespace params_test
 }  // namespace ostrel_test

@@ -13,7 +13,7 @@
 #include "support/finish_drop.h"
 
 namespace ostrel_test {
-namespace {
+namespace preset_drop_test {
 
 namespace fs = std::filesystem;
 
@@ -77,5 +77,5 @@ TEST_F(PresetDropTest, DroppedLibraryLandsInThePresetDirectory) {
   EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::mix)), before);
 }
 
-}  // namespace
+}  // namespace preset_drop_test
 }  // namespace ostrel_test

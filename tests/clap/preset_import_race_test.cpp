@@ -19,7 +19,7 @@
 #include "support/run_together.h"
 
 namespace ostrel_test {
-namespace {
+namespace preset_import_race_test {
 
 namespace fs = std::filesystem;
 
@@ -84,5 +84,5 @@ TEST_F(PresetImportRace, TwoEditorsImportingTheSameNamesAtOnceKeepEveryPreset) {
   }
 }
 
-}  // namespace
+}  // namespace preset_import_race_test
 }  // namespace ostrel_test

@@ -16,7 +16,7 @@
 #include "plugin_fixture.h"
 
 namespace ostrel_test {
-namespace {
+namespace process_test {
 
 using orvane::host::AudioBlock;
 
@@ -316,5 +316,5 @@ TEST_F(ProcessTest, AudioThreadNeverAllocates) {
   EXPECT_EQ(orvane::host::audio_allocations() + orvane::host::audio_frees(), before);
 }
 
-}  // namespace
+}  // namespace process_test
 }  // namespace ostrel_test

@@ -15,7 +15,7 @@
 #include "ostrel/params.h"
 
 namespace ostrel_test {
-namespace {
+namespace state_blob_test {
 
 using namespace orvane::clap;
 using orvane::model::UiEntry;
@@ -303,5 +303,5 @@ TEST(StateBlob, RandomBytesNeverCrash) {
   }
 }
 
-}  // namespace
+}  // namespace state_blob_test
 }  // namespace ostrel_test

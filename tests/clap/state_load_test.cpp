@@ -16,7 +16,7 @@
 #include "ostrel/params.h"
 
 namespace ostrel_test {
-namespace {
+namespace state_load_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -205,5 +205,5 @@ TEST_F(StateLoadTest, TheAudioThreadTakesLoadsAndTheEditsAfterThemWithoutAllocat
   EXPECT_GE(values_seen, 300u) << "every block's edit reached the host";
 }
 
-}  // namespace
+}  // namespace state_load_test
 }  // namespace ostrel_test

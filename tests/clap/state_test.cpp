@@ -14,7 +14,7 @@
 #include "plugin_fixture.h"
 
 namespace ostrel_test {
-namespace {
+namespace state_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -270,5 +270,5 @@ TEST_F(InProcessTest, StateIsRefusedWhileTheEditorIsBusy) {
   EXPECT_EQ(host.log_lines().back().text, "editor state is busy");
 }
 
-}  // namespace
+}  // namespace state_test
 }  // namespace ostrel_test

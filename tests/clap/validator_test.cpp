@@ -12,7 +12,7 @@
 #include "plugin_fixture.h"
 
 namespace ostrel_test {
-namespace {
+namespace validator_test {
 
 using orvane::host::AudioBlock;
 
@@ -68,5 +68,5 @@ TEST_F(PluginTest, SurvivesValidatorStyleRuns) {
   }
 }
 
-}  // namespace
+}  // namespace validator_test
 }  // namespace ostrel_test

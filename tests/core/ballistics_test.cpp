@@ -6,7 +6,7 @@
 #include <vector>
 
 namespace orvane::core {
-namespace {
+namespace ballistics_test {
 
 constexpr float SILENT = MeterReading::SILENT;
 
@@ -117,5 +117,5 @@ TEST(Ballistics, KeepsEveryChannelItHasSeen) {
   EXPECT_NEAR(reading.hold[1], -6.0206f, 1e-3f);
 }
 
-}  // namespace
+}  // namespace ballistics_test
 }  // namespace orvane::core

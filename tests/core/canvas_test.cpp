@@ -7,7 +7,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace canvas_test {
 
 constexpr Rgba INK = Rgba::of(20, 30, 40);
 
@@ -48,5 +48,5 @@ TEST(Canvas, RoundJoinsStopWhereMitersRunOn) {
   }
 }
 
-}  // namespace
+}  // namespace canvas_test
 }  // namespace orvane::core

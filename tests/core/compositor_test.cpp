@@ -16,7 +16,7 @@
 #include "support/solid_raster.h"
 
 namespace orvane::core {
-namespace {
+namespace compositor_test {
 
 constexpr uint32_t FACEPLATE = argb(255, 40, 80, 120);
 
@@ -612,5 +612,5 @@ TEST(CompositorRenderDeathTest, StopsOnAPageRegionOffTheFaceplate) {
   EXPECT_DEATH(r.compositor.render(frame.pixels(), r.raster, r.states), "a page group's region is on the faceplate");
 }
 
-}  // namespace
+}  // namespace compositor_test
 }  // namespace orvane::core

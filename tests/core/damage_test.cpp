@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace orvane::core {
-namespace {
+namespace damage_test {
 
 constexpr PixelSize FRAME{100, 50};
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -194,5 +194,5 @@ TEST(FrameSizeFor, RoundsHalvesAwayFromZeroAndKeepsAtLeastOnePixel) {
   }
 }
 
-}  // namespace
+}  // namespace damage_test
 }  // namespace orvane::core

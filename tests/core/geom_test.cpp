@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace orvane::core {
-namespace {
+namespace geom_test {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr int32_t I32_MAX = std::numeric_limits<int32_t>::max();
@@ -117,5 +117,5 @@ TEST(RoundI32, RoundsHalvesAwayFromZeroThenSaturates) {
   }
 }
 
-}  // namespace
+}  // namespace geom_test
 }  // namespace orvane::core

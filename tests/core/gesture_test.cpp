@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace orvane::core {
-namespace {
+namespace gesture_test {
 
 using Tag = ControlKind::Tag;
 using Event = ControlEvent;
@@ -400,5 +400,5 @@ TEST(GesturePages, HiddenControlsTakeNoPointerAndLoseHoverAndFocusSilently) {
   EXPECT_TRUE(s.out.empty());
 }
 
-}  // namespace
+}  // namespace gesture_test
 }  // namespace orvane::core

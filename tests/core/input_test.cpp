@@ -6,7 +6,7 @@
 #include <string_view>
 
 namespace orvane::core {
-namespace {
+namespace input_test {
 
 using Tag = Key::Tag;
 
@@ -65,5 +65,5 @@ TEST(ButtonEquality, OtherButtonsDifferByCode) {
   EXPECT_EQ((Button{Button::Tag::Middle, 7}), Button::middle());
 }
 
-}  // namespace
+}  // namespace input_test
 }  // namespace orvane::core

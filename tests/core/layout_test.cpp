@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace orvane::core {
-namespace {
+namespace layout_test {
 
 using Tag = ControlKind::Tag;
 
@@ -131,5 +131,5 @@ TEST(ControlKindEquality, RadioAndTabAlsoCompareTheirPayload) {
   }
 }
 
-}  // namespace
+}  // namespace layout_test
 }  // namespace orvane::core

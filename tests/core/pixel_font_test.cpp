@@ -11,7 +11,7 @@
 #include "core/pixels.h"
 
 namespace orvane::core {
-namespace {
+namespace pixel_font_test {
 
 constexpr Rgba INK = Rgba::of(230, 230, 230);
 constexpr uint32_t INK_WORD = argb(255, 230, 230, 230);
@@ -132,5 +132,5 @@ TEST(PixelFont, BlendsTranslucentColoursSourceOver) {
   }
 }
 
-}  // namespace
+}  // namespace pixel_font_test
 }  // namespace orvane::core

@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace orvane::core {
-namespace {
+namespace trigger_test {
 
 std::vector<float> samples(size_t n, const std::function<float(size_t)>& at) {
   std::vector<float> out(n);
@@ -49,5 +49,5 @@ TEST(Trigger, StartsAtTheNewestRisingCrossingAfterADip) {
   }
 }
 
-}  // namespace
+}  // namespace trigger_test
 }  // namespace orvane::core

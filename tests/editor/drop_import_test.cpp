@@ -20,7 +20,7 @@
 #include "support/recording_link.h"
 
 namespace orvane::editor {
-namespace {
+namespace drop_import_test {
 
 namespace fs = std::filesystem;
 
@@ -223,5 +223,5 @@ TEST_F(DropImports, TheReaderAndTheTicksRaceCleanly) {
   }
 }
 
-}  // namespace
+}  // namespace drop_import_test
 }  // namespace orvane::editor

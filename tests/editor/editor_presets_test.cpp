@@ -20,7 +20,7 @@
 #include "support/finish_drop.h"
 
 namespace orvane::editor {
-namespace {
+namespace editor_presets_test {
 
 namespace fs = std::filesystem;
 using model::ParamKind;
@@ -266,5 +266,5 @@ TEST_F(EditorPresets, DroppedFilesThatAreNoPresetFilesAreRefusedAtOnce) {
   EXPECT_EQ(state->preset.store->tree().front().presets.size(), 0u) << "nothing reached the store";
 }
 
-}  // namespace
+}  // namespace editor_presets_test
 }  // namespace orvane::editor

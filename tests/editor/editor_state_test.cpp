@@ -12,7 +12,7 @@
 #include "support/recording_link.h"
 
 namespace orvane::editor {
-namespace {
+namespace editor_state_test {
 
 using bridge::EngineMessage;
 using model::UiEntry;
@@ -145,5 +145,5 @@ TEST_F(EditorStateTest, DescribeAndWidgets) {
   EXPECT_EQ(state->widget_factories()[1].first, 1u) << "replaced, and moved to the end";
 }
 
-}  // namespace
+}  // namespace editor_state_test
 }  // namespace orvane::editor

@@ -23,7 +23,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::editor {
-namespace {
+namespace live_test {
 
 using Tag = core::ControlKind::Tag;
 using Names = std::vector<std::string>;
@@ -310,5 +310,5 @@ TEST_F(ViewInPlugin, TheAudioThreadAllocatesNothingWithTheLiveViewRunning) {
   EXPECT_GT(n, bridge::SCOPE_IDLE_FRAMES) << "long enough for the audio side to let the unread scope rest";
 }
 
-}  // namespace
+}  // namespace live_test
 }  // namespace orvane::editor

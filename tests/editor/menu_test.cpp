@@ -9,7 +9,7 @@
 #include "support/recording_link.h"
 
 namespace orvane::editor {
-namespace {
+namespace menu_test {
 
 constexpr std::string_view TWELVE[] = {"One", "Two", "Three", "Four", "Five", "Six",
                                        "Seven", "Eight", "Nine", "Ten", "Eleven", "Twelve"};
@@ -115,5 +115,5 @@ TEST(DropdownMenu, ChoosingARowIsOneGestureAndOneUndoStep) {
   EXPECT_EQ(state.model().value(0), 7.0f);
 }
 
-}  // namespace
+}  // namespace menu_test
 }  // namespace orvane::editor

@@ -14,7 +14,7 @@
 #include "support/pixel_match.h"
 
 namespace orvane::editor {
-namespace {
+namespace preset_field_test {
 
 constexpr model::ParamSpec TABLE[] = {{.name = "Amount", .min = 0, .max = 1, .default_value = 0, .id = 1}};
 constexpr core::Layout NO_CONTROLS{{}, {}, {100.0f, 50.0f}};
@@ -110,5 +110,5 @@ TEST(PresetField, TextStaysBetweenTheChevronMargins) {
   }
 }
 
-}  // namespace
+}  // namespace preset_field_test
 }  // namespace orvane::editor

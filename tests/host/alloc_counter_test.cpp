@@ -13,7 +13,7 @@
 #include "host/host.h"
 #include "host/plugin_file.h"
 
-namespace {
+namespace alloc_counter_test {
 
 using namespace orvane::host;
 
@@ -50,4 +50,4 @@ TEST(AllocCounter, SeesAllocationsInsideThePlugin) {
   EXPECT_GT(audio_allocations(), before);
 }
 
-}  // namespace
+}  // namespace alloc_counter_test

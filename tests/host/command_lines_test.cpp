@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace command_lines_test {
 
 using orvane::host::CommandLine;
 using orvane::host::CommandLines;
@@ -56,4 +56,4 @@ TEST(CommandLines, SplitsAtLineFeedsAndKeepsOnlyTheStartOfALongLine) {
   }
 }
 
-}  // namespace
+}  // namespace command_lines_test

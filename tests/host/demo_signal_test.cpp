@@ -12,7 +12,7 @@
 
 #include "host/test_files.h"
 
-namespace {
+namespace demo_signal_test {
 
 namespace fs = std::filesystem;
 
@@ -55,4 +55,4 @@ TEST_F(DemoSignalTest, AFullDiskKeepsTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << "no temporary file left";
 }
 
-}  // namespace
+}  // namespace demo_signal_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace events_test {
 
 namespace abi = orvane::clap::abi;
 using orvane::host::EventList;
@@ -38,4 +38,4 @@ TEST(EventList, ThePluginsQueueRefusesWhatDoesNotFit) {
   EXPECT_EQ(list.size(), accepted);
 }
 
-}  // namespace
+}  // namespace events_test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace gui_request_test {
 
 using orvane::host::parse_gui_args;
 using ::testing::HasSubstr;
@@ -57,4 +57,4 @@ TEST(GuiArgs, RefusesWithOneLine) {
   }
 }
 
-}  // namespace
+}  // namespace gui_request_test

@@ -16,7 +16,7 @@
 #include "host/host.h"
 #include "host/plugin_file.h"
 
-namespace {
+namespace instance_test {
 
 namespace abi = orvane::clap::abi;
 using namespace orvane::host;
@@ -68,4 +68,4 @@ TEST(RunServing, TheMainThreadAnswersThePluginWhileTheJobRuns) {
   instance->deactivate();
 }
 
-}  // namespace
+}  // namespace instance_test

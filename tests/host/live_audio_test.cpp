@@ -19,7 +19,7 @@
 #include "host/instance.h"
 #include "host/plugin_file.h"
 
-namespace {
+namespace live_audio_test {
 
 namespace fs = std::filesystem;
 using namespace orvane::host;
@@ -99,4 +99,4 @@ TEST_F(LiveAudioTest, PlaysMonoAndStereoAt48kHzOnly) {
   }
 }
 
-}  // namespace
+}  // namespace live_audio_test

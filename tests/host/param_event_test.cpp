@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace param_event_test {
 
 namespace abi = orvane::clap::abi;
 using orvane::host::EventList;
@@ -37,4 +37,4 @@ TEST(ParamEvent, OnlyParameterEventsBecomeLines) {
                                  "value 3 Bit Depth 0.30000000000000004", "gesture-end 3 Bit Depth"));
 }
 
-}  // namespace
+}  // namespace param_event_test

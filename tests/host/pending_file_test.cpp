@@ -13,7 +13,7 @@
 
 #include "host/test_files.h"
 
-namespace {
+namespace pending_file_test {
 
 namespace fs = std::filesystem;
 using orvane::host::PendingFile;
@@ -78,4 +78,4 @@ TEST_F(PendingFileTest, AMissingFolderIsOneLine) {
   EXPECT_EQ(pending.error(), "cannot write " + (dir / "nowhere" / "take.wav").string() + ": No such file or directory");
 }
 
-}  // namespace
+}  // namespace pending_file_test

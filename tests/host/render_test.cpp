@@ -19,7 +19,7 @@
 #include "host/demo_signal.h"
 #include "host/test_files.h"
 
-namespace {
+namespace render_test {
 
 namespace fs = std::filesystem;
 using orvane::host::RenderRequest;
@@ -328,4 +328,4 @@ TEST_F(RenderTest, TemporaryFilesAreNeverOpenedThroughALink) {
   EXPECT_TRUE(fs::is_symlink(planted));
 }
 
-}  // namespace
+}  // namespace render_test

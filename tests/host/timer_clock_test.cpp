@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace {
+namespace timer_clock_test {
 
 using orvane::host::TimerClock;
 using ::testing::ElementsAre;
@@ -46,4 +46,4 @@ TEST(TimerClock, FollowsRegistrations) {
   EXPECT_EQ(clock.timeout_ms(40'000), -1);
 }
 
-}  // namespace
+}  // namespace timer_clock_test

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace {
+namespace typed_value_test {
 
 using orvane::host::read_number;
 using orvane::host::read_typed_value;
@@ -74,4 +74,4 @@ TEST(TypedValue, WholeFiniteNumbersOnly) {
   }
 }
 
-}  // namespace
+}  // namespace typed_value_test

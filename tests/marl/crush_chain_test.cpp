@@ -11,7 +11,7 @@
 #include "marl/crush_reference.h"
 
 namespace marl::dsp {
-namespace {
+namespace crush_chain_test {
 
 constexpr float RATE = 48000.0f;
 
@@ -359,5 +359,5 @@ TEST(Chain, AgreesWithTheScalarReferenceInEveryMode) {
               agreement.worst);
 }
 
-}  // namespace
+}  // namespace crush_chain_test
 }  // namespace marl::dsp

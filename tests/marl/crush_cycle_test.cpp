@@ -10,7 +10,7 @@
 #include "marl/crush_reference.h"
 
 namespace marl::ui {
-namespace {
+namespace crush_cycle_test {
 
 using dsp::DetectMode;
 
@@ -139,5 +139,5 @@ TEST(CrushCycle, AtMixZeroTheWetTraceIsTheDryOne) {
   }
 }
 
-}  // namespace
+}  // namespace crush_cycle_test
 }  // namespace marl::ui

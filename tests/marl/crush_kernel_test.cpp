@@ -12,7 +12,7 @@
 #include "marl/crush_exact.h"
 
 namespace marl::dsp {
-namespace {
+namespace crush_kernel_test {
 
 // The scalar quantiser in the kernels' calling form, so one test holds it to the same bar.
 void scalar_lanes(const Prepared& p, const CrushLanes& job) noexcept {
@@ -310,5 +310,5 @@ TEST(CrushKernel, EveryLengthAndInPlace) {
   }
 }
 
-}  // namespace
+}  // namespace crush_kernel_test
 }  // namespace marl::dsp

@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace marl::dsp {
-namespace {
+namespace crush_test {
 
 constexpr float NAN_F = std::numeric_limits<float>::quiet_NaN();
 
@@ -122,5 +122,5 @@ TEST(Prepared, ClampsTheCurveAndSmoothing) {
   EXPECT_FALSE(std::isnan(unknown.crush(0.5f, 1.0f)));
 }
 
-}  // namespace
+}  // namespace crush_test
 }  // namespace marl::dsp

@@ -14,7 +14,7 @@
 #include "support/widget_render.h"
 
 namespace marl::ui {
-namespace {
+namespace crush_view_test {
 
 using orvane::core::over;
 using orvane::core::Point;
@@ -229,5 +229,5 @@ TEST_F(CrushViewTest, RectanglesThatCannotBePlacedDrawNothing) {
   }
 }
 
-}  // namespace
+}  // namespace crush_view_test
 }  // namespace marl::ui

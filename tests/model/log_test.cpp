@@ -5,7 +5,7 @@
 #include <vector>
 
 namespace orvane::model {
-namespace {
+namespace log_test {
 
 LogEntry value_entry(uint32_t index) { return {LogKind::Value, EditOrigin::Editor, index, 0.0f}; }
 
@@ -109,5 +109,5 @@ TEST(EventLog, EmptiedRingStartsAgainAtItsFirstSlot) {
   EXPECT_EQ(log.at(250).index, 50u);
 }
 
-}  // namespace
+}  // namespace log_test
 }  // namespace orvane::model

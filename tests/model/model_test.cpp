@@ -9,7 +9,7 @@
 #include "support/test_table.h"
 
 namespace orvane::model {
-namespace {
+namespace model_test {
 
 using testing::LEVEL;
 using testing::MODE;
@@ -185,5 +185,5 @@ TEST(Model, ResetIsOneUndoableChangeAndEndsAnOpenGesture) {
   EXPECT_EQ(model.value(LEVEL), 2.0f);
 }
 
-}  // namespace
+}  // namespace model_test
 }  // namespace orvane::model

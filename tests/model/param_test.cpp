@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace orvane::model {
-namespace {
+namespace param_test {
 
 constexpr std::string_view STEREO[] = {"Mono", "Separate", "Linked"};
 
@@ -171,5 +171,5 @@ TEST(ParamSpecDeathTest, InvertedRangeIsAProgrammingError) {
   EXPECT_DEATH(broken.clamp(1.5f), "min > max");
 }
 
-}  // namespace
+}  // namespace param_test
 }  // namespace orvane::model

@@ -13,7 +13,7 @@
 #include "support/test_table.h"
 
 namespace orvane::model {
-namespace {
+namespace preset_test {
 
 using testing::TABLE;
 
@@ -262,5 +262,5 @@ TEST(PresetVersion, AcceptsOnlyTheSameSeries) {
   }
 }
 
-}  // namespace
+}  // namespace preset_test
 }  // namespace orvane::model

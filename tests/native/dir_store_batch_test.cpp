@@ -14,34 +14,34 @@
 
 // Every call of the whole-file-system syncs, counted: the batch is meant to wait for its own
 // files only, never for what other programs have written to the same disk.
-namespace {
+namespace sync_counts {
 int whole_system_syncs = 0;
 int file_syncs = 0;
 template <typename Call>
 Call next(const char* name) {
   return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, name));
 }
-}  // namespace
+}  // namespace sync_counts
 
 extern "C" int syncfs(int fd) noexcept {
-  ++whole_system_syncs;
-  return next<int (*)(int)>("syncfs")(fd);
+  ++sync_counts::whole_system_syncs;
+  return sync_counts::next<int (*)(int)>("syncfs")(fd);
 }
 extern "C" void sync() noexcept {
-  ++whole_system_syncs;
-  next<void (*)()>("sync")();
+  ++sync_counts::whole_system_syncs;
+  sync_counts::next<void (*)()>("sync")();
 }
 extern "C" int fdatasync(int fd) noexcept {
-  ++file_syncs;
-  return next<int (*)(int)>("fdatasync")(fd);
+  ++sync_counts::file_syncs;
+  return sync_counts::next<int (*)(int)>("fdatasync")(fd);
 }
 extern "C" int fsync(int fd) noexcept {
-  ++file_syncs;
-  return next<int (*)(int)>("fsync")(fd);
+  ++sync_counts::file_syncs;
+  return sync_counts::next<int (*)(int)>("fsync")(fd);
 }
 
 namespace orvane::native {
-namespace {
+namespace dir_store_batch_test {
 
 using namespace test;
 
@@ -137,12 +137,12 @@ TEST_F(DirStoreBatch, SyncsTheFilesItWroteNotTheFileSystem) {
   for (int i = 0; i < 300; ++i) {
     writes.push_back({at(i % 2 ? std::optional<std::string>("Bass") : std::nullopt, "P" + std::to_string(i)), texts[i]});
   }
-  whole_system_syncs = 0;
-  file_syncs = 0;
+  sync_counts::whole_system_syncs = 0;
+  sync_counts::file_syncs = 0;
   const auto results = store.write_all(writes);
-  EXPECT_EQ(whole_system_syncs, 0);
+  EXPECT_EQ(sync_counts::whole_system_syncs, 0);
   // Each file once, and each of the two folders once per round of files.
-  EXPECT_GE(file_syncs, 300 + 2);
+  EXPECT_GE(sync_counts::file_syncs, 300 + 2);
   for (const auto& result : results) EXPECT_EQ(outcome(result), "ok");
   EXPECT_EQ(contents(root / "Bass/P299.preset"), "text 299");
 }
@@ -170,5 +170,5 @@ TEST_F(DirStoreBatch, ALibraryOfManyFoldersStaysWithinAHostsDescriptors) {
   EXPECT_EQ(contents(root / "F299/P.preset"), "text");
 }
 
-}  // namespace
+}  // namespace dir_store_batch_test
 }  // namespace orvane::native

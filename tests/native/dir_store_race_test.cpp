@@ -19,7 +19,7 @@
 #include "support/run_together.h"
 
 namespace orvane::native {
-namespace {
+namespace dir_store_race_test {
 
 using namespace test;
 using test_support::run_together;
@@ -158,5 +158,5 @@ TEST_F(DirStoreTest, APresetSwappedForAPipeWhileItIsReadNeverBlocks) {
   }
 }
 
-}  // namespace
+}  // namespace dir_store_race_test
 }  // namespace orvane::native

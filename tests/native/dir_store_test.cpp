@@ -16,7 +16,7 @@
 #include "presets/import_file.h"
 
 namespace orvane::native {
-namespace {
+namespace dir_store_test {
 
 using namespace std::string_literals;
 using namespace test;
@@ -405,5 +405,5 @@ TEST_F(DirStoreTest, ReadsOnlyRegularFilesWithinTheImportLimit) {
   }
 }
 
-}  // namespace
+}  // namespace dir_store_test
 }  // namespace orvane::native

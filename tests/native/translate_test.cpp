@@ -4,7 +4,7 @@
 
 #include "native/translate.h"
 
-namespace {
+namespace translate_test {
 
 using orvane::core::Button;
 using orvane::core::Delta;
@@ -57,4 +57,4 @@ TEST(Translator, ButtonsKeysAndEventsWithoutInput) {
   }
 }
 
-}  // namespace
+}  // namespace translate_test

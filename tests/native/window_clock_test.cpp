@@ -14,7 +14,7 @@
 #include "ostrel/params.h"
 #include "support/recording_link.h"
 
-namespace {
+namespace window_clock_test {
 
 using orvane::native::EditorCell;
 using orvane::native::EmbeddedWindow;
@@ -188,4 +188,4 @@ TEST_F(WindowClockTest, AnIdleEditorAsksForNothingWhicheverClockDrivesIt) {
   }
 }
 
-}  // namespace
+}  // namespace window_clock_test

@@ -10,7 +10,7 @@
 #include "core/damage.h"
 #include "native/zoom.h"
 
-namespace {
+namespace window_size_test {
 
 using orvane::native::MAX_WINDOW_SIDE;
 using orvane::native::scale_fits;
@@ -59,4 +59,4 @@ TEST(WindowSize, AScaleFitsOnlyWhenEveryZoomStepFitsAWindowAndAFrame) {
   }
 }
 
-}  // namespace
+}  // namespace window_size_test

@@ -14,7 +14,7 @@
 #include "support/memory_store.h"
 #include "support/recording_link.h"
 
-namespace {
+namespace window_test {
 
 using orvane::core::Size;
 using orvane::native::EditorCell;
@@ -233,9 +233,9 @@ TEST_F(WindowTest, HandoffRefusesABuilderRunOnAnotherThreadOrAfterTheOpen) {
   }
 }
 
-}  // namespace
+}  // namespace window_test
 
-namespace {
+namespace window_test {
 
 TEST_F(WindowTest, PastesReadTheWindowsClipboardWhileItIsOpen) {
   const auto paste = [&] {
@@ -252,9 +252,9 @@ TEST_F(WindowTest, PastesReadTheWindowsClipboardWhileItIsOpen) {
   EXPECT_EQ(paste(), std::nullopt) << "the window is gone";
 }
 
-}  // namespace
+}  // namespace window_test
 
-namespace {
+namespace window_test {
 
 TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
   EmbeddedWindow window = open();
@@ -269,9 +269,9 @@ TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
   EXPECT_EQ(key("ArrowDown"), EventReply::ignored) << "closed: the host's again";
 }
 
-}  // namespace
+}  // namespace window_test
 
-namespace {
+namespace window_test {
 
 TEST_F(WindowTest, APanelThatTakesTextHoldsTheKeyboardFocusUntilItCloses) {
   state.borrow_mut()->set_presets(std::make_unique<orvane::test_support::MemoryStore>(), {});
@@ -296,4 +296,4 @@ TEST_F(WindowTest, APanelThatTakesTextHoldsTheKeyboardFocusUntilItCloses) {
   EXPECT_EQ(stub->text_focus, (std::vector<bool>{true, false})) << "given back as the dialog closed";
 }
 
-}  // namespace
+}  // namespace window_test

@@ -6,7 +6,7 @@
 
 #include "native/zoom.h"
 
-namespace {
+namespace zoom_test {
 
 using orvane::native::nearest_zoom;
 
@@ -50,4 +50,4 @@ TEST(ZoomForSize, SnapsTheAreaRatioAndFallsBackToOneWhenThereIsNone) {
   }
 }
 
-}  // namespace
+}  // namespace zoom_test

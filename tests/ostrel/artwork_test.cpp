@@ -14,7 +14,7 @@
 #include "ostrel/faceplate.h"
 
 namespace ostrel::artwork {
-namespace {
+namespace artwork_test {
 
 struct Decoded {
   spng_ihdr header{};
@@ -184,5 +184,5 @@ TEST(Artwork, LampAndLeverPicturesDifferFromOneAnother) {
   }
 }
 
-}  // namespace
+}  // namespace artwork_test
 }  // namespace ostrel::artwork

@@ -10,7 +10,7 @@
 #include "ostrel/params.h"
 
 namespace ostrel {
-namespace {
+namespace bindings_test {
 
 using orvane::core::ControlId;
 using orvane::core::ControlState;
@@ -108,5 +108,5 @@ TEST(OstrelBindings, KnobsSweepTheirRangeOverTwoHundredUnits) {
   EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::mix)).origin, 0.0f);
 }
 
-}  // namespace
+}  // namespace bindings_test
 }  // namespace ostrel

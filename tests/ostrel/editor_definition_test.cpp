@@ -15,7 +15,7 @@
 #include "ostrel/params.h"
 
 namespace ostrel {
-namespace {
+namespace editor_definition_test {
 
 std::unique_ptr<orvane::editor::EditorState> product_state() {
   std::vector<float> defaults;
@@ -53,5 +53,5 @@ TEST(EditorDefinition, TheCrushViewReadsTheSevenParametersThatShapeTheSound) {
   EXPECT_EQ(*view.last_values(), (std::array<float, 7>{0, 0, 0, 4, 0, 0, 100})) << "the defaults";
 }
 
-}  // namespace
+}  // namespace editor_definition_test
 }  // namespace ostrel

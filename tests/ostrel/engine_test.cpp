@@ -14,7 +14,7 @@
 #include "ostrel/params.h"
 
 namespace ostrel {
-namespace {
+namespace engine_test {
 
 using marl::dsp::CONTROL_BLOCK;
 using marl::dsp::DetectMode;
@@ -273,5 +273,5 @@ TEST(OstrelEngine, AgreesWithTheScalarReference) {
   }
 }
 
-}  // namespace
+}  // namespace engine_test
 }  // namespace ostrel

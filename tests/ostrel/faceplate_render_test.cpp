@@ -15,7 +15,7 @@
 #include "snapshot/faceplate_frame.h"
 
 namespace ostrel {
-namespace {
+namespace faceplate_render_test {
 
 using faceplate::ControlSlot;
 using orvane::core::alpha_of;
@@ -280,5 +280,5 @@ TEST(FaceplateRender, ImagesAreDecodedAndResampledOncePerScale) {
   EXPECT_EQ(stats().resamples, second.resamples);
 }
 
-}  // namespace
+}  // namespace faceplate_render_test
 }  // namespace ostrel

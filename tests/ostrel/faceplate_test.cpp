@@ -5,7 +5,7 @@
 #include <string_view>
 
 namespace ostrel::faceplate {
-namespace {
+namespace faceplate_test {
 
 TEST(Faceplate, SkinsHaveTheirFramesAndSizes) {
   struct Case {
@@ -59,5 +59,5 @@ TEST(Faceplate, SwitchesHaveOneFramePerPosition) {
   EXPECT_EQ(CONTROLS[id(ControlSlot::display)].kind, ControlKind::of(ControlKind::Tag::Canvas));
 }
 
-}  // namespace
+}  // namespace faceplate_test
 }  // namespace ostrel::faceplate

@@ -5,7 +5,7 @@
 #include <set>
 
 namespace ostrel {
-namespace {
+namespace params_test {
 
 TEST(Params, DefaultsReadAsTheFaceplateShowsThem) {
   const char* expected[] = {"0.0 dB", "Off", "1.00", "4.0 bits", "0 %", "Asymmetric", "100 %", "Linked", "115 ms", "Range"};
@@ -37,5 +37,5 @@ TEST(Params, KnobSweeps) {
   EXPECT_NEAR(PARAMS[index(Param::decay)].denormalize(0.5f), 70.71068f, 1e-3f);
 }
 
-}  // namespace
+}  // namespace params_test
 }  // namespace ostrel

@@ -11,7 +11,7 @@
 #include "base/unique_fd.h"
 
 namespace orvane::presets {
-namespace {
+namespace import_file_test {
 
 namespace fs = std::filesystem;
 
@@ -68,5 +68,5 @@ TEST_F(ImportFile, ReadsRegularFilesUpToTheLimit) {
   }
 }
 
-}  // namespace
+}  // namespace import_file_test
 }  // namespace orvane::presets

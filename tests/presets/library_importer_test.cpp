@@ -10,7 +10,7 @@
 #include "support/memory_store.h"
 
 namespace orvane::presets {
-namespace {
+namespace library_importer_test {
 
 using test_support::MemoryStore;
 
@@ -101,5 +101,5 @@ TEST(LibraryImporter, AnEmptyLibraryIsDoneAtItsFirstStep) {
   EXPECT_EQ(store.batches, 0u);
 }
 
-}  // namespace
+}  // namespace library_importer_test
 }  // namespace orvane::presets

@@ -12,7 +12,7 @@
 #include "support/memory_store.h"
 
 namespace orvane::presets {
-namespace {
+namespace library_test {
 
 using namespace std::string_literals;
 
@@ -274,5 +274,5 @@ TEST(LibraryImport, SummaryWording) {
   for (const auto& [result, summary] : rows) EXPECT_EQ(result.summary(), summary);
 }
 
-}  // namespace
+}  // namespace library_test
 }  // namespace orvane::presets

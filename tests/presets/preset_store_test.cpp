@@ -11,7 +11,7 @@
 #include "support/memory_store.h"
 
 namespace orvane::presets {
-namespace {
+namespace preset_store_test {
 
 using namespace std::string_literals;
 
@@ -214,5 +214,5 @@ TEST(PresetIoProvided, DefaultsDeclineDropsAndSharing) {
   EXPECT_EQ(io.share("text").error(), "sharing isn't available here");
 }
 
-}  // namespace
+}  // namespace preset_store_test
 }  // namespace orvane::presets

@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace orvane::text {
-namespace {
+namespace coverage_blend_test {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float INF = std::numeric_limits<float>::infinity();
@@ -77,5 +77,5 @@ TEST(BlendCoverage, KeepsEveryWordValidPremultiplied) {
   }
 }
 
-}  // namespace
+}  // namespace coverage_blend_test
 }  // namespace orvane::text

@@ -10,7 +10,7 @@
 #include "text/font_data.h"
 
 namespace orvane::text {
-namespace {
+namespace face_test {
 
 const Face& jost() {
   static const Face face(JOST_MEDIUM, 0);
@@ -96,5 +96,5 @@ TEST(FaceDeathTest, FontThatWillNotParseStopsNamingTheFace) {
   EXPECT_DEATH(Face(NOT_A_FONT, 7), "embedded font 7 won't parse: unknown file format");
 }
 
-}  // namespace
+}  // namespace face_test
 }  // namespace orvane::text

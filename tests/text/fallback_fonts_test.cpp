@@ -16,7 +16,7 @@
 #include "text/text.h"
 
 namespace orvane::text {
-namespace {
+namespace fallback_fonts_test {
 
 std::shared_ptr<const Face> jost() {
   static const auto face = std::make_shared<const Face>(JOST_MEDIUM, 0);
@@ -94,5 +94,5 @@ TEST(FallbackFonts, ACharacterNoFontHasShowsAMissingGlyphBoxAndControlsStayBlank
   EXPECT_LE(cache.fallback()->faces_open(), FallbackFonts::MAX_FACES);
 }
 
-}  // namespace
+}  // namespace fallback_fonts_test
 }  // namespace orvane::text

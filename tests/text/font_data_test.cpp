@@ -6,7 +6,7 @@
 #include FT_FREETYPE_H
 #include <gtest/gtest.h>
 
-namespace {
+namespace font_data_test {
 
 TEST(FontData, JostMediumIsEmbeddedWhole) {
   const auto font = orvane::text::JOST_MEDIUM;
@@ -23,4 +23,4 @@ TEST(FontData, JostMediumIsEmbeddedWhole) {
   FT_Done_FreeType(library);
 }
 
-}  // namespace
+}  // namespace font_data_test

@@ -17,7 +17,7 @@
 #include "text/font_data.h"
 
 namespace orvane::text {
-namespace {
+namespace gpos_kerning_test {
 
 using Bytes = std::vector<uint8_t>;
 
@@ -345,5 +345,5 @@ TEST(GposKerning, EveryCutShortCopyOfTheEmbeddedTableIsRefused) {
   }
 }
 
-}  // namespace
+}  // namespace gpos_kerning_test
 }  // namespace orvane::text

@@ -15,7 +15,7 @@
 #include "text/font_data.h"
 
 namespace orvane::text {
-namespace {
+namespace text_test {
 
 using core::Image;
 using core::PixelRect;
@@ -273,5 +273,5 @@ TEST(TextDrawDeathTest, StyleWithoutAFaceNamesTheFix) {
                "TextStyle has no face");
 }
 
-}  // namespace
+}  // namespace text_test
 }  // namespace orvane::text

@@ -19,8 +19,6 @@ constexpr const char* BUS_PATH = "/org/freedesktop/DBus";
 constexpr const char* PORTAL_NAME = "org.freedesktop.portal.Desktop";
 constexpr const char* PORTAL_PATH = "/org/freedesktop/portal/desktop";
 constexpr const char* FILE_CHOOSER = "org.freedesktop.portal.FileChooser";
-constexpr const char* REQUEST = "org.freedesktop.portal.Request";
-
 
 using Message = std::unique_ptr<DBusMessage, decltype(&dbus_message_unref)>;
 
@@ -174,7 +172,7 @@ void PortalDialog::close_request() {
   DBusConnection* connection = connection_.get();
   if (!dbus_connection_get_is_connected(connection)) return;
   // The message is small and the bus local, so the flush is over at once.
-  if (Message close = owned(dbus_message_new_method_call(portal_.c_str(), handle_.c_str(), REQUEST, "Close"))) {
+  if (Message close = owned(dbus_message_new_method_call(portal_.c_str(), handle_.c_str(), PORTAL_REQUEST, "Close"))) {
     dbus_message_set_no_reply(close.get(), TRUE);
     if (dbus_connection_send(connection, close.get(), nullptr)) dbus_connection_flush(connection);
   }
@@ -207,7 +205,7 @@ bool PortalDialog::send_call(std::string_view unique_name) {
   // Without an error to fill, these send without waiting; the bus applies them before the
   // call that follows on the same connection.
   dbus_bus_add_match(connection,
-                     fmt::format("type='signal',interface='{}',member='Response',path='{}'", REQUEST, predicted_path_)
+                     fmt::format("type='signal',interface='{}',member='Response',path='{}'", PORTAL_REQUEST, predicted_path_)
                          .c_str(),
                      nullptr);
   dbus_bus_add_match(connection,
@@ -222,7 +220,7 @@ bool PortalDialog::send_call(std::string_view unique_name) {
 DBusHandlerResult PortalDialog::filter(DBusConnection*, DBusMessage* message, void* data) {
   auto* self = static_cast<PortalDialog*>(data);
   const char* sender = dbus_message_get_sender(message);
-  if (dbus_message_is_signal(message, REQUEST, "Response")) {
+  if (dbus_message_is_signal(message, PORTAL_REQUEST, "Response")) {
     if (auto response = read_response(message)) self->responses_.push_back(std::move(*response));
   } else if (dbus_message_is_signal(message, BUS_NAME, "NameOwnerChanged") && sender != nullptr &&
              std::string_view(sender) == BUS_NAME) {
@@ -277,7 +275,7 @@ PortalDialog::Status PortalDialog::advance() {
     if (handle_ != value) {
       handle_ = value;
       dbus_bus_add_match(connection_.get(),
-                         fmt::format("type='signal',interface='{}',member='Response',path='{}'", REQUEST, handle_).c_str(),
+                         fmt::format("type='signal',interface='{}',member='Response',path='{}'", PORTAL_REQUEST, handle_).c_str(),
                          nullptr);
     }
     step_ = Step::waiting;

@@ -6,7 +6,6 @@ namespace orvane::native {
 
 namespace {
 
-constexpr const char* REQUEST = "org.freedesktop.portal.Request";
 constexpr uint32_t CHOSEN = 0;
 
 std::string string_at(DBusMessageIter* it) {
@@ -39,7 +38,7 @@ std::optional<std::string> first_uri(DBusMessageIter* results) {
 
 std::optional<PortalResponse> read_response(DBusMessage* message) {
   const char* sender = dbus_message_get_sender(message);
-  if (!dbus_message_is_signal(message, REQUEST, "Response") || sender == nullptr) return std::nullopt;
+  if (!dbus_message_is_signal(message, PORTAL_REQUEST, "Response") || sender == nullptr) return std::nullopt;
   const char* path = dbus_message_get_path(message);
   PortalResponse response;
   response.path = path != nullptr ? path : "";

@@ -13,6 +13,9 @@
 
 namespace orvane::native {
 
+// The interface of the portal's request objects, whose Response signal carries the answer.
+inline constexpr const char* PORTAL_REQUEST = "org.freedesktop.portal.Request";
+
 /// A Response signal as it arrived, before its sender and path are checked.
 struct PortalResponse {
   std::string path;

@@ -15,7 +15,7 @@
 #include "support/png_encode.h"
 
 namespace orvane::core {
-namespace {
+namespace embedded_raster_test {
 
 constexpr Rgba8 RED{255, 0, 0, 255};
 constexpr Rgba8 GREEN{0, 255, 0, 255};
@@ -204,5 +204,5 @@ TEST(EmbeddedRasterDeathTest, ACorruptPngStopsWithTheVariantAndTheDecodersMessag
       R"(^faceplate PNG for scale 2 \(plate@2x\) is corrupt: .+)");
 }
 
-}  // namespace
+}  // namespace embedded_raster_test
 }  // namespace orvane::core

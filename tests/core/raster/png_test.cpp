@@ -10,7 +10,7 @@
 #include "support/png_encode.h"
 
 namespace orvane::core {
-namespace {
+namespace png_test {
 
 TEST(Premultiplied, IsTheNearestIntegerForEveryChannelAndAlpha) {
   for (uint32_t a = 0; a < 256; ++a) {
@@ -92,5 +92,5 @@ TEST(DecodePng, CountsEveryDecode) {
   EXPECT_EQ(RASTER_STATS.decodes - before, 2u);
 }
 
-}  // namespace
+}  // namespace png_test
 }  // namespace orvane::core

@@ -7,7 +7,7 @@
 #include "core/raster/raster_stats.h"
 
 namespace orvane::core {
-namespace {
+namespace resample_test {
 
 // The Catmull-Rom cubic: the kernel a bicubic resampler weighs neighbours with.
 double catmull_rom(double x) {
@@ -87,5 +87,5 @@ TEST(Resample, MakesExactlyTheAskedSizeAndCountsItself) {
   EXPECT_EQ(RASTER_STATS.resamples - before, 1u);
 }
 
-}  // namespace
+}  // namespace resample_test
 }  // namespace orvane::core

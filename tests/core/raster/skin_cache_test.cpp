@@ -10,7 +10,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace skin_cache_test {
 
 TEST(SkinCache, SharesOneRasterPerSkinObject) {
   TestSkin first("knob", {8, 8}, {solid({255, 0, 0, 255})});
@@ -57,5 +57,5 @@ TEST(SkinCache, ControlsSharingASkinDecodeEachLayerOncePerDensity) {
   }
 }
 
-}  // namespace
+}  // namespace skin_cache_test
 }  // namespace orvane::core

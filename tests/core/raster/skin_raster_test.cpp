@@ -10,7 +10,7 @@
 #include "support/test_skin.h"
 
 namespace orvane::core {
-namespace {
+namespace skin_raster_test {
 
 constexpr Rgba8 RED{255, 0, 0, 255};
 constexpr Rgba8 BLUE{0, 0, 255, 255};
@@ -106,5 +106,5 @@ TEST(SkinRasterDeathTest, ALayerTheSkinLacksIsAProgrammingError) {
   EXPECT_DEATH(raster.layer(2, 1.0f), R"(^skin "knob" has no layer 2: give the skin every layer its widget draws)");
 }
 
-}  // namespace
+}  // namespace skin_raster_test
 }  // namespace orvane::core

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace orvane::core {
-namespace {
+namespace store_test {
 
 TEST(Store, QueuesEachWantedKeyOnceInTheOrderFirstAsked) {
   Store store;
@@ -55,5 +55,5 @@ TEST(Store, EveryThreadHasItsOwn) {
   EXPECT_TRUE(STORE.borrow()->contains("here"));
 }
 
-}  // namespace
+}  // namespace store_test
 }  // namespace orvane::core

@@ -6,7 +6,7 @@
 #include <optional>
 
 namespace orvane::core {
-namespace {
+namespace variant_choice_test {
 
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
 
@@ -57,5 +57,5 @@ TEST(ChooseVariant, TheEarlierOfEqualDensitiesWins) {
   EXPECT_EQ(preferred_variant(TWINS, 0.25f), 0u);
 }
 
-}  // namespace
+}  // namespace variant_choice_test
 }  // namespace orvane::core

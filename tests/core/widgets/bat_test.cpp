@@ -5,7 +5,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace bat_test {
 
 // r = 23: base radius 10.35, lever 5.06 wide reaching 19.55 from the centre, dot radius 4.05.
 constexpr Rect BAT_RECT{349, 69, 46, 46};
@@ -58,5 +58,5 @@ TEST(Bat, LeverTurnsOrangeWhilePressed) {
   }
 }
 
-}  // namespace
+}  // namespace bat_test
 }  // namespace orvane::core

@@ -5,7 +5,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace blank_test {
 
 TEST(Blank, DrawsNothingInAnyState) {
   const ControlState states[] = {
@@ -20,5 +20,5 @@ TEST(Blank, DrawsNothingInAnyState) {
   }
 }
 
-}  // namespace
+}  // namespace blank_test
 }  // namespace orvane::core

@@ -21,7 +21,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace default_widget_test {
 
 using Tag = ControlKind::Tag;
 
@@ -97,5 +97,5 @@ TEST(DefaultWidget, EveryPrimitiveWidgetPaintsInsideItsRectangle) {
   }
 }
 
-}  // namespace
+}  // namespace default_widget_test
 }  // namespace orvane::core

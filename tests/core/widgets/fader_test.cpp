@@ -10,7 +10,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace fader_test {
 
 // t = min(18, 40) = 18, travel 142, slot 5.4 wide around x = 25.
 constexpr Rect FADER_RECT{10, 20, 30, 160};
@@ -107,5 +107,5 @@ TEST(Fader, ThumbAndGripShowHoverAndPress) {
   }
 }
 
-}  // namespace
+}  // namespace fader_test
 }  // namespace orvane::core

@@ -7,7 +7,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace field_test {
 
 // The chevron: q = 16, half-width 2.88, centred on (122, 30); the "V" runs through
 // (119.12, 28.56), (122, 31.44) and (124.88, 28.56).
@@ -96,5 +96,5 @@ TEST(Field, ChevronIsAVAtTheRightEnd) {
   }
 }
 
-}  // namespace
+}  // namespace field_test
 }  // namespace orvane::core

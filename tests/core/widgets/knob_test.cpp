@@ -9,7 +9,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace knob_test {
 
 constexpr Rect KNOB_RECT{10, 20, 64, 64};
 constexpr float SCALES[] = {1.0f, 2.0f};
@@ -164,5 +164,5 @@ TEST(Knob, NoOrangeWhenTheValueIsAtItsOriginAndOnlyLeftOfTopWhenBipolarFullyDown
   }
 }
 
-}  // namespace
+}  // namespace knob_test
 }  // namespace orvane::core

@@ -5,7 +5,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace lamp_test {
 
 // Inset 3.6 on every side.
 constexpr Rect LAMP_RECT{297, 77, 30, 30};
@@ -39,5 +39,5 @@ TEST(Lamp, IsOnFromOneHalfElseOffAndLighterWhenHot) {
   }
 }
 
-}  // namespace
+}  // namespace lamp_test
 }  // namespace orvane::core

@@ -8,7 +8,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace meter_test {
 
 // 27 segments of 5 units with 1 unit gaps; columns of 10 with a 1 unit gap between them.
 constexpr Rect METER_RECT{10, 20, 21, 161};
@@ -149,5 +149,5 @@ TEST(Meter, TooShortForItsGapsPaintsNothingOutside) {
   }
 }
 
-}  // namespace
+}  // namespace meter_test
 }  // namespace orvane::core

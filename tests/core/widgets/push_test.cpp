@@ -5,7 +5,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace push_test {
 
 constexpr Rect PUSH_RECT{40, 12, 80, 24};
 constexpr float SCALES[] = {1.0f, 2.0f};
@@ -43,5 +43,5 @@ TEST(Push, VeilsTheControlWhileHoveredAndMoreWhilePressed) {
   }
 }
 
-}  // namespace
+}  // namespace push_test
 }  // namespace orvane::core

@@ -8,7 +8,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace scope_test {
 
 // Middle at y = 50, and with a line width of 1 a full-scale sample lands 19 below or above it.
 constexpr Rect SCOPE_RECT{10, 30, 100, 40};
@@ -102,5 +102,5 @@ TEST(Scope, ANegativeRangeStopsTheProgram) {
   EXPECT_DEATH(render(scope, SCOPE_RECT, 1.0f, {}), "^min > max, or either was NaN. min = 1, max = -1\n$");
 }
 
-}  // namespace
+}  // namespace scope_test
 }  // namespace orvane::core

@@ -9,7 +9,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace selector_test {
 
 // t = min(24, 50) = 24, travel 176, slot 7.2 wide around x = 30, tick bars 12.8 long
 // and 2.4 thick: the left ones span x 10..22.8, the right ones x 37.2..50.
@@ -104,5 +104,5 @@ TEST(Selector, ThumbCoversTheTickOfItsStepAndShowsHoverAndPress) {
   }
 }
 
-}  // namespace
+}  // namespace selector_test
 }  // namespace orvane::core

@@ -9,7 +9,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace sprite_fader_test {
 
 // A 20 x 80 fader: thumb length t = 12, travel 68; at value 0.5 the thumb spans y 34..46 and
 // the lit track runs from its centre (y 40) down to the bottom.
@@ -118,5 +118,5 @@ TEST(SpriteFader, WithOneLayerDrawsAPrimitiveSlotUnderTheThumb) {
   }
 }
 
-}  // namespace
+}  // namespace sprite_fader_test
 }  // namespace orvane::core

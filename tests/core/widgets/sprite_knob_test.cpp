@@ -11,7 +11,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace sprite_knob_test {
 
 constexpr Rgba8 RED{255, 0, 0, 255};
 
@@ -139,5 +139,5 @@ TEST(SpriteKnob, WithoutAStepTurnsItsSecondLayerOrPlaysAFilmStrip) {
   }
 }
 
-}  // namespace
+}  // namespace sprite_knob_test
 }  // namespace orvane::core

@@ -6,7 +6,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace sprite_switch_test {
 
 constexpr Rgba8 LAYER_COLOURS[] = {{200, 0, 0, 255}, {0, 200, 0, 255}, {0, 0, 200, 255}};
 constexpr Rect SWITCH{30, 10, 46, 46};
@@ -44,5 +44,5 @@ TEST(SpriteSwitch, ShowsThePositionOfTheValue) {
   }
 }
 
-}  // namespace
+}  // namespace sprite_switch_test
 }  // namespace orvane::core

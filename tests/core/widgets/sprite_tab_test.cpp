@@ -6,7 +6,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace sprite_tab_test {
 
 constexpr Rgba8 LOOKS[] = {{90, 0, 0, 255}, {0, 90, 0, 255}, {0, 0, 90, 255}, {90, 90, 0, 255}};
 constexpr Rect TAB{4, 4, 40, 16};
@@ -39,5 +39,5 @@ TEST(SpriteTab, ShowsSelectionAndWithFourLayersTheLamp) {
   }
 }
 
-}  // namespace
+}  // namespace sprite_tab_test
 }  // namespace orvane::core

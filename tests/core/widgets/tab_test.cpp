@@ -5,7 +5,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace tab_test {
 
 // e = 7.2: the lamp is the square from x 97.04 to 104.24 around y = 32.
 constexpr Rect TAB_RECT{10, 20, 100, 24};
@@ -49,5 +49,5 @@ TEST(Tab, OutlineStraddlesTheEdge) {
   EXPECT_TRUE(near(r.at({60, TAB_RECT.y + 0.75f}), word_of(Tab::COLOURS.background)));
 }
 
-}  // namespace
+}  // namespace tab_test
 }  // namespace orvane::core

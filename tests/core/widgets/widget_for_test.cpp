@@ -13,7 +13,7 @@
 #include "support/widget_render.h"
 
 namespace orvane::core {
-namespace {
+namespace widget_for_test {
 
 using Tag = ControlKind::Tag;
 
@@ -80,5 +80,5 @@ TEST(WidgetFor, ControlsWithTheSameSkinShareOneRaster) {
   EXPECT_EQ(cache.get(skin.skin).use_count(), 4) << "the cache, both widgets and this copy";
 }
 
-}  // namespace
+}  // namespace widget_for_test
 }  // namespace orvane::core

@@ -11,7 +11,7 @@
 #include "support/browser_fixture.h"
 
 namespace orvane::editor::view_test {
-namespace {
+namespace browser_input_test {
 
 using Labels = std::vector<std::string>;
 using Tag = core::Key::Tag;
@@ -390,5 +390,5 @@ TEST_F(BrowserInput, KeysMoveInThePresetListAndTypeIntoTheSearch) {
   EXPECT_EQ(driver.view.panel_count(), 0u);
 }
 
-}  // namespace
+}  // namespace browser_input_test
 }  // namespace orvane::editor::view_test

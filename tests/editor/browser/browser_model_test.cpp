@@ -8,7 +8,7 @@
 #include "support/browser_fixture.h"
 
 namespace orvane::editor::view_test {
-namespace {
+namespace browser_model_test {
 
 using Labels = std::vector<std::string>;
 
@@ -267,5 +267,5 @@ TEST_F(BrowserTest, TheViewOpensTheBrowserOnRequestOnlyWithAStore) {
   EXPECT_EQ(browser_for(*state), nullptr);
 }
 
-}  // namespace
+}  // namespace browser_model_test
 }  // namespace orvane::editor::view_test

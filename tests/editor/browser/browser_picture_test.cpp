@@ -14,7 +14,7 @@
 #include "support/browser_fixture.h"
 
 namespace orvane::editor::view_test {
-namespace {
+namespace browser_picture_test {
 
 constexpr float SCALE = 2.0f;
 
@@ -197,5 +197,5 @@ TEST_F(BrowserPicture, ANarrowBrowserShrinksItsFooter) {
   EXPECT_GE(browser.footer_button(0).x, 5.0f);
 }
 
-}  // namespace
+}  // namespace browser_picture_test
 }  // namespace orvane::editor::view_test

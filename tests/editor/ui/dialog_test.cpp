@@ -12,7 +12,7 @@
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
-namespace {
+namespace dialog_test {
 
 using Tag = core::Key::Tag;
 
@@ -210,11 +210,11 @@ TEST_F(ViewTest, WithoutAStoreSaveAsOpensNothing) {
   EXPECT_EQ(driver.view.panel_count(), 0u);
 }
 
-}  // namespace
+}  // namespace dialog_test
 }  // namespace orvane::editor::view_test
 
 namespace orvane::editor::view_test {
-namespace {
+namespace dialog_test {
 
 // Whether `dialog` painted anything inside `area` (logical units at scale 1).
 bool painted(SaveAs& dialog, const core::Rect& area) {
@@ -244,5 +244,5 @@ TEST_F(DialogTest, AnErrorTooLongForTheButtonsRowTakesTheLineAboveThem) {
   EXPECT_TRUE(painted(dialog, above));
 }
 
-}  // namespace
+}  // namespace dialog_test
 }  // namespace orvane::editor::view_test

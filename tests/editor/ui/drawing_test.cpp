@@ -17,7 +17,7 @@
 #include "editor/ui/theme.h"
 
 namespace orvane::editor {
-namespace {
+namespace drawing_test {
 
 // What lies beneath a panel: a faceplate grey.
 constexpr uint32_t BACKGROUND = core::argb(255, 80, 80, 80);
@@ -98,5 +98,5 @@ TEST(Hairline, IsOneDeviceColumnAndRowInTheLineColourAtEveryScale) {
   }
 }
 
-}  // namespace
+}  // namespace drawing_test
 }  // namespace orvane::editor

@@ -11,7 +11,7 @@
 #include "support/pixel_match.h"
 
 namespace orvane::editor {
-namespace {
+namespace dropdown_field_test {
 
 constexpr std::string_view MODES[] = {"Mono", "Separate", "Linked"};
 constexpr std::string_view LONG[] = {"A label far too long for the field to show whole"};
@@ -76,5 +76,5 @@ TEST(DropDownField, ALongLabelStopsShortOfTheChevron) {
   EXPECT_TRUE(text_drawn);
 }
 
-}  // namespace
+}  // namespace dropdown_field_test
 }  // namespace orvane::editor

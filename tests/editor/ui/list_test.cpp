@@ -10,7 +10,7 @@
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
-namespace {
+namespace list_test {
 
 std::vector<std::string> numbered(size_t n) {
   std::vector<std::string> items;
@@ -164,5 +164,5 @@ TEST_F(ListTest, TheSelectedRowIsWashedInTheAccentAndOpeningCentresIt) {
   EXPECT_NEAR(static_cast<int>((unselected >> 16) & 0xFF), theme.panel.r, 2);
 }
 
-}  // namespace
+}  // namespace list_test
 }  // namespace orvane::editor::view_test

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace orvane::editor {
-namespace {
+namespace message_lines_test {
 
 const std::string ELLIPSIS = "\u2026";
 
@@ -129,5 +129,5 @@ TEST(LinesFitting, AStatusLineHoldsTwoAndAButtonRowOne) {
   }
 }
 
-}  // namespace
+}  // namespace message_lines_test
 }  // namespace orvane::editor

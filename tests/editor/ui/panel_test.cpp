@@ -7,7 +7,7 @@
 #include <string>
 
 namespace orvane::editor {
-namespace {
+namespace panel_test {
 
 struct NoPanel final : Panel {
   core::Rect rect() const override { return {}; }
@@ -55,5 +55,5 @@ TEST(Reply, TwoRepliesToOneEventCombine) {
   EXPECT_NE(kept.as<Reply::Push>()->panel, nullptr) << "the panel travels with the reply";
 }
 
-}  // namespace
+}  // namespace panel_test
 }  // namespace orvane::editor

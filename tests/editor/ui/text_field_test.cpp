@@ -9,7 +9,7 @@
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
-namespace {
+namespace text_field_test {
 
 using Tag = core::Key::Tag;
 
@@ -193,5 +193,5 @@ TEST_F(TextFieldTest, APrompterAnswersInsteadOfTheKeyboard) {
   EXPECT_TRUE(std::holds_alternative<Reply::Close>(f.poll(*state).value));
 }
 
-}  // namespace
+}  // namespace text_field_test
 }  // namespace orvane::editor::view_test

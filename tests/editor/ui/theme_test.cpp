@@ -8,7 +8,7 @@
 #include <thread>
 
 namespace orvane::editor {
-namespace {
+namespace theme_test {
 
 TEST(Theme, WithMakesAThemeCurrentOnlyForItsAction) {
   EXPECT_EQ(current_theme(), Theme{});
@@ -28,5 +28,5 @@ TEST(Theme, WithMakesAThemeCurrentOnlyForItsAction) {
   });
 }
 
-}  // namespace
+}  // namespace theme_test
 }  // namespace orvane::editor

@@ -9,7 +9,7 @@
 #include "core/raster/embedded_raster.h"
 
 namespace orvane::editor {
-namespace {
+namespace tip_test {
 
 constexpr core::Size FACEPLATE{1290, 150};
 
@@ -94,5 +94,5 @@ TEST(Tip, DrawsItsBoxAndTextWithinItsRectangle) {
   }
 }
 
-}  // namespace
+}  // namespace tip_test
 }  // namespace orvane::editor

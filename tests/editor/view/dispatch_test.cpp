@@ -13,7 +13,7 @@
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
-namespace {
+namespace dispatch_test {
 
 using bridge::MessageKind;
 
@@ -187,5 +187,5 @@ TEST_F(ViewInPlugin, KnobDragReachesTheHostAsOneGestureWithoutAudioAllocations) 
   }
 }
 
-}  // namespace
+}  // namespace dispatch_test
 }  // namespace orvane::editor::view_test

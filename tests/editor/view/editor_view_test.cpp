@@ -14,7 +14,7 @@
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
-namespace {
+namespace editor_view_test {
 
 constexpr const char* BRIGHT =
     "# orvane preset\nformat = 1\nname = Bright\nproduct = Ostrel\nversion = 0.3.1\np4 = 6\np7 = 55\n";
@@ -145,5 +145,5 @@ TEST_F(ViewWithPresets, ADroppedLibraryImportsIntoThePresetDirectoryAndSummarise
   EXPECT_EQ(driver.view.notice_text(), "Imported 2 presets");
 }
 
-}  // namespace
+}  // namespace editor_view_test
 }  // namespace orvane::editor::view_test

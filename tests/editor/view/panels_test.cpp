@@ -9,7 +9,7 @@
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
-namespace {
+namespace panels_test {
 
 using Names = std::vector<std::string>;
 
@@ -162,5 +162,5 @@ TEST_F(PanelTest, APanelsUpdateAndCursorReachTheView) {
   EXPECT_EQ(driver.view.cursor(*state), core::CursorShape::arrow);
 }
 
-}  // namespace
+}  // namespace panels_test
 }  // namespace orvane::editor::view_test

@@ -11,7 +11,7 @@
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
-namespace {
+namespace sync_test {
 
 using Names = std::vector<std::string>;
 
@@ -174,5 +174,5 @@ TEST_F(ViewInPlugin, HostAutomationRedrawsExactlyTheControlsBoundToIt) {
   }
 }
 
-}  // namespace
+}  // namespace sync_test
 }  // namespace orvane::editor::view_test

@@ -9,7 +9,7 @@
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
-namespace {
+namespace tooltip_test {
 
 // Rests the pointer on the Gain knob from `t` until its tooltip shows.
 void rest_on_gain(ViewDriver& driver, double t) {
@@ -78,5 +78,5 @@ TEST_F(ViewTest, AfterAScaleChangeTheTooltipComesBackLaidOutAnew) {
   EXPECT_TRUE(driver.render().empty());
 }
 
-}  // namespace
+}  // namespace tooltip_test
 }  // namespace orvane::editor::view_test

@@ -21,7 +21,7 @@
 #include "host/gui/gui_run.h"
 #include "support/session_bus.h"
 
-namespace {
+namespace gallery_browser_test {
 
 namespace fs = std::filesystem;
 namespace core = orvane::core;
@@ -257,4 +257,4 @@ TEST_F(GalleryDialogs, ImportAndExportGoThroughThePortalWithoutBlockingTheEditor
   ASSERT_EQ(close(o), 0);
 }
 
-}  // namespace
+}  // namespace gallery_browser_test

@@ -15,7 +15,7 @@
 #include "host/gui/gallery_fixture.h"
 #include "host/gui/gui_run.h"
 
-namespace {
+namespace gallery_editor_test {
 
 namespace fs = std::filesystem;
 namespace core = orvane::core;
@@ -169,4 +169,4 @@ TEST_F(GalleryEditor, EveryPanelAtZoomOneAndTwo) {
   }
 }
 
-}  // namespace
+}  // namespace gallery_editor_test

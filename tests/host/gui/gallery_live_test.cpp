@@ -20,7 +20,7 @@
 #include "host/gui/gallery_fixture.h"
 #include "host/gui/gui_run.h"
 
-namespace {
+namespace gallery_live_test {
 
 namespace core = orvane::core;
 using namespace orvane::host::testing;
@@ -152,4 +152,4 @@ TEST_F(GalleryLive, MatchSetsLevelSoTheOutputPeaksAtTheTarget) {
   ASSERT_EQ(close(o), 0);
 }
 
-}  // namespace
+}  // namespace gallery_live_test

@@ -12,7 +12,7 @@
 
 #include "host/gui/gui_run.h"
 
-namespace {
+namespace gui_command_test {
 
 namespace fs = std::filesystem;
 namespace core = orvane::core;
@@ -152,4 +152,4 @@ TEST_F(GuiCommand, BadInputIsOneLineAndAFailure) {
   }
 }
 
-}  // namespace
+}  // namespace gui_command_test

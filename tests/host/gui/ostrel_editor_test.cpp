@@ -15,7 +15,7 @@
 #include "host/gui/gui_run.h"
 #include "ostrel/faceplate.h"
 
-namespace {
+namespace ostrel_editor_test {
 
 namespace fs = std::filesystem;
 namespace core = orvane::core;
@@ -225,4 +225,4 @@ TEST_F(OstrelEditor, AServerWithoutSharedMemoryShowsTheSameEditor) {
   EXPECT_TRUE(std::ranges::equal(a->words(), b->words()));
 }
 
-}  // namespace
+}  // namespace ostrel_editor_test

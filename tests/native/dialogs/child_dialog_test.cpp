@@ -10,7 +10,7 @@
 
 #include "native/dialogs/dialog_fixture.h"
 
-namespace {
+namespace child_dialog_test {
 
 using orvane::native::chosen_path;
 using orvane::presets::IoEvent;
@@ -80,4 +80,4 @@ TEST_F(DialogProgram, OneThatFloodsItsOutputIsGivenUpKilledAndReaped) {
   EXPECT_EQ(next_event(*io), IoEvent::imported("imported"));
 }
 
-}  // namespace
+}  // namespace child_dialog_test

@@ -19,7 +19,7 @@
 #include "ostrel/faceplate.h"
 #include "support/recording_link.h"
 
-namespace {
+namespace desktop_dialogs_test {
 
 using orvane::presets::IoEvent;
 using orvane::test_support::DialogFixture;
@@ -241,4 +241,4 @@ TEST_F(DesktopDialogs, TheOpenEditorWindowIsTheParentAndAClosedOneNoLonger) {
   EXPECT_TRUE(calls()[1].starts_with("OpenFile\t\t")) << calls()[1];
 }
 
-}  // namespace
+}  // namespace desktop_dialogs_test

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace {
+namespace portal_response_test {
 
 using orvane::native::chosen_file;
 using orvane::native::DialogResult;
@@ -140,4 +140,4 @@ TEST(PortalResponse, TheFileIsTheFirstOfTheUrisWhenTheUserChose) {
   }
 }
 
-}  // namespace
+}  // namespace portal_response_test

@@ -17,7 +17,7 @@
 
 #include "native/dialogs/dialog_fixture.h"
 
-namespace {
+namespace preset_io_test {
 
 using orvane::native::DialogKind;
 using orvane::native::DialogRequest;
@@ -268,4 +268,4 @@ TEST_F(PortalPresetIo, DroppingTheIoClosesItsDialogAndWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(dir / "Warm Pad.preset"));
 }
 
-}  // namespace
+}  // namespace preset_io_test

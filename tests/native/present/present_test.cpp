@@ -10,7 +10,7 @@
 #include "native/present/presenter.h"
 #include "native/stub/stub_shell.h"
 
-namespace {
+namespace present_test {
 
 using orvane::core::Image;
 using orvane::core::PixelRect;
@@ -92,4 +92,4 @@ TEST_F(PresenterTest, APushErrorComesBackWithTheSurfacesText) {
   EXPECT_EQ(result.error(), "the server went away");
 }
 
-}  // namespace
+}  // namespace present_test

@@ -13,7 +13,7 @@
 #include <thread>
 
 namespace orvane::native::x11 {
-namespace {
+namespace clipboard_test {
 
 struct Connection {
   Connection() : c(xcb_connect(nullptr, nullptr)) {}
@@ -86,5 +86,5 @@ TEST_F(Clipboard, AnOwnerThatNeverAnswersCostsOnlyTheWait) {
   EXPECT_LT(elapsed_ms(start), 1000.0);
 }
 
-}  // namespace
+}  // namespace clipboard_test
 }  // namespace orvane::native::x11

@@ -18,7 +18,7 @@
 #include "ostrel/editor_definition.h"
 #include "support/recording_link.h"
 
-namespace {
+namespace editor_window_test {
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
@@ -182,4 +182,4 @@ TEST_F(EditorWindowTest, AParentThatIsNoWindowIsRefused) {
   ASSERT_FALSE(other);
 }
 
-}  // namespace
+}  // namespace editor_window_test

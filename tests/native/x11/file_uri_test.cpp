@@ -10,7 +10,7 @@
 
 #include "native/x11/uri_list.h"
 
-namespace {
+namespace file_uri_test {
 
 using namespace std::string_literals;
 using orvane::base::local_file_path;
@@ -70,4 +70,4 @@ TEST(UriList, AListReadOnlyInPartKeepsItsWholeLines) {
   EXPECT_EQ(paths.back(), "/home/ana/Presets/Warm Pad " + std::to_string(paths.size() - 1) + ".preset");
 }
 
-}  // namespace
+}  // namespace file_uri_test

@@ -24,7 +24,7 @@
 #include "ostrel/params.h"
 #include "ostrel/plugin.h"
 
-namespace {
+namespace gui_zoom_test {
 
 namespace abi = orvane::clap::abi;
 using Size = std::pair<uint32_t, uint32_t>;
@@ -314,4 +314,4 @@ TEST_F(GuiZoomTest, AHostValueIsPresentedOnTheTimerTickThatTakesItIn) {
   EXPECT_EQ(main.window->inner()->borrow()->presenter().presented(), presented + 1) << "and presented it";
 }
 
-}  // namespace
+}  // namespace gui_zoom_test

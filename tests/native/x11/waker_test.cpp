@@ -10,7 +10,7 @@
 
 #include "native/x11/waker.h"
 
-namespace {
+namespace waker_test {
 
 using orvane::native::x11::Waker;
 using Clock = std::chrono::steady_clock;
@@ -47,4 +47,4 @@ TEST_F(WakerTest, WakesEveryPeriodWhenArmedAndOtherwiseOnlyWhenNothingPumps) {
   EXPECT_GE(wakes_over(waker, 200, false), 1) << "a host that stopped pumping is woken all the same";
 }
 
-}  // namespace
+}  // namespace waker_test

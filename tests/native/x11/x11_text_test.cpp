@@ -10,7 +10,7 @@
 #include "native/x11/resources.h"
 #include "native/x11/uri_list.h"
 
-namespace {
+namespace x11_text_test {
 
 using orvane::native::x11::file_paths;
 using orvane::native::x11::scale_from_resources;
@@ -78,4 +78,4 @@ TEST(XftDpi, NinetySixIsOneNonsenseIsIgnoredAndTheScaleStaysWithinTheZoomSteps) 
   }
 }
 
-}  // namespace
+}  // namespace x11_text_test
