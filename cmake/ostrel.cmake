@@ -221,7 +221,10 @@ function(ostrel_check_links name room deps included)
   endif()
 endfunction()
 
-# Compiles `target`'s sources in batches (OSTREL_UNITY). A source that cannot share a
+# Compiles `target`'s sources in batches (OSTREL_UNITY), so names a file keeps to itself
+# must not meet another file's: a test file keeps its helpers and tests in a namespace
+# named after the file (`namespace knob_test {` in knob_test.cpp), and a library's two
+# files that need one helper share it through a header. A source that cannot share a
 # batch sets SKIP_UNITY_BUILD_INCLUSION.
 function(ostrel_batch_sources target)
   if(OSTREL_UNITY)
