@@ -9,6 +9,7 @@
 #include "clap/extensions.h"
 #include "clap/host_extension.h"
 #include "clap/main_call.h"
+#include "clap/preset_load.h"
 #include "clap/report.h"
 
 namespace orvane::clap {
@@ -83,7 +84,7 @@ std::expected<void, std::string> Clap::build() noexcept {
     editor->preset.app_version = model::AppVersion{std::string(product_.ui().name), std::string(product_.ui().version)};
 
     // Step 4: user presets when a data directory can be found.
-    if (auto store = product_.preset_store()) editor->set_presets(std::move(store), {});
+    if (auto store = product_.preset_store()) editor->set_presets(std::move(store), product_.factory_presets());
 
     // Steps 5-7: the state in its cell, the audio end in the link.
     auto main = std::make_unique<MainThread>(host_, *shared, std::move(editor), Link(std::move(engine_end)));
@@ -191,6 +192,13 @@ const void* Clap::get_extension(const abi::clap_plugin* plugin, const char* id) 
   if (same_id(id, abi::CLAP_EXT_LATENCY)) return latency_extension();
   if (same_id(id, abi::CLAP_EXT_TIMER_SUPPORT)) return timer_extension();
   if (same_id(id, abi::CLAP_EXT_GUI)) return gui_extension();
+  if (same_id(id, abi::CLAP_EXT_STATE_CONTEXT)) return state_context_extension();
+  if (same_id(id, abi::CLAP_EXT_REMOTE_CONTROLS) || same_id(id, abi::CLAP_EXT_REMOTE_CONTROLS_COMPAT)) {
+    return remote_controls_extension();
+  }
+  if (same_id(id, abi::CLAP_EXT_PRESET_LOAD) || same_id(id, abi::CLAP_EXT_PRESET_LOAD_COMPAT)) {
+    return preset_load_extension();
+  }
   return nullptr;
 }
 
@@ -202,6 +210,7 @@ void Clap::on_main_thread(const abi::clap_plugin* plugin) noexcept {
       if (auto* shell = main->window->shell()) shell->pump();
       main->request_flush_if_wanted();
     }
+    tell_loaded_preset(self);
     self.report_pending();
   });
 }

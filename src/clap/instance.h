@@ -46,6 +46,8 @@ struct MainThread {
   /// The scale the host set through the GUI extension; the display's is used until then.
   std::optional<double> host_scale;
   float zoom = 1.0f;
+  /// The editor's preset load count when the host was last told what is loaded.
+  uint64_t told_loads = 0;
   /// A zoom a project restored while the window was open and the host refused to resize
   /// for: the next window opens at it and saved state keeps it.
   std::optional<float> restored_zoom;

@@ -3,6 +3,7 @@
 #include "clap/extensions.h"
 #include "clap/instance.h"
 #include "clap/main_call.h"
+#include "clap/preset_load.h"
 
 namespace orvane::clap {
 namespace {
@@ -13,6 +14,7 @@ void on_timer(const abi::clap_plugin* plugin, abi::clap_id) noexcept {
     (void)main.pumped_editor();
     if (main.window) main.window->tick();
     main.request_flush_if_wanted();
+    tell_loaded_preset(clap);
     clap.report_pending();
   });
 }

@@ -10,12 +10,14 @@
 #include "host/demo_signal.h"
 #include "host/gui.h"
 #include "host/info.h"
+#include "host/preset_list.h"
 #include "host/render.h"
 
 namespace {
 
 constexpr std::string_view USAGE =
     "usage: orvane-host info PLUGIN\n"
+    "       orvane-host presets PLUGIN\n"
     "       orvane-host render PLUGIN IN.wav OUT.wav [--set NAME=VALUE]... [--automate NAME=V@T[,V@T...]]...\n"
     "                          [--state-in FILE] [--state-out FILE] [--block N]\n"
     "       orvane-host gui PLUGIN [--zoom Z] [--scale S] [--input FILE.wav] [--screenshot OUT.png]\n"
@@ -39,6 +41,7 @@ int fail(std::string_view message) {
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "info" && argc == 3) return orvane::host::run_info(argv[2], stdout);
+  if (command == "presets" && argc == 3) return orvane::host::run_presets(argv[2], stdout);
   if (command == "render") {
     auto request = orvane::host::parse_render_args(std::span<char* const>(argv + 2, static_cast<size_t>(argc - 2)));
     if (!request) return fail(request.error() + " (see orvane-host --help)");
