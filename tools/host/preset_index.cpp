@@ -149,16 +149,20 @@ ProviderIndex index_provider(const abi::clap_preset_discovery_factory& factory,
 
 }  // namespace
 
+std::vector<ProviderIndex> index_presets(const abi::clap_preset_discovery_factory& factory) {
+  std::vector<ProviderIndex> providers;
+  const uint32_t count = factory.count(&factory);
+  for (uint32_t i = 0; i < count; ++i) {
+    if (const auto* desc = factory.get_descriptor(&factory, i)) providers.push_back(index_provider(factory, *desc));
+  }
+  return providers;
+}
+
 std::expected<std::vector<ProviderIndex>, std::string> index_presets(const PluginFile& file) {
   const auto* factory = static_cast<const abi::clap_preset_discovery_factory*>(
       file.entry().get_factory(abi::CLAP_PRESET_DISCOVERY_FACTORY_ID));
   if (factory == nullptr) return std::unexpected("the plug-in offers no preset discovery factory");
-  std::vector<ProviderIndex> providers;
-  const uint32_t count = factory->count(factory);
-  for (uint32_t i = 0; i < count; ++i) {
-    if (const auto* desc = factory->get_descriptor(factory, i)) providers.push_back(index_provider(*factory, *desc));
-  }
-  return providers;
+  return index_presets(*factory);
 }
 
 }  // namespace orvane::host

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "clap/abi/preset_discovery.h"
 #include "host/plugin_file.h"
 
 namespace orvane::host {
@@ -52,6 +53,9 @@ struct ProviderIndex {
 
 /// The most files one location's crawl reads, so a huge tree cannot hold the indexer for ever.
 inline constexpr size_t MAX_INDEXED_FILES = 10000;
+
+/// Every provider of `factory` with what it found.
+std::vector<ProviderIndex> index_presets(const clap::abi::clap_preset_discovery_factory& factory);
 
 /// Every provider of `file` with what it found; an error when the module has no preset
 /// discovery factory.
