@@ -72,6 +72,7 @@ std::expected<void, std::string> Clap::build() noexcept {
     }
     auto shared = std::make_unique<Shared>();
     shared->params = std::move(*ids);
+    shared->modulation = std::vector<std::atomic<float>>(table().size());
 
     // Step 2: the bridge at the defaults, its audio end inside the link.
     std::vector<float> defaults;
@@ -123,7 +124,7 @@ std::expected<void, std::string> Clap::start(double sample_rate) noexcept {
   if (!main_->link) return std::unexpected("activated twice");
   if (!(sample_rate > 0.0) || !std::isfinite(sample_rate)) return std::unexpected("invalid sample rate");
   try {
-    auto engine = product_.make_engine(static_cast<float>(sample_rate));
+    auto engine = std::make_unique<ModulatedEngine>(product_.make_engine(static_cast<float>(sample_rate)), table());
     Link& link = *main_->link;
     // A new engine starts from the editor's loaded set, or the values last published.
     for (uint32_t i = 0; i < table().size(); ++i) engine->set_param(i, link.end().seed(i));
@@ -149,6 +150,8 @@ void Clap::deactivate(const abi::clap_plugin* plugin) noexcept {
     }
     self.main_->link.emplace(std::move(*self.processor_).take_link());
     self.processor_.reset();
+    // Modulation lives only while the host processes; the editor's mark goes with it.
+    for (auto& amount : self.shared_->modulation) amount.store(0.0f, std::memory_order_relaxed);
     // A host that skips stop_processing must not leave the editor waiting for a process call.
     self.shared_->processing.store(0, std::memory_order_relaxed);
     self.report_pending();

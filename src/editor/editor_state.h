@@ -32,6 +32,17 @@ namespace orvane::editor {
 
 class EditorState;
 
+/// What the host shows on the controls beside their values, by parameter index; the shell
+/// fills it, the view draws it.
+struct HostMarks {
+  /// The host's modulation amount in plain units; 0 (or a missing entry) while none.
+  std::vector<float> modulation;
+  /// The host's indication colour, 0xAARRGGBB; 0 (or a missing entry) for none.
+  std::vector<uint32_t> indication;
+
+  friend bool operator==(const HostMarks&, const HostMarks&) = default;
+};
+
 /// Reads the clipboard's text for a paste shortcut; nothing when there is none to paste.
 using PasteSource = std::function<std::optional<std::string>(const EditorState& state)>;
 
@@ -132,6 +143,8 @@ class EditorState {
   PresetSession preset;
   /// Scope, meters and engine values from the audio side's telemetry.
   Live live;
+  /// The host's modulation and indication on the parameters.
+  HostMarks host_marks;
   /// The editor's colours; the view draws with them.
   Theme theme;
   /// Controls whose click opens a panel of the product's, with the panel's factory.
