@@ -196,6 +196,9 @@ const void* Clap::get_extension(const abi::clap_plugin* plugin, const char* id) 
   if (same_id(id, abi::CLAP_EXT_TIMER_SUPPORT)) return timer_extension();
   if (same_id(id, abi::CLAP_EXT_GUI)) return gui_extension();
   if (same_id(id, abi::CLAP_EXT_STATE_CONTEXT)) return state_context_extension();
+  if (same_id(id, abi::CLAP_EXT_PARAM_INDICATION) || same_id(id, abi::CLAP_EXT_PARAM_INDICATION_COMPAT)) {
+    return param_indication_extension();
+  }
   if (same_id(id, abi::CLAP_EXT_REMOTE_CONTROLS) || same_id(id, abi::CLAP_EXT_REMOTE_CONTROLS_COMPAT)) {
     return remote_controls_extension();
   }

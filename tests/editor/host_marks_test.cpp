@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 
+#include "clap/abi/ext/param_indication.h"
 #include "core/raster/png.h"
 #include "view_fixture.h"
 
@@ -103,6 +104,48 @@ TEST_F(ViewTest, TheIndicationDotHasTheHostsColour) {
   const core::Rect& r = control_of(ostrel::faceplate::ControlSlot::gain).rect;
   const float radius = r.w / 20.0f;
   EXPECT_EQ(pixel(driver.frame, r.x + r.w - radius - 1.0f, r.y + radius + 1.0f) & 0xFFFFFF, 0xFF3060u);
+}
+
+TEST_F(ViewInPlugin, HostIndicationRedrawsOnlyTheControlItChanges) {
+  namespace abi = clap::abi;
+  const auto& indication = ext<abi::clap_plugin_param_indication>(abi::CLAP_EXT_PARAM_INDICATION);
+  EXPECT_EQ(&ext<abi::clap_plugin_param_indication>(abi::CLAP_EXT_PARAM_INDICATION_COMPAT), &indication);
+  ViewDriver driver(editor());
+  driver.render();
+  const core::Image plain = driver.frame;
+  const abi::clap_color red{255, 255, 48, 96};
+  const abi::clap_color blue{255, 40, 90, 255};
+  const core::Rect& mix = control_of(ostrel::faceplate::ControlSlot::mix).rect;
+  const float radius = mix.w / 20.0f;
+  auto dot = [&] { return pixel(driver.frame, mix.x + mix.w - radius - 1.0f, mix.y + radius + 1.0f) & 0xFFFFFF; };
+  const uint32_t no_dot = pixel(plain, mix.x + mix.w - radius - 1.0f, mix.y + radius + 1.0f) & 0xFFFFFF;
+
+  struct Row {
+    const char* what;
+    std::function<void()> call;
+    Names redrawn;
+    uint32_t mix_dot;
+  };
+  const Row rows[] = {
+      {"gain automation playing", [&] { indication.set_automation(plugin, 1, abi::CLAP_PARAM_INDICATION_AUTOMATION_PLAYING, &red); },
+       {"gain"}, no_dot},
+      {"mix mapped, no colour", [&] { indication.set_mapping(plugin, 7, true, nullptr, "K1", "Knob 1"); }, {"mix"}, 0xE0E0E0},
+      {"mix automation over its mapping", [&] { indication.set_automation(plugin, 7, abi::CLAP_PARAM_INDICATION_AUTOMATION_RECORDING, &blue); },
+       {"mix"}, 0x285AFF},
+      {"mix automation gone, mapping again", [&] { indication.set_automation(plugin, 7, abi::CLAP_PARAM_INDICATION_AUTOMATION_NONE, &blue); },
+       {"mix"}, 0xE0E0E0},
+      {"an id the table lacks", [&] { indication.set_mapping(plugin, 99, true, &red, nullptr, nullptr); }, {}, 0xE0E0E0},
+      {"mix unmapped", [&] { indication.set_mapping(plugin, 7, false, nullptr, nullptr, nullptr); }, {"mix"}, no_dot},
+      {"gain automation gone", [&] { indication.set_automation(plugin, 1, abi::CLAP_PARAM_INDICATION_AUTOMATION_NONE, nullptr); },
+       {"gain"}, no_dot},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    row.call();
+    EXPECT_EQ(driver.render(), row.redrawn);
+    EXPECT_EQ(dot(), row.mix_dot);
+  }
+  EXPECT_LE(worst_difference(driver.frame, plain), 2) << "with no indication nothing on the faceplate changes";
 }
 
 }  // namespace

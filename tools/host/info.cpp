@@ -9,6 +9,7 @@
 #include "clap/abi/ext/gui.h"
 #include "clap/abi/ext/latency.h"
 #include "clap/abi/ext/note_ports.h"
+#include "clap/abi/ext/param_indication.h"
 #include "clap/abi/ext/params.h"
 #include "clap/abi/ext/preset_load.h"
 #include "clap/abi/ext/remote_controls.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr const char* KNOWN_EXTENSIONS[] = {
     abi::CLAP_EXT_AUDIO_PORTS, abi::CLAP_EXT_NOTE_PORTS, abi::CLAP_EXT_LATENCY,       abi::CLAP_EXT_PARAMS,
     abi::CLAP_EXT_STATE,       abi::CLAP_EXT_GUI,        abi::CLAP_EXT_TIMER_SUPPORT, abi::CLAP_EXT_STATE_CONTEXT,
-    abi::CLAP_EXT_PRESET_LOAD, abi::CLAP_EXT_REMOTE_CONTROLS,
+    abi::CLAP_EXT_PRESET_LOAD, abi::CLAP_EXT_REMOTE_CONTROLS, abi::CLAP_EXT_PARAM_INDICATION,
 };
 
 std::string join(const char* const* words) {
