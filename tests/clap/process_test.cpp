@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "host/alloc_counter.h"
@@ -60,6 +61,38 @@ class ProcessTest : public PluginTest {
     EXPECT_TRUE(params().get_value(plugin(), id, &v));
     return v;
   }
+
+  /// A parameter change the engine takes at a frame of the block.
+  struct Change {
+    uint32_t frame;
+    uint32_t index;
+    float value;
+  };
+  /// Block `b` (64 frames of two sines, with the events already in `block`) through the
+  /// plug-in and through `engine` split at each change's frame: equal sample for sample.
+  void expect_as_engine(AudioBlock& block, ostrel::OstrelEngine& engine, int b, std::span<const Change> changes) {
+    std::vector<float> left(64), right(64);
+    fill_sine(block.in(0), 64, 0.8f, 0.05f, 64 * b);
+    fill_sine(block.in(1), 64, 0.6f, 0.03f, 64 * b);
+    std::copy_n(block.in(0), 64, left.data());
+    std::copy_n(block.in(1), 64, right.data());
+    ASSERT_EQ(instance->process(block.process(64)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+    uint32_t from = 0;
+    auto run = [&](uint32_t to) {
+      float* slice[2] = {left.data() + from, right.data() + from};
+      engine.process(slice, 2, to - from);
+      from = to;
+    };
+    for (const Change& change : changes) {
+      run(change.frame);
+      engine.set_param(change.index, change.value);
+    }
+    run(64);
+    for (uint32_t i = 0; i < 64; ++i) {
+      ASSERT_EQ(block.out(0)[i], left[i]) << "block " << b << " frame " << i;
+      ASSERT_EQ(block.out(1)[i], right[i]) << "block " << b << " frame " << i;
+    }
+  }
 };
 
 TEST_F(ProcessTest, ConstantHalfSettlesOnSevenFifteenths) {
@@ -77,35 +110,16 @@ TEST_F(ProcessTest, AutomationLandsOnItsSample) {
   // Two Mix changes inside one block, against the engine split at the same frames.
   AudioBlock block(2, 2, 64);
   ostrel::OstrelEngine engine = reference_engine();
-  std::vector<float> left(64), right(64);
+  const uint32_t mix = ostrel::index(ostrel::Param::mix);
   for (int b = 0; b < 4; ++b) {
-    fill_sine(block.in(0), 64, 0.8f, 0.05f, 64 * b);
-    fill_sine(block.in(1), 64, 0.6f, 0.03f, 64 * b);
-    std::copy_n(block.in(0), 64, left.data());
-    std::copy_n(block.in(1), 64, right.data());
     block.in_events.clear();
     if (b == 2) {
       block.in_events.push_value(10, 7, 20.0);
       block.in_events.push_value(50, 7, 60.0);
-    }
-    ASSERT_EQ(instance->process(block.process(64)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
-    float* ch[2] = {left.data(), right.data()};
-    auto run = [&](uint32_t from, uint32_t to) {
-      float* slice[2] = {ch[0] + from, ch[1] + from};
-      engine.process(slice, 2, to - from);
-    };
-    if (b == 2) {
-      run(0, 10);
-      engine.set_param(ostrel::index(ostrel::Param::mix), 20.0f);
-      run(10, 50);
-      engine.set_param(ostrel::index(ostrel::Param::mix), 60.0f);
-      run(50, 64);
+      const Change changes[] = {{10, mix, 20.0f}, {50, mix, 60.0f}};
+      expect_as_engine(block, engine, b, changes);
     } else {
-      run(0, 64);
-    }
-    for (uint32_t i = 0; i < 64; ++i) {
-      ASSERT_EQ(block.out(0)[i], left[i]) << "block " << b << " frame " << i;
-      ASSERT_EQ(block.out(1)[i], right[i]) << "block " << b << " frame " << i;
+      expect_as_engine(block, engine, b, {});
     }
   }
   EXPECT_EQ(value_of(7), 60.0);
@@ -297,45 +311,23 @@ TEST_F(ProcessTest, ModulationIsHeardOnItsSampleAndNeverKept) {
   ostrel::OstrelEngine engine = reference_engine();
   const uint32_t mix = ostrel::index(ostrel::Param::mix);
   const uint32_t stereo_id = ostrel::PARAMS[ostrel::index(ostrel::Param::stereo)].id;
-  std::vector<float> left(64), right(64);
   for (int b = 0; b < 4; ++b) {
-    fill_sine(block.in(0), 64, 0.8f, 0.05f, 64 * b);
-    fill_sine(block.in(1), 64, 0.6f, 0.03f, 64 * b);
-    std::copy_n(block.in(0), 64, left.data());
-    std::copy_n(block.in(1), 64, right.data());
     block.in_events.clear();
     block.out_events.clear();
-    if (b == 1) block.in_events.push_value(0, 7, 40.0);
-    if (b == 2) {
+    if (b == 1) {
+      block.in_events.push_value(0, 7, 40.0);
+      const Change changes[] = {{0, mix, 40.0f}};
+      expect_as_engine(block, engine, b, changes);
+    } else if (b == 2) {
       block.in_events.push_mod(10, 7, 30.0);
       block.in_events.push_mod(20, stereo_id, 1.0);  // a stepped parameter takes none
       block.in_events.push_mod(30, 7, -50.0);
       block.in_events.push_mod(50, 7, 0.0);
-    }
-    ASSERT_EQ(instance->process(block.process(64)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
-    float* ch[2] = {left.data(), right.data()};
-    auto run = [&](uint32_t from, uint32_t to) {
-      float* slice[2] = {ch[0] + from, ch[1] + from};
-      engine.process(slice, 2, to - from);
-    };
-    if (b == 1) engine.set_param(mix, 40.0f);
-    if (b == 2) {
-      run(0, 10);
-      engine.set_param(mix, 70.0f);
-      run(10, 30);
-      engine.set_param(mix, 0.0f);
-      run(30, 50);
-      engine.set_param(mix, 40.0f);
-      run(50, 64);
-    } else {
-      run(0, 64);
-    }
-    for (uint32_t i = 0; i < 64; ++i) {
-      ASSERT_EQ(block.out(0)[i], left[i]) << "block " << b << " frame " << i;
-      ASSERT_EQ(block.out(1)[i], right[i]) << "block " << b << " frame " << i;
-    }
-    if (b == 2) {
+      const Change changes[] = {{10, mix, 70.0f}, {30, mix, 0.0f}, {50, mix, 40.0f}};
+      expect_as_engine(block, engine, b, changes);
       EXPECT_EQ(block.out_events.size(), 0u) << "nothing goes back to the host";
+    } else {
+      expect_as_engine(block, engine, b, {});
     }
     EXPECT_EQ(value_of(7), b == 0 ? 100.0 : 40.0) << "the host's value is the base";
   }

@@ -5,20 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "host/test_files.h"
 
 namespace {
 
 TEST(Info, ShowsExtensionsModulationAndControllerPages) {
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  ASSERT_NE(out, nullptr);
-  EXPECT_EQ(orvane::host::run_info(OSTREL_CLAP_PATH, out), 0);
-  std::fclose(out);
-  const std::string printed(text, size);
-  std::free(text);
+  const std::string printed = orvane::host::testing::printed_by(
+      [](std::FILE* out) { EXPECT_EQ(orvane::host::run_info(OSTREL_CLAP_PATH, out), 0); });
   const char* lines[] = {
       "extensions: clap.audio-ports, clap.note-ports, clap.latency, clap.params, clap.state, clap.gui, "
       "clap.timer-support, clap.state-context/2, clap.preset-load/2, clap.remote-controls/2, clap.param-indication/4\n",

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 
+#include "host/test_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -29,14 +31,8 @@ TEST(PresetList, ShowsLocationsPresetsAndSkippedFiles) {
   const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
   setenv("XDG_DATA_HOME", home.c_str(), 1);
 
-  char* text = nullptr;
-  size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  ASSERT_NE(out, nullptr);
-  EXPECT_EQ(orvane::host::run_presets(OSTREL_CLAP_PATH, out), 0);
-  std::fclose(out);
-  const std::string printed(text, size);
-  std::free(text);
+  const std::string printed = orvane::host::testing::printed_by(
+      [](std::FILE* out) { EXPECT_EQ(orvane::host::run_presets(OSTREL_CLAP_PATH, out), 0); });
 
   const std::string lines[] = {
       "provider labs.quenby.ostrel.presets \"Ostrel presets\"\n",
