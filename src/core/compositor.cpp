@@ -248,7 +248,7 @@ void Compositor::draw_control(ControlId id, const PixelRect& region, const Trans
     copy_pixels(buffer.sub(part), saved_.pixels(), 0, 0);
   }
   widget.draw(buffer, c.rect, transform, state);
-  draw_host_marks(buffer, c.rect, transform, state);
+  draw_host_marks(buffer, c.rect, transform, state, c.kind.tag == ControlKind::Tag::Knob);
   if (!fade) return;
   const Pixels drawn = buffer.sub(part);
   const Pixels before = saved_.pixels();

@@ -28,11 +28,13 @@ Rgba colour_of(uint32_t argb) {
 
 }  // namespace
 
-void draw_host_marks(const Pixels& target, const Rect& rect, const Transform& transform, const ControlState& state) {
-  if (!state.modulated && state.indication == 0) return;
+void draw_host_marks(const Pixels& target, const Rect& rect, const Transform& transform, const ControlState& state,
+                     bool rotary) {
+  const bool arc = rotary && state.modulated;
+  if (!arc && state.indication == 0) return;
   Canvas canvas(target, transform);
   const float size = std::min(rect.w, rect.h);
-  if (state.modulated) {
+  if (arc) {
     // Step 1: an arc just inside the rim from the value to the heard value, then a dot there.
     const Point centre{rect.x + rect.w / 2.0f, rect.y + rect.h / 2.0f};
     const float radius = size / 2.0f - 2.0f;

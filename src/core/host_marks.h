@@ -14,8 +14,9 @@ namespace orvane::core {
 /// The degrees a rotary control sweeps from its lowest to its highest value.
 inline constexpr float MARK_SWEEP = 270.0f;
 
-/// Draws `state`'s modulation arc and indication dot for the control at `rect`; nothing when
-/// it has neither.
-void draw_host_marks(const Pixels& target, const Rect& rect, const Transform& transform, const ControlState& state);
+/// Draws `state`'s indication dot for the control at `rect` and, on a rotary control, its
+/// modulation arc; nothing when it has neither.
+void draw_host_marks(const Pixels& target, const Rect& rect, const Transform& transform, const ControlState& state,
+                     bool rotary);
 
 }  // namespace orvane::core
