@@ -41,7 +41,9 @@ void describe(const Provider& self, const Receiver* receiver, const model::Prese
   const std::string id(self.product.id());
   const abi::clap_universal_plugin_id plugin{"clap", id.c_str()};
   if (receiver->add_plugin_id != nullptr) receiver->add_plugin_id(receiver, &plugin);
-  if (preset.comment && receiver->set_description != nullptr) receiver->set_description(receiver, preset.comment->c_str());
+  if (preset.comment && receiver->set_description != nullptr) {
+    receiver->set_description(receiver, preset.comment->c_str());
+  }
   if (preset.author && receiver->add_creator != nullptr) receiver->add_creator(receiver, preset.author->c_str());
   if (collection && receiver->add_feature != nullptr) receiver->add_feature(receiver, collection->c_str());
 }

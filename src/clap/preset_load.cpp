@@ -93,7 +93,8 @@ std::optional<LoadedPlace> place_of(const Clap& clap, const editor::PresetSessio
   }
   const auto dir = user_preset_dir(clap.product());
   if (!dir) return std::nullopt;
-  const auto file = native::DirStore(*dir).file(presets::PresetPath(std::get<editor::UserPlace>(*session.place).folder, *session.name));
+  const auto& folder = std::get<editor::UserPlace>(*session.place).folder;
+  const auto file = native::DirStore(*dir).file(presets::PresetPath(folder, *session.name));
   return LoadedPlace{abi::CLAP_PRESET_DISCOVERY_LOCATION_FILE, file.string(), {}};
 }
 

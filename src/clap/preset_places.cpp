@@ -10,7 +10,9 @@ std::optional<std::filesystem::path> user_preset_dir(const OrvanePlugin& product
   return native::DirStore::default_for(product.ui().vendor, product.ui().name);
 }
 
-std::string factory_key(const model::FactoryPreset& preset) { return fmt::format("{}/{}", preset.category, preset.name); }
+std::string factory_key(const model::FactoryPreset& preset) {
+  return fmt::format("{}/{}", preset.category, preset.name);
+}
 
 const model::FactoryPreset* find_factory(std::span<const model::FactoryPreset> factory, std::string_view key) {
   for (const auto& preset : factory) {

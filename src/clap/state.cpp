@@ -100,7 +100,9 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
   // A preset loads the same way whatever context saved it: sound and record, not the view.
   if (context == Context::preset) {
     decoded->zoom.reset();
-    if (decoded->entries) std::erase_if(*decoded->entries, [](const model::UiEntry& e) { return !belongs_to_preset(e); });
+    if (decoded->entries) {
+      std::erase_if(*decoded->entries, [](const model::UiEntry& e) { return !belongs_to_preset(e); });
+    }
   }
 
   // Step 3: the values as one host change, then the editor's record.

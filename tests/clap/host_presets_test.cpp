@@ -210,7 +210,8 @@ TEST_F(DiscoveryTest, FailedLoadsReachOnErrorAndChangeNothing) {
   }
   // A file that is not there says so in the reader's words.
   host.preset_reports.clear();
-  EXPECT_FALSE(preset_load().from_location(plugin(), abi::CLAP_PRESET_DISCOVERY_LOCATION_FILE, missing.c_str(), nullptr));
+  EXPECT_FALSE(
+      preset_load().from_location(plugin(), abi::CLAP_PRESET_DISCOVERY_LOCATION_FILE, missing.c_str(), nullptr));
   ASSERT_EQ(host.preset_reports.size(), 1u);
   EXPECT_FALSE(host.preset_reports[0].message.empty());
 }

@@ -126,19 +126,25 @@ TEST_F(ViewInPlugin, HostIndicationRedrawsOnlyTheControlItChanges) {
     Names redrawn;
     uint32_t mix_dot;
   };
+  using abi::CLAP_PARAM_INDICATION_AUTOMATION_NONE;
+  using abi::CLAP_PARAM_INDICATION_AUTOMATION_PLAYING;
+  using abi::CLAP_PARAM_INDICATION_AUTOMATION_RECORDING;
   const Row rows[] = {
-      {"gain automation playing", [&] { indication.set_automation(plugin, 1, abi::CLAP_PARAM_INDICATION_AUTOMATION_PLAYING, &red); },
-       {"gain"}, no_dot},
-      {"mix mapped, no colour", [&] { indication.set_mapping(plugin, 7, true, nullptr, "K1", "Knob 1"); }, {"mix"}, 0xE0E0E0},
-      {"mix automation over its mapping", [&] { indication.set_automation(plugin, 7, abi::CLAP_PARAM_INDICATION_AUTOMATION_RECORDING, &blue); },
-       {"mix"}, 0x285AFF},
-      {"mix automation gone, mapping again", [&] { indication.set_automation(plugin, 7, abi::CLAP_PARAM_INDICATION_AUTOMATION_NONE, &blue); },
-       {"mix"}, 0xE0E0E0},
+      {"gain automation playing",
+       [&] { indication.set_automation(plugin, 1, CLAP_PARAM_INDICATION_AUTOMATION_PLAYING, &red); }, {"gain"}, no_dot},
+      {"mix mapped, no colour", [&] { indication.set_mapping(plugin, 7, true, nullptr, "K1", "Knob 1"); }, {"mix"},
+       0xE0E0E0},
+      {"mix automation over its mapping",
+       [&] { indication.set_automation(plugin, 7, CLAP_PARAM_INDICATION_AUTOMATION_RECORDING, &blue); }, {"mix"},
+       0x285AFF},
+      {"mix automation gone, mapping again",
+       [&] { indication.set_automation(plugin, 7, CLAP_PARAM_INDICATION_AUTOMATION_NONE, &blue); }, {"mix"}, 0xE0E0E0},
       {"an id the table lacks", [&] { indication.set_mapping(plugin, 99, true, &red, nullptr, nullptr); }, {}, 0xE0E0E0},
       {"mix unmapped", [&] { indication.set_mapping(plugin, 7, false, nullptr, nullptr, nullptr); }, {"mix"}, no_dot},
-      {"gain automation gone", [&] { indication.set_automation(plugin, 1, abi::CLAP_PARAM_INDICATION_AUTOMATION_NONE, nullptr); },
-       {"gain"}, no_dot},
+      {"gain automation gone",
+       [&] { indication.set_automation(plugin, 1, CLAP_PARAM_INDICATION_AUTOMATION_NONE, nullptr); }, {"gain"}, no_dot},
   };
+
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     row.call();
