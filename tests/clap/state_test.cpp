@@ -340,5 +340,24 @@ TEST_F(InProcessTest, StateIsRefusedWhileTheEditorIsBusy) {
   EXPECT_EQ(host.log_lines().back().text, "editor state is busy");
 }
 
+TEST_F(InProcessTest, APresetStateCarriesThePresetRecord) {
+  const auto& context = ext<abi::clap_plugin_state_context>(abi::CLAP_EXT_STATE_CONTEXT);
+  ASSERT_TRUE(editor().import_preset_text("# orvane preset\nformat = 1\nproduct = Ostrel\nversion = 0.3.1\n"
+                                          "name = Warm\ncomment = Soft\np4 = 6\n"));
+  Stream saved;
+  const auto out = saved.out();
+  ASSERT_TRUE(context.save(plugin, &out, abi::CLAP_STATE_CONTEXT_FOR_PRESET));
+  editor().init_preset();
+  ASSERT_EQ(editor().preset.name, std::nullopt);
+
+  Stream loaded{.bytes = saved.bytes};
+  const auto in = loaded.in();
+  ASSERT_TRUE(context.load(plugin, &in, abi::CLAP_STATE_CONTEXT_FOR_PRESET));
+  auto& state = editor();
+  EXPECT_EQ(state.preset.name, "Warm");
+  EXPECT_EQ(state.preset.comment, "Soft");
+  EXPECT_EQ(state.model().value(ostrel::index(ostrel::Param::bit_depth)), 6.0f);
+}
+
 }  // namespace
 }  // namespace ostrel_test
