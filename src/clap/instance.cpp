@@ -83,7 +83,7 @@ std::expected<void, std::string> Clap::build() noexcept {
     editor->preset.app_version = model::AppVersion{std::string(product_.ui().name), std::string(product_.ui().version)};
 
     // Step 4: user presets when a data directory can be found.
-    if (auto store = product_.preset_store()) editor->set_presets(std::move(store), {});
+    if (auto store = product_.preset_store()) editor->set_presets(std::move(store), product_.ui().factory_presets);
 
     // Step 5: the state in its cell, the audio end in the link.
     auto main = std::make_unique<MainThread>(host_, *shared, std::move(editor), Link(std::move(engine_end)));
@@ -191,6 +191,9 @@ const void* Clap::get_extension(const abi::clap_plugin* plugin, const char* id) 
   if (same_id(id, abi::CLAP_EXT_LATENCY)) return latency_extension();
   if (same_id(id, abi::CLAP_EXT_TIMER_SUPPORT)) return timer_extension();
   if (same_id(id, abi::CLAP_EXT_GUI)) return gui_extension();
+  if (same_id(id, abi::CLAP_EXT_CONTEXT_MENU) || same_id(id, abi::CLAP_EXT_CONTEXT_MENU_COMPAT)) {
+    return context_menu_extension();
+  }
   return nullptr;
 }
 
@@ -200,6 +203,7 @@ void Clap::on_main_thread(const abi::clap_plugin* plugin) noexcept {
     // due, so input is handled at once and a host without timers still runs the editor.
     if (MainThread* main = self.main(); main != nullptr && main->window) {
       if (auto* shell = main->window->shell()) shell->pump();
+      main->take_editor_requests();
       main->request_flush_if_wanted();
     }
     self.report_pending();

@@ -12,6 +12,7 @@
 #include "core/raster_source.h"
 #include "editor/editor_state.h"
 #include "model/param.h"
+#include "model/preset.h"
 
 namespace orvane::clap {
 
@@ -25,6 +26,8 @@ struct PluginUi {
   std::unique_ptr<editor::EditorState> (*state)(std::unique_ptr<bridge::EngineLink> engine);
   /// The faceplate image each editor window draws from.
   std::unique_ptr<core::RasterSource> (*raster)();
+  /// The product's built-in presets, shown beside the user's.
+  std::span<const model::FactoryPreset> factory_presets = {};
 };
 
 /// A product plugged into the CLAP shell.

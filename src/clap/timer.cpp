@@ -13,6 +13,7 @@ void on_timer(const abi::clap_plugin* plugin, abi::clap_id) noexcept {
     MainThread& main = *clap.main();
     // The open editor's tick takes the host's changes in itself, once per tick.
     if (!main.window || !main.window->tick()) (void)main.pumped_editor();
+    main.take_editor_requests();
     main.request_flush_if_wanted();
     clap.report_pending();
   });

@@ -2,6 +2,7 @@
 
 #include "ostrel/editor_definition.h"
 #include "ostrel/engine.h"
+#include "ostrel/factory_presets.h"
 #include "ostrel/params.h"
 
 namespace ostrel {
@@ -16,6 +17,7 @@ constexpr orvane::clap::PluginUi UI{
     .params = PARAMS,
     .state = state,
     .raster = faceplate_raster,
+    .factory_presets = FACTORY_PRESETS,
 };
 
 }  // namespace
