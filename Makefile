@@ -46,9 +46,13 @@ snapshots: setup
 # Runs the suite of build folder $(1): tests that need no display as they are, then those
 # labelled `display` under a virtual X server, large enough for the editor at zoom 2 (pixels
 # off the screen cannot be read back), kept up between the tests' connections.
+# Each run keeps its whole log in $(1)/ctest-<part>.log and prints only what failed, with
+# its output, and the totals.
 XVFB := xvfb-run -a -s "-screen 0 2800x1000x24 -noreset"
-ctest_all = cd $(1) && $(2) ctest --output-on-failure -j$(JOBS) -LE display && \
-	$(2) $(XVFB) ctest --output-on-failure -j$(JOBS) -L display --no-tests=ignore
+ctest_quiet = $(2) ctest --output-on-failure -j$(JOBS) $(3) >ctest-$(4).log 2>&1; status=$$?; \
+	grep -vE '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test +\#[0-9]+: .* Passed)' ctest-$(4).log; test $$status -eq 0
+ctest_all = cd $(1) && { $(call ctest_quiet,$(1),$(2),-LE display,plain); } && \
+	{ $(call ctest_quiet,$(1),$(2) $(XVFB),-L display --no-tests=ignore,display); }
 
 # A normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build, each running
 # the whole suite (X11 tests under Xvfb), the lock-free bridge under ThreadSanitizer, and a
@@ -74,7 +78,7 @@ test-tsan:
 test-fuzz:
 	@CC=clang-19 CXX=clang++-19 $(call configure,$(BUILD)-fuzz,-DOSTREL_FUZZ=ON)
 	@$(CMAKE) --build $(BUILD)-fuzz -j$(JOBS)
-	@cd $(BUILD)-fuzz && ctest --output-on-failure -j$(JOBS)
+	@cd $(BUILD)-fuzz && { $(call ctest_quiet,$(BUILD)-fuzz,,,fuzz); }
 
 bench: setup
 	@$(call configure,$(BUILD)-bench,-DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON)

@@ -28,8 +28,6 @@ class Link {
 
   /// The bridge's audio end.
   bridge::EngineEnd& end() noexcept { return end_; }
-  /// True while a gesture-begin for parameter `index` has reached the host without its end.
-  bool gesture_open(uint32_t index) const noexcept { return gesture_open_[index] != 0; }
 
  private:
   void discard_messages() noexcept;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "binding/controller.h"
 #include "bridge/link.h"
 #include "core/input.h"
 #include "core/layout.h"
@@ -23,8 +24,8 @@
 #include "editor/preset_session.h"
 #include "editor/random.h"
 #include "editor/ui/panel.h"
+#include "editor/ui/text_sources.h"
 #include "editor/ui/theme.h"
-#include "model/controller.h"
 #include "model/model.h"
 #include "model/param.h"
 #include "model/ui_entry.h"
@@ -32,24 +33,19 @@
 
 namespace orvane::editor {
 
-class EditorState;
-
-/// Reads the clipboard's text for a paste shortcut; nothing when there is none to paste.
-using PasteSource = std::function<std::optional<std::string>(const EditorState& state)>;
-
 /// The editor state of one plug-in instance.
 class EditorState {
  public:
   /// Checks the bindings against the layout and table (a mismatch stops the program) and
   /// posts the first page of every page group to the engine.
   EditorState(const core::Layout& layout, std::span<const model::ParamSpec> table,
-              std::vector<std::unique_ptr<model::Binding>> bindings, std::unique_ptr<bridge::EngineLink> engine);
+              std::vector<std::unique_ptr<binding::Binding>> bindings, std::unique_ptr<bridge::EngineLink> engine);
 
   /// Takes the host's changed values into the model; returns how many there were.
   size_t pump();
   /// Applies a host change; a complete set that changes a value also replaces the engine's
   /// values. True when any value changed.
-  bool handle_host(const model::HostEvent& event);
+  bool handle_host(const binding::HostEvent& event);
   /// Posts the editor's new log entries to the engine.
   void flush_engine();
   /// Steps back one undo group; false when there is none or a gesture is open.
@@ -75,8 +71,6 @@ class EditorState {
   void set_presets(std::unique_ptr<presets::PresetStore> store, std::span<const model::FactoryPreset> factory);
   /// Attaches the import/export service, replacing any earlier one.
   void set_preset_io(std::shared_ptr<presets::PresetIo> io);
-  /// A new handle on the store with the factory list, for a Save As dialog.
-  std::optional<std::pair<std::unique_ptr<presets::PresetStore>, std::span<const model::FactoryPreset>>> preset_setup() const;
   /// Applies a preset's values as one undo step that does not mark the preset modified.
   void load_preset(const model::Preset& preset);
   /// Every parameter to its default, as the unnamed "Init" preset.
@@ -133,36 +127,48 @@ class EditorState {
 
   model::Model& model() { return model_; }
   const model::Model& model() const { return model_; }
-  const model::Controller& controller() const { return controller_; }
+  const binding::Controller& controller() const { return controller_; }
+  /// Requests the bindings left for the view; the view takes the whole list.
+  binding::ViewRequests& view_requests() { return controller_.requests(); }
   const core::Layout& layout() const { return layout_; }
   /// The controls whose binding reads parameter `index`, in layout order.
   std::span<const core::ControlId> param_controls(uint32_t index) const { return param_controls_.at(index); }
   std::span<const uint16_t> shown_pages() const { return shown_pages_; }
   bridge::EngineLink& engine() { return *engine_; }
   /// The log position up to which the view has refreshed its controls.
-  uint64_t& view_cursor() { return view_cursor_; }
   uint64_t view_cursor() const { return view_cursor_; }
+  /// The log entries the view has not seen yet; its place moves past them.
+  model::LogRuns take_view_entries() { return model_.log().read(view_cursor_); }
+  /// The view draws everything fresh: nothing logged so far needs a redraw.
+  void skip_view_entries() { view_cursor_ = model_.log().end(); }
+  /// True when the log holds entries the view has not seen.
+  bool view_behind() const { return model_.log().end() != view_cursor_; }
+  /// Takes the audio side's telemetry into `live` at clock time `now`; a link without
+  /// telemetry (an engine that reports none) leaves the record as it is.
+  void update_live(double now);
+
+  /// The editor's colours; the view draws with them.
+  const Theme& theme() const { return theme_; }
+  void set_theme(const Theme& theme) { theme_ = theme; }
+  /// Makes a click on `control` open the panel `factory` builds.
+  void add_panel_factory(core::ControlId control, PanelFactory factory);
+  /// The factory of the panel a click on `control` opens; none when it opens none.
+  const PanelFactory* panel_factory(core::ControlId control) const;
 
   PresetSession preset;
   /// Scope, meters and engine values from the audio side's telemetry.
   Live live;
-  /// The editor's colours; the view draws with them.
-  Theme theme;
-  /// Controls whose click opens a panel of the product's, with the panel's factory.
-  std::vector<std::pair<core::ControlId, PanelFactory>> panel_factories;
-  /// Latest editor clock time in milliseconds.
-  double now = 0.0;
   /// Where paste shortcuts read the clipboard; without one they do nothing.
   std::shared_ptr<PasteSource> paste_source;
-  /// Last pointer position over the editor, in logical units.
-  std::optional<std::pair<float, float>> pointer;
+  /// What this state's text fields paste from and prompt with.
+  TextSources text_sources() const { return {paste_source, preset.prompter}; }
 
  private:
   std::optional<PresetPlace> resolve_place(std::string_view value) const;
 
   const core::Layout& layout_;
   model::Model model_;
-  model::Controller controller_;
+  binding::Controller controller_;
   std::vector<std::vector<core::ControlId>> param_controls_;
   std::vector<uint16_t> shown_pages_;
   std::vector<std::pair<core::ControlId, WidgetFactory>> widget_factories_;
@@ -170,6 +176,8 @@ class EditorState {
   std::unique_ptr<DropImport> drop_;
   uint64_t engine_cursor_ = 0;
   uint64_t view_cursor_ = 0;
+  Theme theme_;
+  std::vector<std::pair<core::ControlId, PanelFactory>> panel_factories_;
   bool flush_wanted_ = false;
   bool pages_changed_ = false;
 };

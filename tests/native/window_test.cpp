@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "native/stub/stub_shell.h"
 #include "native/window.h"
@@ -134,9 +135,9 @@ TEST_F(WindowTest, ResizesAndDrawsArrivingWhileBusyWaitForTheWindowTimer) {
 TEST_F(WindowTest, AFailedPresentIsRetriedWhole) {
   EmbeddedWindow window = open();
   stub->surface->fail_next = "gone";
-  window.inner()->borrow_mut()->present_state = PresentState::full;
+  window.inner()->borrow_mut()->present_all();
   EXPECT_FALSE(stub->handler->draw());
-  EXPECT_EQ(window.inner()->borrow()->present_state, PresentState::full);
+  EXPECT_EQ(window.inner()->borrow()->present_state(), PresentState::full);
   EXPECT_TRUE(stub->handler->draw());
   EXPECT_TRUE(stub->surface->pushes.back().all);
 }
@@ -167,7 +168,7 @@ TEST_F(WindowTest, ADragInDevicePixelsMovesTheKnobAndItsCursor) {
   handler.on_event({WindowEvent::PointerMoved{x, y, {}}});
   handler.on_event({WindowEvent::ButtonPressed{{PointerButton::Tag::Left, 0}, {}}});
   for (int i = 0; i < 5; ++i) handler.on_event({WindowEvent::PointerMoved{x, y -= 20.0, {}}});  // 50 logical up
-  EXPECT_EQ(stub->cursors.back(), orvane::model::CursorShape::up_down) << "a knob drags up and down";
+  EXPECT_EQ(stub->cursors.back(), orvane::core::CursorShape::up_down) << "a knob drags up and down";
   handler.on_event({WindowEvent::ButtonReleased{{PointerButton::Tag::Left, 0}, {}}});
   EXPECT_GT(gain(), before);
   EXPECT_GT(stub->redraw_requests, 0);
@@ -197,6 +198,41 @@ TEST_F(WindowTest, HandoffRefusesABuilderThatRanElsewhere) {
             "orvane: the window builder ran on another thread; embedded editors are not supported on this platform yet");
 }
 
+TEST_F(WindowTest, HandoffRefusesABuilderRunOnAnotherThreadOrAfterTheOpen) {
+  // A shell that runs the builder where it likes: on a thread of its own, or later on
+  // this one from a copy it kept.
+  struct OddShell : orvane::native::WindowShell {
+    bool threaded = false;
+    orvane::native::HandlerBuilder kept;
+    StubWindow window;
+    std::expected<std::unique_ptr<orvane::native::ShellWindow>, std::string> open_child(
+        orvane::native::ParentWindow, std::string_view, Size, orvane::native::HandlerBuilder builder) override {
+      kept = std::move(builder);
+      if (threaded) {
+        std::expected<std::unique_ptr<orvane::native::WindowHandler>, std::string> built;
+        std::thread([&] { built = kept(window); }).join();
+        if (!built) return std::unexpected(built.error());
+      }
+      return std::make_unique<StubWindow>();
+    }
+  };
+  const std::string other_thread =
+      "orvane: the window builder ran on another thread; embedded editors are not supported on this platform yet";
+  for (const bool threaded : {true, false}) {
+    SCOPED_TRACE(threaded ? "on another thread" : "after the open");
+    OddShell odd;
+    odd.threaded = threaded;
+    const auto window = orvane::native::open_embedded(odd, {"x11", 42}, {"Ostrel", {1290, 150}, 1.0f, false, true},
+                                                      state, ostrel::faceplate_raster());
+    ASSERT_FALSE(window);
+    EXPECT_EQ(window.error(), other_thread);
+    const auto late = odd.kept(odd.window);
+    ASSERT_FALSE(late);
+    EXPECT_EQ(late.error(), other_thread);
+    EXPECT_FALSE(state.borrow()->paste_source) << "the editor state was never touched";
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -205,7 +241,7 @@ TEST_F(WindowTest, PastesReadTheWindowsClipboardWhileItIsOpen) {
   const auto paste = [&] {
     auto borrowed = state.borrow();
     const auto& source = borrowed->paste_source;
-    return source ? (*source)(*borrowed) : std::nullopt;
+    return source ? (*source)() : std::nullopt;
   };
   {
     EmbeddedWindow window = open();
@@ -225,8 +261,8 @@ TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
   const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
   EXPECT_EQ(key("ArrowDown"), EventReply::ignored);
   const uint32_t stereo = ostrel::index(ostrel::Param::stereo);
-  state.borrow_mut()->model().requests().push_back(
-      {.kind = orvane::model::ViewRequestKind::open_menu, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo), .param = stereo});
+  state.borrow_mut()->view_requests().push_back(
+      {.kind = orvane::binding::ViewRequestKind::open_menu, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo), .param = stereo});
   stub->handler->on_event({WindowEvent::PointerMoved{5, 5, {}}});
   EXPECT_EQ(key("ArrowDown"), EventReply::consumed) << "a menu walks on arrows";
   EXPECT_EQ(key("Escape"), EventReply::consumed);
@@ -241,16 +277,16 @@ TEST_F(WindowTest, APanelThatTakesTextHoldsTheKeyboardFocusUntilItCloses) {
   state.borrow_mut()->set_presets(std::make_unique<orvane::test_support::MemoryStore>(), {});
   EmbeddedWindow window = open();
   const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
-  const auto request = [&](orvane::model::ViewRequestKind kind) {
-    state.borrow_mut()->model().requests().push_back({.kind = kind, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo),
+  const auto request = [&](orvane::binding::ViewRequestKind kind) {
+    state.borrow_mut()->view_requests().push_back({.kind = kind, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo),
                                                       .param = ostrel::index(ostrel::Param::stereo)});
   };
   // A menu walks on arrows with the pointer over it, but takes no text: the focus stays.
-  request(orvane::model::ViewRequestKind::open_menu);
+  request(orvane::binding::ViewRequestKind::open_menu);
   stub->handler->on_event({WindowEvent::PointerMoved{5, 5, {}}});
   EXPECT_TRUE(stub->text_focus.empty());
   EXPECT_EQ(key("Escape"), EventReply::consumed);
-  request(orvane::model::ViewRequestKind::save_as);
+  request(orvane::binding::ViewRequestKind::save_as);
   stub->handler->on_timer();
   EXPECT_EQ(stub->text_focus, std::vector<bool>{true}) << "Save As opened from a tick";
   stub->handler->on_timer();

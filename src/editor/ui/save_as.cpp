@@ -27,8 +27,9 @@ constexpr float MARGIN = 2.0f;
 }  // namespace
 
 SaveAs::SaveAs(const core::Rect& rect, std::string_view name, std::optional<std::string> folder,
-               std::vector<std::string> choices, core::Size surface, OnSave on_save)
-    : name_field({rect.x + FIELD_LEFT, rect.y + NAME_TOP, rect.w - FIELD_LEFT - INSET, ROW_H}, name),
+               std::vector<std::string> choices, core::Size surface, OnSave on_save, TextSources sources)
+    : name_field({rect.x + FIELD_LEFT, rect.y + NAME_TOP, rect.w - FIELD_LEFT - INSET, ROW_H}, name, {},
+                 std::move(sources)),
       choices(std::move(choices)),
       folder(std::make_shared<std::optional<std::string>>(std::move(folder))),
       on_save(std::move(on_save)),
@@ -54,7 +55,7 @@ void SaveAs::draw(const core::Pixels& target, const core::Transform& transform) 
   name_field.draw(target, transform);
   label(lettering, target, "Folder", {x + INSET, y + FOLDER_TOP, CAPTION_WIDTH, ROW_H}, x + INSET,
         theme.muted.rgba(), transform);
-  // Step 4: the folder box with its chevron.
+  // The folder box with its chevron.
   const core::Rect box = folder_rect();
   outline_in(target, box, theme.line.rgba(), transform, 1.0f / transform.sx);
   label(lettering, target, folder->value_or(std::string(UNCATEGORISED)), box, x + FOLDER_TEXT, theme.text.rgba(),
@@ -65,7 +66,7 @@ void SaveAs::draw(const core::Pixels& target, const core::Transform& transform) 
   core::Canvas canvas(target, transform);
   canvas.polyline(chevron);
   canvas.stroke(theme.muted.rgba(), 1.2f, core::Cap::round);
-  // Step 5: beside the buttons; a message too long for that takes the free lines above
+  // Beside the buttons; a message too long for that takes the free lines above
   // them, wrapped, since a reason cut short tells the user nothing.
   if (error) {
     const core::Rect cancel = cancel_button(rect_);
@@ -107,7 +108,7 @@ Reply SaveAs::input(const core::RawInput& input, EditorState& state) {
     };
     if (in_row(name_rect())) {
       if (name_field.prompted) {
-        name_field.ask(state);
+        name_field.ask();
         return Reply::Redraw{};
       }
       return name_field.input(input, state);
@@ -139,7 +140,7 @@ Reply SaveAs::save(EditorState& state) {
 
 Reply SaveAs::poll(EditorState& state) {
   if (!asked) {
-    if (!name_field.ask(state)) return Reply{};
+    if (!name_field.ask()) return Reply{};
     asked = true;
   }
   if (!name_field.prompt) return Reply{};
