@@ -8,7 +8,7 @@ CMAKE   ?= cmake
 configure = $(CMAKE) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) -S . -B $(1) >/dev/null
 PLUGIN_DIR := $(HOME)/.clap
 
-.PHONY: setup build run snapshots test test-normal test-asan test-tsan test-fuzz bench clean
+.PHONY: setup build run install snapshots test test-normal test-asan test-tsan test-fuzz bench clean
 
 setup:
 	@scripts/setup.sh
@@ -23,9 +23,14 @@ build: setup
 RELEASE  := $(BUILD)-release
 DEMO_DIR := $(RELEASE)/demo
 
+# Builds targets $(1) of the release folder quietly: its log is kept beside the build and
+# printed only when the build fails.
+release_build = $(CMAKE) --build $(RELEASE) -j$(JOBS) --target $(1) -- --no-print-directory >$(RELEASE)/build.log 2>&1 \
+	|| { cat $(RELEASE)/build.log; exit 1; }
+
 run: setup
 	@$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g)
-	@$(CMAKE) --build $(RELEASE) -j$(JOBS) --target Ostrel orvane-host
+	@$(call release_build,Ostrel orvane-host)
 	@objcopy --only-keep-debug $(RELEASE)/Ostrel.clap $(RELEASE)/Ostrel.clap.debug
 	@objcopy --strip-all --add-gnu-debuglink=$(RELEASE)/Ostrel.clap.debug $(RELEASE)/Ostrel.clap $(RELEASE)/Ostrel.stripped.clap
 	@install -D -m 644 $(RELEASE)/Ostrel.stripped.clap $(PLUGIN_DIR)/Ostrel.clap
@@ -36,6 +41,22 @@ run: setup
 	@$(RELEASE)/orvane-host render $(PLUGIN_DIR)/Ostrel.clap $(DEMO_DIR)/dry.wav $(DEMO_DIR)/crushed.wav \
 		--set "Bit Depth=3" --set Smoothing=20 --automate "Mix=0@0,100@1" >/dev/null
 	@echo "Rendered the demo: $(abspath $(DEMO_DIR))/dry.wav -> $(abspath $(DEMO_DIR))/crushed.wav"
+
+# `make install`: the plug-ins where hosts look and orvane-host with its man page. As root
+# below PREFIX (/usr/local unless given); as any other user into ~/.clap and ~/.lv2, with
+# orvane-host in ~/.local/bin.
+ifeq ($(shell id -u),0)
+PREFIX      ?= /usr/local
+INSTALL_DIRS = -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DOSTREL_CLAP_INSTALL_DIR=lib/clap -DOSTREL_LV2_INSTALL_DIR=lib/lv2
+else
+PREFIX      ?= $(HOME)/.local
+INSTALL_DIRS = -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DOSTREL_CLAP_INSTALL_DIR=$(HOME)/.clap -DOSTREL_LV2_INSTALL_DIR=$(HOME)/.lv2
+endif
+
+install: setup
+	@$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g $(INSTALL_DIRS))
+	@$(call release_build,install-plugins)
+	@$(CMAKE) --install $(RELEASE) --strip | sed -n 's/^-- \(Installing\|Up-to-date\): /Installed /p'
 
 # The editor's faceplate at every zoom step, drawn without a host, for looking at by eye.
 snapshots: setup
