@@ -5,7 +5,7 @@
 set(OSTREL_FOLDER_TARGETS
   base=orvane_base bridge=orvane_bridge core=orvane_core model=orvane_model marl/dsp=marl_dsp
   marl/ui=marl_ui text=orvane_text presets=orvane_presets editor=orvane_editor native=orvane_native
-  clap=orvane_clap ostrel=ostrel gallery=orvane_gallery)
+  shell=orvane_shell clap=orvane_clap lv2=orvane_lv2 ostrel=ostrel gallery=orvane_gallery)
 set(OSTREL_PACKAGE_TARGETS
   fmt=PkgConfig::FMT utf8proc=PkgConfig::UTF8PROC cairo=PkgConfig::CAIRO
   ft2build=PkgConfig::FREETYPE fontconfig=PkgConfig::FONTCONFIG spng=PkgConfig::SPNG sndfile=PkgConfig::SNDFILE

@@ -35,13 +35,13 @@ void MainThread::request_flush_if_wanted() noexcept {
   if (params != nullptr && params->request_flush != nullptr) params->request_flush(host);
 }
 
-Clap::Clap(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc, const abi::clap_host* host)
+Clap::Clap(const shell::OrvanePlugin& product, const abi::clap_plugin_descriptor* desc, const abi::clap_host* host)
     : plugin_{desc,     this,           &init,    &destroy, &activate,      &deactivate,
               &start_processing, &stop_processing, &reset, &process, &get_extension, &on_main_thread},
       product_(product),
       host_(host) {}
 
-const abi::clap_plugin* Clap::create(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc,
+const abi::clap_plugin* Clap::create(const shell::OrvanePlugin& product, const abi::clap_plugin_descriptor* desc,
                                      const abi::clap_host* host) noexcept {
   try {
     return &(new Clap(product, desc, host))->plugin_;
@@ -64,7 +64,7 @@ void Clap::report_pending() noexcept {
 std::expected<void, std::string> Clap::build() noexcept {
   try {
     // Step 1: the id table; a broken table is a product defect, detailed on stderr.
-    auto ids = ParamIds::build(table());
+    auto ids = shell::ParamIds::build(table());
     if (!ids) {
       report_detail(product_.id(), ids.error());
       return std::unexpected(INVALID_TABLE);

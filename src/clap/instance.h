@@ -14,7 +14,7 @@
 #include "clap/abi/host.h"
 #include "clap/abi/plugin.h"
 #include "clap/link.h"
-#include "clap/plugin_definition.h"
+#include "shell/plugin_definition.h"
 #include "clap/processor.h"
 #include "clap/shared.h"
 #include "editor/editor_state.h"
@@ -80,13 +80,13 @@ struct MainThread {
 class Clap {
  public:
   /// A new instance for `host`; nothing of the product is built until init.
-  static const abi::clap_plugin* create(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc,
+  static const abi::clap_plugin* create(const shell::OrvanePlugin& product, const abi::clap_plugin_descriptor* desc,
                                         const abi::clap_host* host) noexcept;
 
   /// The instance behind a plug-in table handed back by the host; null for a null table.
   static Clap* from(const abi::clap_plugin* plugin) noexcept;
 
-  const OrvanePlugin& product() const { return product_; }
+  const shell::OrvanePlugin& product() const { return product_; }
   const abi::clap_host* host() const { return host_; }
   std::span<const model::ParamSpec> table() const { return product_.ui().params; }
   /// Null before init.
@@ -100,7 +100,7 @@ class Clap {
   void report_pending() noexcept;
 
  private:
-  Clap(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc, const abi::clap_host* host);
+  Clap(const shell::OrvanePlugin& product, const abi::clap_plugin_descriptor* desc, const abi::clap_host* host);
 
   static bool init(const abi::clap_plugin* plugin) noexcept;
   static void destroy(const abi::clap_plugin* plugin) noexcept;
@@ -118,7 +118,7 @@ class Clap {
   std::expected<void, std::string> start(double sample_rate) noexcept;
 
   abi::clap_plugin plugin_;
-  const OrvanePlugin& product_;
+  const shell::OrvanePlugin& product_;
   const abi::clap_host* host_;
   std::unique_ptr<Shared> shared_;
   std::unique_ptr<MainThread> main_;

@@ -11,7 +11,7 @@
 #include "clap/instance.h"
 #include "clap/main_call.h"
 #include "clap/report.h"
-#include "clap/state_blob.h"
+#include "shell/state_blob.h"
 
 namespace orvane::clap {
 namespace {
@@ -62,7 +62,7 @@ std::expected<void, std::string> save(Clap& clap, const abi::clap_ostream* strea
   auto editor = main.pumped_editor();
   if (!editor) return std::unexpected(BUSY);
   // Step 3: values, zoom and the editor's record.
-  const auto bytes = encode(clap.table(), (*editor)->model().values(), (*editor)->ui_state(), main.saved_zoom());
+  const auto bytes = shell::encode(clap.table(), (*editor)->model().values(), (*editor)->ui_state(), main.saved_zoom());
   editor.reset();
   // Step 4: the whole blob, however the host's stream takes it.
   return write_all(stream, bytes);
@@ -75,7 +75,7 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
   // Steps 1-2: read and decode; a refused blob changes nothing.
   const auto bytes = read_all(stream);
   if (!bytes) return std::unexpected(bytes.error());
-  const auto decoded = decode(*bytes, clap.table(), clap.shared()->params);
+  const auto decoded = shell::decode(*bytes, clap.table(), clap.shared()->params);
   if (!decoded) {
     report_detail(clap.product().id(), decoded.error().text());
     return std::unexpected("invalid state (details on stderr)");

@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::string_view FEATURES[] = {"audio-effect", "distortion", "stereo"};
 
-constexpr orvane::clap::PluginUi UI{
+constexpr orvane::shell::PluginUi UI{
     .vendor = "Quenby Labs",
     .name = "Ostrel",
     .version = "0.3.1",
@@ -22,7 +22,7 @@ constexpr orvane::clap::PluginUi UI{
 
 std::string_view OstrelPlugin::id() const { return "labs.quenby.ostrel"; }
 std::span<const std::string_view> OstrelPlugin::features() const { return FEATURES; }
-const orvane::clap::PluginUi& OstrelPlugin::ui() const { return UI; }
+const orvane::shell::PluginUi& OstrelPlugin::ui() const { return UI; }
 
 std::unique_ptr<orvane::bridge::Engine> OstrelPlugin::make_engine(float sample_rate) const {
   return std::make_unique<OstrelEngine>(sample_rate);

@@ -1,6 +1,6 @@
 #pragma once
-// What a product hands the generic CLAP shell: its identity, its parameter table, its
-// engine and (later) its editor definition. The shell implements every CLAP callback
+// What a product hands the plug-in shells: its identity, its parameter table, its
+// engine and (later) its editor definition. Each shell implements its format
 // over this; a product only fills in its data.
 
 #include <memory>
@@ -13,7 +13,7 @@
 #include "editor/editor_state.h"
 #include "model/param.h"
 
-namespace orvane::clap {
+namespace orvane::shell {
 
 /// The static record a product's editor and preset files are built from.
 struct PluginUi {
@@ -44,4 +44,4 @@ class OrvanePlugin {
   virtual std::unique_ptr<presets::PresetStore> preset_store() const;
 };
 
-}  // namespace orvane::clap
+}  // namespace orvane::shell
