@@ -11,9 +11,12 @@ set(OSTREL_CLAP_INSTALL_DIR ${plugin_libdir}/clap CACHE PATH "Folder Ostrel.clap
 set(OSTREL_LV2_INSTALL_DIR ${plugin_libdir}/lv2 CACHE PATH "Folder the Ostrel.lv2 bundle is installed into")
 
 install(TARGETS Ostrel LIBRARY DESTINATION ${OSTREL_CLAP_INSTALL_DIR} COMPONENT plugins)
+install(TARGETS Ostrel_lv2 LIBRARY DESTINATION ${OSTREL_LV2_INSTALL_DIR}/Ostrel.lv2 COMPONENT plugins)
+install(FILES ${OSTREL_LV2_BUNDLE}/manifest.ttl ${OSTREL_LV2_BUNDLE}/Ostrel.ttl
+  DESTINATION ${OSTREL_LV2_INSTALL_DIR}/Ostrel.lv2 COMPONENT plugins)
 install(TARGETS orvane-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT plugins)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/orvane-host.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT plugins)
 
 # What `make install` builds before installing: only the installed targets.
 add_custom_target(install-plugins)
-add_dependencies(install-plugins Ostrel orvane-host)
+add_dependencies(install-plugins Ostrel Ostrel_lv2 orvane-host)
