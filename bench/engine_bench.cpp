@@ -1,4 +1,5 @@
-// Engine throughput on stereo (or mono) 48 kHz blocks of 256 frames. Items are frames, so
+// Engine throughput on stereo (or mono) 48 kHz blocks of 256 frames, at every dispatch level
+// this CPU runs and through the built plug-in's process. Items are frames, so
 // items_per_second / 48000 is how many times faster than realtime one core runs.
 
 #include <benchmark/benchmark.h>
@@ -9,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "clap/abi/abi.h"
+#include "host/audio_block.h"
 #include "marl/crush_reference.h"
 #include "ostrel/engine.h"
 #include "ostrel/params.h"
+#include "processing_plugin.h"
 
 namespace {
 
@@ -117,22 +121,50 @@ void scalar(benchmark::State& state, const Settings& settings) {
   run_row(state, e, settings, 2, 0.5f);
 }
 
-// Rows are registered at start-up: "engine/<row>" and "scalar/<row>", stereo at 48 kHz.
-// Beside them, the lower dispatch levels at the defaults, one channel, and a block of
+// The loaded module's process over the same blocks: the row's settings arrive as parameter
+// events in the first block, then the host's blocks carry audio only.
+void plugin(benchmark::State& state, const Settings& settings) {
+  bench_support::ProcessingPlugin loaded(state, FRAMES);
+  if (!loaded.ok()) return;
+  const orvane::clap::abi::clap_plugin* p = loaded.plugin();
+  orvane::host::AudioBlock block(2, 2, FRAMES);
+  Blocks blocks;
+  const auto refill = [&] {
+    std::memcpy(block.in(0), blocks.source_left.data(), FRAMES * sizeof(float));
+    std::memcpy(block.in(1), blocks.source_right.data(), FRAMES * sizeof(float));
+  };
+  for (const Setting& s : settings) block.in_events.push_value(0, ostrel::PARAMS[s.index].id, s.value);
+  refill();
+  p->process(p, &block.process(FRAMES));
+  block.in_events.clear();
+  for (auto _ : state) {
+    refill();
+    benchmark::DoNotOptimize(p->process(p, &block.process(FRAMES)));
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * FRAMES);
+  state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * FRAMES / RATE,
+                                                    benchmark::Counter::kIsRate);
+}
+
+// Rows are registered at start-up: "engine/<row>" (the best kernel this CPU runs),
+// "kernel_<level>/<row>" for each lower dispatch level, "plugin/<row>" through the loaded
+// module and "scalar/<row>", stereo at 48 kHz. Beside them, one channel and a block of
 // denormal input.
 const bool REGISTERED = [] {
+  const auto kernels = marl::dsp::crush_kernels();
   for (const Row& row : ROWS) {
     benchmark::RegisterBenchmark((std::string("engine/") + row.name).c_str(), [&row](benchmark::State& s) {
       engine(s, row.settings, 2, marl::dsp::best_crush_kernel());
     });
+    for (const marl::dsp::NamedKernel& k : kernels.first(kernels.size() - 1)) {
+      benchmark::RegisterBenchmark((std::string("kernel_") + k.name + "/" + row.name).c_str(),
+                                   [&k, &row](benchmark::State& s) { engine(s, row.settings, 2, k.kernel); });
+    }
+    benchmark::RegisterBenchmark((std::string("plugin/") + row.name).c_str(),
+                                 [&row](benchmark::State& s) { plugin(s, row.settings); });
     benchmark::RegisterBenchmark((std::string("scalar/") + row.name).c_str(),
                                  [&row](benchmark::State& s) { scalar(s, row.settings); });
-  }
-  for (const marl::dsp::NamedKernel& k : marl::dsp::crush_kernels()) {
-    benchmark::RegisterBenchmark((std::string("kernel_") + k.name + "/default").c_str(),
-                                 [&k](benchmark::State& s) { engine(s, {}, 2, k.kernel); });
-    benchmark::RegisterBenchmark((std::string("kernel_") + k.name + "/bits_4.5_smoothing_20_gamma_-1").c_str(),
-                                 [&k](benchmark::State& s) { engine(s, HARDEST, 2, k.kernel); });
   }
   benchmark::RegisterBenchmark("engine_one_channel/default", [](benchmark::State& s) {
     engine(s, {}, 1, marl::dsp::best_crush_kernel());

@@ -15,6 +15,7 @@
 #include "host/plugin_file.h"
 #include "ostrel/engine.h"
 #include "ostrel/params.h"
+#include "processing_plugin.h"
 
 namespace {
 
@@ -61,16 +62,9 @@ void engine_telemetry_block(benchmark::State& state) {
 // `events` value changes, telemetry. Called directly on this thread: the benchmark
 // measures the plug-in, not the host's thread hand-over.
 void plugin_process_block(benchmark::State& state) {
-  auto file = orvane::host::PluginFile::open(OSTREL_CLAP_PATH);
-  if (!file) {
-    state.SkipWithError(file.error().c_str());
-    return;
-  }
-  orvane::host::Host host;
-  auto instance = orvane::host::PluginInstance::create(*file, host);
-  const abi::clap_plugin* plugin = instance->plugin();
-  plugin->activate(plugin, 48000.0, 1, FRAMES);
-  plugin->start_processing(plugin);
+  bench_support::ProcessingPlugin loaded(state, FRAMES);
+  if (!loaded.ok()) return;
+  const abi::clap_plugin* plugin = loaded.plugin();
   orvane::host::AudioBlock block(2, 2, FRAMES);
   fill(block);
   const auto events = static_cast<uint32_t>(state.range(0));
@@ -79,8 +73,6 @@ void plugin_process_block(benchmark::State& state) {
     benchmark::DoNotOptimize(plugin->process(plugin, &block.process(FRAMES)));
   }
   state.SetItemsProcessed(state.iterations() * FRAMES);
-  plugin->stop_processing(plugin);
-  plugin->deactivate(plugin);
 }
 
 // Baseline for the scan: mapping the module and resolving its symbols, nothing else.

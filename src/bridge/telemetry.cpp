@@ -46,14 +46,42 @@ TelemetryTap::TelemetryTap(WordArray words, size_t base, uint32_t frame) noexcep
     : words_(std::move(words)), base_(base), frame_(frame) {
   position_ = words_.load(base_ + L::POSITION);
   sequence_ = words_.load(base_ + L::SEQUENCE);
+  watch_ = words_.load(base_ + L::SCOPE_WATCH);
 }
 
 void TelemetryTap::write_block(const float* const* channels, uint32_t n, uint32_t frames,
                                Engine* engine) noexcept {
   const uint32_t used = std::min(n, 2u);
   const uint32_t count = used == 0 ? 0 : frames;
-  const float scale = used == 0 ? 0.0f : 1.0f / static_cast<float>(used);
 
+  // Step 1: the scope, only while a reader has looked within the last SCOPE_IDLE_FRAMES.
+  if (const uint32_t watch = words_.load(base_ + L::SCOPE_WATCH); watch != watch_) {
+    watch_ = watch;
+    unwatched_ = 0;
+  }
+  if (unwatched_ < SCOPE_IDLE_FRAMES) {
+    write_scope(channels, used, count);
+    unwatched_ = std::min(SCOPE_IDLE_FRAMES, unwatched_ + std::min(count, SCOPE_IDLE_FRAMES));
+  }
+
+  // Step 2: a non-negative f32 orders like its bits, so the word maximum is the peak.
+  for (uint32_t c = 0; c < used; ++c) {
+    words_.fetch_max(base_ + L::PEAKS + c, float_bits(peak_of(channels[c], count)));
+  }
+
+  // Step 3: the count tells the reader how many peak words belong to this signal.
+  words_.store(base_ + L::CHANNELS, used);
+
+  // Step 4: the engine's own meters arrive through `report`.
+  if (engine != nullptr) {
+    engine->meters(*this);
+  }
+}
+
+// The position stands still while the ring does, so a reader that comes back sees no change
+// until writing has resumed.
+void TelemetryTap::write_scope(const float* const* channels, uint32_t used, uint32_t count) noexcept {
+  const float scale = used == 0 ? 0.0f : 1.0f / static_cast<float>(used);
   // Step 1: the mono mix into the scope ring. The position is a u32 whose wrap at 2^32
   // is a multiple of the ring length, so slots stay continuous across it.
   // The mix goes out in runs that end at the ring's end or a small stack buffer's.
@@ -77,19 +105,6 @@ void TelemetryTap::write_block(const float* const* channels, uint32_t n, uint32_
   // newer than the position, which a display tolerates.
   position_ += count;
   words_.store(base_ + L::POSITION, position_);
-
-  // Step 3: a non-negative f32 orders like its bits, so the word maximum is the peak.
-  for (uint32_t c = 0; c < used; ++c) {
-    words_.fetch_max(base_ + L::PEAKS + c, float_bits(peak_of(channels[c], count)));
-  }
-
-  // Step 4: the count tells the reader how many peak words belong to this signal.
-  words_.store(base_ + L::CHANNELS, used);
-
-  // Step 5: the engine's own meters arrive through `report`.
-  if (engine != nullptr) {
-    engine->meters(*this);
-  }
 }
 
 void TelemetryTap::report(uint32_t k, float a, float b) noexcept {
@@ -132,7 +147,8 @@ TelemetryReader::TelemetryReader(std::unique_ptr<ReaderWords> words, size_t base
       capacity_(capacity),
       frame_(capacity),
       scratch_(capacity),
-      scope_words_(L::SCOPE_LEN) {}
+      scope_words_(L::SCOPE_LEN),
+      watch_(words_->load(base_ + L::SCOPE_WATCH)) {}
 
 TelemetryReader TelemetryReader::over(std::unique_ptr<ReaderWords> words, size_t base) {
   if (words == nullptr || words->len() < base || words->len() - base < L::len(0)) {
@@ -170,6 +186,7 @@ std::array<float, TelemetryLayout::VALUE_COUNT> TelemetryReader::engine_values()
 }
 
 bool TelemetryReader::scope(std::span<float, TelemetryLayout::SCOPE_LEN> out) noexcept {
+  words_->store(base_ + L::SCOPE_WATCH, ++watch_);
   const uint32_t position = words_->load(base_ + L::POSITION);
   const size_t oldest = position % L::SCOPE_LEN;
   // Oldest first: the slots from the write position to the end, then those before it.

@@ -3,7 +3,10 @@
 // and an optional engine frame) travels from the audio thread in one array of shared
 // words. The writer never waits for the reader: peaks accumulate with an atomic max
 // until taken, the scope ring is simply overwritten, and frames are double-buffered
-// behind a sequence word that the reader checks before and after copying.
+// behind a sequence word that the reader checks before and after copying. The scope costs
+// the audio thread a store per sample, so it is written only while a reader looks at it:
+// each `scope` call bumps a watch word, and the writer stops filling the ring once the
+// word has stood still for `SCOPE_IDLE_FRAMES` frames, starting again at the next bump.
 
 #include <array>
 #include <cstddef>
@@ -20,6 +23,9 @@ namespace orvane::bridge {
 
 /// The largest engine frame, in words.
 inline constexpr uint32_t MAX_FRAME = 65536;
+/// Frames the writer keeps filling the scope after the reader last looked: 1.4 s at 48 kHz,
+/// 0.34 s at 192 kHz, many times a view's 16 ms tick even when a host's timer stalls.
+inline constexpr uint32_t SCOPE_IDLE_FRAMES = 1u << 16;
 
 /// Word offsets from the start of a telemetry region.
 struct TelemetryLayout {
@@ -41,8 +47,10 @@ struct TelemetryLayout {
   static constexpr size_t SCOPE = 28;
   /// Number of scope samples.
   static constexpr size_t SCOPE_LEN = 4096;
+  /// Bumped by the reader at every look at the scope.
+  static constexpr size_t SCOPE_WATCH = SCOPE + SCOPE_LEN;
   /// Frame sequence number; 0 means no frame yet.
-  static constexpr size_t SEQUENCE = SCOPE + SCOPE_LEN;
+  static constexpr size_t SEQUENCE = SCOPE_WATCH + 1;
   /// The frame capacity F the region was built with.
   static constexpr size_t FRAME_CAPACITY = SEQUENCE + 1;
   /// Frame buffer 0: a length word then F data words; buffer 1 follows.
@@ -56,10 +64,10 @@ struct TelemetryLayout {
   }
 };
 
-static_assert(TelemetryLayout::SEQUENCE == 4124);
-static_assert(TelemetryLayout::FRAMES == 4126);
-static_assert(TelemetryLayout::len(0) == 4128);
-static_assert(TelemetryLayout::frame_buffer(7, 1) == 4127 + 7);
+static_assert(TelemetryLayout::SEQUENCE == 4125);
+static_assert(TelemetryLayout::FRAMES == 4127);
+static_assert(TelemetryLayout::len(0) == 4129);
+static_assert(TelemetryLayout::frame_buffer(7, 1) == 4128 + 7);
 static_assert(TelemetryLayout::METERS + 2 * TelemetryLayout::METER_COUNT ==
               TelemetryLayout::VALUES);
 static_assert(TelemetryLayout::VALUES + TelemetryLayout::VALUE_COUNT == TelemetryLayout::SCOPE);
@@ -70,8 +78,8 @@ class TelemetryTap final : public MeterReport {
   /// A writer over the region at `base` of `words`, with frame capacity `frame`.
   TelemetryTap(WordArray words, size_t base, uint32_t frame) noexcept;
 
-  /// Records one processed block: scope, peaks and channel count of `n` channels of
-  /// `frames` samples, then the engine's meters when `engine` is given.
+  /// Records one processed block: scope (while watched), peaks and channel count of `n`
+  /// channels of `frames` samples, then the engine's meters when `engine` is given.
   void write_block(const float* const* channels, uint32_t n, uint32_t frames,
                    Engine* engine) noexcept;
   /// Raises meter `k`'s pair to |a| and |b|; k > 3 and NaN levels are ignored.
@@ -80,11 +88,18 @@ class TelemetryTap final : public MeterReport {
   void write_frame(std::span<const uint32_t> data) noexcept;
 
  private:
+  // The mono mix of the `used` channels into the ring, then the position.
+  void write_scope(const float* const* channels, uint32_t used, uint32_t count) noexcept;
+
   WordArray words_;
   size_t base_;
   uint32_t frame_;
   uint32_t position_ = 0;
   uint32_t sequence_ = 0;
+  /// The watch word as last seen, and the frames written since it last moved (saturating).
+  /// A fresh writer counts as watched, so a reader that opens right away finds the ring full.
+  uint32_t watch_ = 0;
+  uint32_t unwatched_ = 0;
 };
 
 /// The peaks `take_peaks` returns: how many channels the last block had (at most 2)
@@ -107,6 +122,7 @@ class TelemetryReader {
   /// The 16 engine values.
   std::array<float, TelemetryLayout::VALUE_COUNT> engine_values() const noexcept;
   /// Fills `out` with the scope oldest first; true when new samples arrived since the last call.
+  /// Keeps the writer filling the scope; a reader that stops calling lets it rest.
   bool scope(std::span<float, TelemetryLayout::SCOPE_LEN> out) noexcept;
   /// True when a new, consistently copied frame is now in `frame()`.
   bool poll_frame() noexcept;
@@ -127,6 +143,7 @@ class TelemetryReader {
   std::vector<uint32_t> scope_words_;
   uint32_t last_position_ = 0;
   uint32_t last_sequence_ = 0;
+  uint32_t watch_ = 0;
 };
 
 /// A writer and a reader over a fresh zeroed region with frame capacity `frame`.

@@ -11,6 +11,7 @@ namespace orvane::editor {
 
 Live::Live(const core::Layout& layout) : capture(CAPTURE, 0.0f) {
   for (const core::Control& control : layout.controls) {
+    reads_scope = reads_scope || control.kind.tag == core::ControlKind::Tag::Scope;
     if (control.kind.tag != core::ControlKind::Tag::Meter) continue;
     MeterSlot& slot = meters.emplace_back();
     slot.control = control.id;
@@ -18,7 +19,7 @@ Live::Live(const core::Layout& layout) : capture(CAPTURE, 0.0f) {
 }
 
 void Live::update(bridge::TelemetryReader& reader, double now) {
-  capture_scope(reader, now);
+  if (reads_scope) capture_scope(reader, now);
 
   if (const auto values = reader.engine_values(); values != engine_values) {
     engine_values = values;

@@ -2,8 +2,10 @@
 // The editor's side of the engine's telemetry. Every view tick takes the newest scope
 // samples, peaks and engine values from the telemetry reader, runs each meter's ballistics
 // on the tick's clock and counts what changed; the live widgets compare those counters with
-// what they last drew, so a steady picture costs no repaint. The record lives in the editor
-// state, so it keeps its history while no window is open.
+// what they last drew, so a steady picture costs no repaint. The scope is read only when the
+// layout has a scope control to show it: each read copies the whole ring and keeps the audio
+// side writing it. The record lives in the editor state, so it keeps its history while no
+// window is open.
 
 #include <array>
 #include <cstdint>
@@ -41,7 +43,8 @@ class Live {
   /// Samples shown from the trigger point on.
   static constexpr size_t FRAME = 1024;
 
-  /// One meter slot per meter control of `layout`, in layout order, reading the main peaks.
+  /// One meter slot per meter control of `layout`, in layout order, reading the main peaks;
+  /// the scope is read when `layout` has a scope control.
   explicit Live(const core::Layout& layout);
 
   /// The telemetry step of a view tick at clock time `now` (ms).
@@ -66,6 +69,8 @@ class Live {
   std::array<float, bridge::TelemetryLayout::VALUE_COUNT> engine_values{};
   uint64_t engine_value_changes = 0;
   uint64_t engine_frames = 0;
+  /// Whether a control shows the scope, so that it is worth reading.
+  bool reads_scope = false;
 
  private:
   void capture_scope(bridge::TelemetryReader& reader, double now);

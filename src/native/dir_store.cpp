@@ -2,20 +2,22 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <ctime>
 #include <system_error>
 
 #include "base/ascii.h"
 #include "base/os_error.h"
 #include "base/utf8.h"
 #include "native/durable_file.h"
+#include "presets/import_file.h"
 
 namespace orvane::native {
 namespace fs = std::filesystem;
@@ -40,14 +42,35 @@ std::optional<struct stat> target_stat(const fs::path& path) {
   return info;
 }
 
+constexpr int DIRECTORY_FLAGS = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// A temporary file this old belongs to no running write.
+constexpr std::time_t STALE_AFTER_SECONDS = 60;
+// Stale temporary files removed per opening of the store: about 15 ms of the main thread.
+constexpr size_t STALE_PER_OPENING = 1000;
+
+std::unexpected<std::string> preset_taken(const presets::PresetPath& path) {
+  return std::unexpected("a preset called \"" + path.to_string() + "\" already exists");
+}
+
+std::unexpected<std::string> folder_taken(const std::string& name) {
+  return std::unexpected("a folder called \"" + name + "\" already exists");
+}
+
+std::string file_name(const std::string& preset_name) { return preset_name + ".preset"; }
+
+// Renames an entry of the root without replacing anything: the check before it was only
+// for the message, and another program may have put something at `to` since.
+std::optional<int> rename_no_replace(const fs::path& from, const fs::path& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return std::nullopt;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // A file system without the no-replace rename: the look just made is all there is.
+  if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+  return std::nullopt;
+}
+
 bool is_preset_file(const fs::path& path) {
   const auto info = target_stat(path);
   return info && S_ISREG(info->st_mode);
-}
-
-bool is_real_directory(const fs::path& path) {
-  const auto info = entry_stat(path);
-  return info && S_ISDIR(info->st_mode);
 }
 
 bool same_file(const struct stat& a, const struct stat& b) {
@@ -107,6 +130,18 @@ std::vector<std::string> list_folders(const fs::path& root) {
 
 }  // namespace
 
+DirStore::DirStore(fs::path root) : root_(std::move(root)) {
+  const base::UniqueFd top(::open(root_.c_str(), DIRECTORY_FLAGS));
+  if (!top) return;
+  const std::time_t before = std::time(nullptr) - STALE_AFTER_SECONDS;
+  size_t budget = STALE_PER_OPENING;
+  remove_stale_temporaries(top.get(), before, budget);
+  for (const std::string& name : list_folders(root_)) {
+    const base::UniqueFd folder(::openat(top.get(), name.c_str(), DIRECTORY_FLAGS | O_NOFOLLOW));
+    if (folder) remove_stale_temporaries(folder.get(), before, budget);
+  }
+}
+
 std::optional<fs::path> DirStore::default_for(std::string_view /*vendor*/,
                                               std::string_view product) {
   // A relative base would put presets wherever the host happens to run, so an empty or
@@ -133,6 +168,23 @@ std::expected<fs::path, std::string> DirStore::root() const {
 
 fs::path DirStore::directory(const std::optional<std::string>& folder) const {
   return folder ? root_ / *folder : root_;
+}
+
+std::expected<base::UniqueFd, std::string> DirStore::open_root() const {
+  auto canonical_root = root();
+  if (!canonical_root) return std::unexpected(std::move(canonical_root.error()));
+  base::UniqueFd top(::open(canonical_root->c_str(), DIRECTORY_FLAGS));
+  if (!top) return failure(root_, errno);
+  return top;
+}
+
+std::expected<base::UniqueFd, std::string> DirStore::open_directory(
+    int root, const std::optional<std::string>& folder) const {
+  // A folder is one component; refusing a link here is what keeps a folder swapped for one
+  // after the containment check from leading the write outside the root.
+  base::UniqueFd dir(::openat(root, folder ? folder->c_str() : ".", DIRECTORY_FLAGS | O_NOFOLLOW));
+  if (!dir) return failure(directory(folder), errno);
+  return dir;
 }
 
 fs::path DirStore::file(const presets::PresetPath& path) const {
@@ -187,10 +239,12 @@ presets::StoreResult DirStore::relocate(const presets::PresetPath& from, const p
   // under the new name on a file system that ignores case; only then may it go on.
   const fs::path target = file(to);
   const bool case_only = from.folder == to.folder && base::ascii_iequal(from.name, to.name);
+  bool own_spelling = false;
   if (const auto target_info = target_stat(target)) {
     if (!case_only || !same_file(*source_info, *target_info)) {
-      return std::unexpected("a preset called \"" + to.to_string() + "\" already exists");
+      return preset_taken(to);
     }
+    own_spelling = true;
   }
   // Step 4: a move goes only into a folder that is there.
   if (to.folder) {
@@ -200,7 +254,20 @@ presets::StoreResult DirStore::relocate(const presets::PresetPath& from, const p
   }
   if (auto within = ensure_within(directory(from.folder)); !within) return within;
   if (auto within = ensure_within(directory(to.folder)); !within) return within;
-  if (::rename(source.c_str(), target.c_str()) != 0) return failure(source, errno);
+  // Step 5: from the root's descriptor, and never over a preset that another program put
+  // at the new name after step 3 looked.
+  const auto top = open_root();
+  if (!top) return std::unexpected(top.error());
+  const auto from_dir = open_directory(top->get(), from.folder);
+  if (!from_dir) return std::unexpected(from_dir.error());
+  const auto to_dir = open_directory(top->get(), to.folder);
+  if (!to_dir) return std::unexpected(to_dir.error());
+  const Publish mode = own_spelling ? Publish::replace : Publish::no_replace;
+  if (const auto error =
+          publish(from_dir->get(), file_name(from.name), to_dir->get(), file_name(to.name), mode)) {
+    if (*error == EEXIST) return preset_taken(to);
+    return failure(source, *error);
+  }
   return {};
 }
 
@@ -215,48 +282,49 @@ std::vector<presets::Folder> DirStore::tree() const {
 }
 
 std::optional<std::string> DirStore::read(const presets::PresetPath& path) const {
-  const auto valid = presets::valid_path(path);
-  if (!valid) return std::nullopt;
-  // What the tree does not list is not read either: a linked folder could lead anywhere.
-  if (valid->folder && !is_real_directory(directory(valid->folder))) return std::nullopt;
-  // Only regular files: a link to a device or a pipe would never finish reading.
-  const fs::path source = file(*valid);
-  if (!is_preset_file(source)) return std::nullopt;
-  std::ifstream in(source, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad() || !base::valid_utf8(text)) return std::nullopt;
-  return text;
+  auto text = read_checked(path);
+  if (!text) return std::nullopt;
+  return std::move(*text);
 }
 
-presets::StoreResult DirStore::prepare_directory(const std::optional<std::string>& folder) {
-  if (auto canonical_root = root(); !canonical_root) {
-    return std::unexpected(std::move(canonical_root.error()));
-  }
-  // Step 3: a missing folder is made; anything already there is left to step 4.
+presets::ReadResult DirStore::read_checked(const presets::PresetPath& path) const {
+  const auto valid = presets::valid_path(path);
+  if (!valid) return std::unexpected(std::nullopt);
+  // Reading creates nothing: without a root there is no preset.
+  const base::UniqueFd top(::open(root_.c_str(), DIRECTORY_FLAGS));
+  if (!top) return std::unexpected(std::nullopt);
+  // What the tree does not list is not read either: a linked folder could lead anywhere.
+  const auto folder = open_directory(top.get(), valid->folder);
+  if (!folder) return std::unexpected(std::nullopt);
+  const int dir = folder->get();
+  const std::string name = file_name(valid->name);
+  struct stat info {};
+  if (::fstatat(dir, name.c_str(), &info, 0) != 0) return std::unexpected(std::nullopt);
+  // The same limits as a dropped file: only a regular file, opened so that one swapped for
+  // a pipe meanwhile cannot block, and never more than a real preset could need.
+  auto text = presets::read_text_at(dir, name.c_str());
+  if (!text) return std::unexpected(std::move(text.error()));
+  return std::move(*text);
+}
+
+std::expected<base::UniqueFd, std::string> DirStore::prepare_directory(
+    const std::optional<std::string>& folder) {
+  auto top = open_root();
+  if (!top) return std::unexpected(std::move(top.error()));
+  // A missing folder is made; anything already there is left to the containment check.
   const fs::path dir = directory(folder);
   if (folder && !entry_stat(dir)) {
-    if (auto added = add_folder(*folder); !added) return added;
+    if (auto added = add_folder(*folder); !added) return std::unexpected(std::move(added.error()));
   }
-  return ensure_within(dir);
-}
-
-fs::path DirStore::temporary_file(const presets::PresetPath& path) const {
-  return directory(path.folder) / ("." + path.name + ".preset.tmp");
+  if (auto within = ensure_within(dir); !within) return std::unexpected(std::move(within.error()));
+  return open_directory(top->get(), folder);
 }
 
 presets::StoreResult DirStore::write(const presets::PresetPath& path, std::string_view text) {
-  // Step 1: from here on the trimmed names.
-  const auto valid = presets::valid_path(path);
-  if (!valid) return std::unexpected(valid.error());
-  if (auto prepared = prepare_directory(valid->folder); !prepared) return prepared;
-  // Step 5: the whole text goes to a hidden file beside the target, on the disk before
-  // the rename makes it the preset.
-  const fs::path temporary = temporary_file(*valid);
-  if (auto error = write_new_file(temporary, text, Sync::now)) return failure(temporary, *error);
-  // Step 6: one rename makes it the preset; on failure the temporary file stays.
-  const fs::path target = file(*valid);
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return failure(target, errno);
+  // A batch of one: the same temporary file, sync and rename as every preset of an import.
+  const presets::PresetWrite one{.path = path, .text = text, .replace = true};
+  auto written = write_all(std::span(&one, 1)).front();
+  if (!written) return std::unexpected(std::move(written.error()));
   return {};
 }
 
@@ -268,7 +336,11 @@ presets::StoreResult DirStore::remove(const presets::PresetPath& path) {
     return std::unexpected("no preset \"" + valid->to_string() + "\"");
   }
   if (auto within = ensure_within(directory(valid->folder)); !within) return within;
-  if (::unlink(target.c_str()) != 0) return failure(target, errno);
+  const auto top = open_root();
+  if (!top) return std::unexpected(top.error());
+  const auto dir = open_directory(top->get(), valid->folder);
+  if (!dir) return std::unexpected(dir.error());
+  if (::unlinkat(dir->get(), file_name(valid->name).c_str(), 0) != 0) return failure(target, errno);
   return {};
 }
 
@@ -279,31 +351,35 @@ presets::StoreResult DirStore::add_folder(std::string_view name) {
     return std::unexpected(std::move(canonical_root.error()));
   }
   const fs::path candidate = root_ / *valid;
-  if (entry_stat(candidate)) {
-    return std::unexpected("a folder called \"" + *valid + "\" already exists");
-  }
-  if (::mkdir(candidate.c_str(), 0777) != 0) return failure(candidate, errno);
+  if (entry_stat(candidate)) return folder_taken(*valid);
+  // Another program may make it between the look and here.
+  if (::mkdir(candidate.c_str(), 0777) != 0) return errno == EEXIST ? folder_taken(*valid) : failure(candidate, errno);
   return {};
 }
 
 presets::StoreResult DirStore::rename_folder(std::string_view old_name, std::string_view new_name) {
-  // Step 1: from here on the trimmed new name.
+  // From here on the trimmed new name.
   const auto valid = presets::valid_folder_name(new_name);
   if (!valid) return std::unexpected(valid.error());
-  // Step 2: the old name is taken as found on disk, untrimmed.
+  // The old name is taken as found on disk, untrimmed.
   const auto from = existing_folder(old_name);
   if (!from) return std::unexpected(from.error());
   if (old_name == *valid) return {};
-  // Step 4: a case-only rename may meet its own directory on a file system that
+  // A case-only rename may meet its own directory on a file system that
   // ignores case; any other directory there, even an empty one, is not replaced.
   const fs::path to = root_ / *valid;
   if (const auto target_info = entry_stat(to)) {
     const auto source_info = entry_stat(*from);
     const bool own = base::ascii_iequal(old_name, *valid) && source_info &&
                      same_file(*source_info, *target_info);
-    if (!own) return std::unexpected("a folder called \"" + *valid + "\" already exists");
+    if (!own) return folder_taken(*valid);
+    if (::rename(from->c_str(), to.c_str()) != 0) return failure(*from, errno);
+    return {};
   }
-  if (::rename(from->c_str(), to.c_str()) != 0) return failure(*from, errno);
+  if (const auto error = rename_no_replace(*from, to)) {
+    if (*error == EEXIST || *error == ENOTEMPTY) return folder_taken(*valid);
+    return failure(*from, *error);
+  }
   return {};
 }
 

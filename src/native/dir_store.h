@@ -2,9 +2,12 @@
 // User presets as files: `<root>/<name>.preset` and `<root>/<folder>/<name>.preset`, so
 // the tree is read straight from directory listings and other programs' changes show at
 // once. Every name passes the store's name rules before it touches the file system,
-// every directory a change touches is proved to lie inside the canonical root, and a
-// preset is written whole to a hidden temporary file that then replaces the target in
-// one rename, so readers never see half a preset.
+// every directory a change touches is proved to lie inside the canonical root and is then
+// reached from the root's open descriptor without following links, and a preset is written
+// whole to a hidden temporary file that then takes the target's name in one rename, so
+// readers never see half a preset. Other instances may work on the same directory at the
+// same moment: temporary files are never shared, and a rename that was decided on a name
+// being free never replaces a preset that took the name meanwhile.
 
 #include <expected>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/unique_fd.h"
 #include "presets/preset_store.h"
 
 namespace orvane::native {
@@ -21,8 +25,9 @@ namespace orvane::native {
 /// The preset store over one directory of the local file system.
 class DirStore final : public presets::PresetStore {
  public:
-  /// A store at `root`, which need not exist yet: changing operations create it.
-  explicit DirStore(std::filesystem::path root) : root_(std::move(root)) {}
+  /// A store at `root`, which need not exist yet: changing operations create it. Temporary
+  /// files that killed writes left there are removed.
+  explicit DirStore(std::filesystem::path root);
 
   /// `<data home>/<product>/presets`, from XDG_DATA_HOME or HOME; nothing without either.
   static std::optional<std::filesystem::path> default_for(std::string_view vendor,
@@ -43,6 +48,8 @@ class DirStore final : public presets::PresetStore {
 
   std::vector<presets::Folder> tree() const override;
   std::optional<std::string> read(const presets::PresetPath& path) const override;
+  /// Reads only a regular file, never more than an import would, without ever blocking.
+  presets::ReadResult read_checked(const presets::PresetPath& path) const override;
   presets::StoreResult write(const presets::PresetPath& path, std::string_view text) override;
   presets::StoreResult remove(const presets::PresetPath& path) override;
   presets::StoreResult add_folder(std::string_view name) override;
@@ -51,18 +58,23 @@ class DirStore final : public presets::PresetStore {
   presets::StoreResult rename(const presets::PresetPath& path, std::string_view new_name) override;
   presets::StoreResult move_to(const presets::PresetPath& path,
                       const std::optional<std::string>& folder) override;
-  /// The presets' texts all go to temporary files and reach the disk in one sync before
-  /// any of them is renamed into place, so a batch is as safe as single writes but waits
-  /// for the disk once, not once per preset.
-  std::vector<presets::StoreResult> write_all(std::span<const presets::PresetWrite> writes) override;
+  /// The presets' texts all go to temporary files and reach the disk together before any
+  /// of them is renamed into place, so a batch is as safe as single writes but waits for
+  /// the disk about once per round of files, not once per preset. A write that may not
+  /// replace reports `name_taken` instead of renaming over a preset that took its name.
+  std::vector<presets::WriteResult> write_all(std::span<const presets::PresetWrite> writes) override;
 
  private:
   std::filesystem::path directory(const std::optional<std::string>& folder) const;
+  // The root, created when missing, opened as a directory.
+  std::expected<base::UniqueFd, std::string> open_root() const;
+  // The validated `folder` (absent: the root) opened from `root` without following a link.
+  std::expected<base::UniqueFd, std::string> open_directory(int root,
+                                                            const std::optional<std::string>& folder) const;
   // What a write makes sure of before touching its file in the validated `folder`: the
-  // root exists, the folder too (created when missing), and it lies inside the root.
-  presets::StoreResult prepare_directory(const std::optional<std::string>& folder);
-  // The hidden file beside a validated path's target that a write fills first.
-  std::filesystem::path temporary_file(const presets::PresetPath& path) const;
+  // root exists, the folder too (created when missing), and it lies inside the root. The
+  // folder comes back open: writes go through that descriptor, never its path again.
+  std::expected<base::UniqueFd, std::string> prepare_directory(const std::optional<std::string>& folder);
 
   std::filesystem::path root_;
 };

@@ -1,16 +1,15 @@
 // The preset directory's batch write. A single write waits for the disk once for its own
-// file; a library import of thousands of presets would wait thousands of times. Here every
-// text goes to its temporary file first, one sync per file system puts them all on the
-// disk, and only then are they renamed into place: a crash at any point leaves each preset
-// either whole or not there, as single writes do, and replaces nothing.
+// file; a library import of thousands of presets would wait thousands of times. Here the
+// texts go to their temporary files first, the data of all of them is put on the disk
+// together, and only then are they renamed into place: a crash at any point leaves each
+// preset either whole or not there, as single writes do. Only the files written here are
+// synced, so another program's unwritten data on the same disk is never waited for.
 
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <map>
 #include <optional>
-#include <set>
 #include <unordered_set>
 
 #include "base/os_error.h"
@@ -22,74 +21,97 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Temporary files held open at once before they are synced and renamed: well within the
+// descriptors a host leaves a plug-in, and large enough that a round costs one disk wait.
+constexpr size_t OPEN_PER_ROUND = 128;
+// Folders held open at once; a library of thousands of folders goes through them in turn.
+constexpr size_t OPEN_FOLDERS = 64;
+
 // A preset of the batch whose temporary file is written and waits for its rename.
 struct Staged {
   // Its position in the batch, where its result goes.
   size_t index;
-  fs::path temporary;
-  fs::path target;
+  // The open folder it goes into (owned by the batch) and that folder's path for messages.
+  int dir;
+  fs::path dir_path;
+  TemporaryFile temporary;
+  std::string target;
+  Publish mode;
 };
 
 std::unexpected<std::string> failure(const fs::path& path, int code) {
   return std::unexpected(path.string() + ": " + base::os_error(code));
 }
 
-// Steps 3 to 5 for the staged presets: one sync, the renames, the directories' entries.
-void commit(std::span<const Staged> staged, std::vector<presets::StoreResult>& results) {
-  // Step 3: each file system that holds a target directory is synced once; a folder may be
-  // another file system mounted under the root. Per directory, the error of its sync.
-  std::map<fs::path, std::optional<int>> directories;
-  std::map<dev_t, std::optional<int>> file_systems;
-  for (const Staged& one : staged) {
-    const fs::path dir = one.target.parent_path();
-    if (directories.contains(dir)) continue;
-    struct stat info {};
-    if (::stat(dir.c_str(), &info) != 0) {
-      directories[dir] = errno;
+// The presets renamed into one open folder whose entries are not yet known to be on disk.
+struct Renamed {
+  fs::path dir_path;
+  std::vector<size_t> indices;
+};
+
+// The staged presets made real: their data on the disk, then the renames. Leaves `staged`
+// empty and adds each renamed preset to its folder in `renamed`.
+void commit(std::vector<Staged>& staged, std::vector<presets::WriteResult>& results,
+            std::map<int, Renamed>& renamed) {
+  // Step 1: every staged file's data at once.
+  std::vector<int> files;
+  files.reserve(staged.size());
+  for (const Staged& one : staged) files.push_back(one.temporary.file.get());
+  std::vector<std::optional<int>> errors(staged.size());
+  sync_files(files, errors);
+  // Step 2: only a text known to be on the disk becomes a preset; the others are removed.
+  for (size_t i = 0; i < staged.size(); ++i) {
+    Staged& one = staged[i];
+    if (const int closed = one.temporary.file.close(); closed != 0 && !errors[i]) errors[i] = closed;
+    if (errors[i]) {
+      ::unlinkat(one.dir, one.temporary.name.c_str(), 0);
+      results[one.index] = failure(one.dir_path / one.temporary.name, *errors[i]);
       continue;
     }
-    auto [system, added] = file_systems.try_emplace(info.st_dev);
-    if (added) system->second = sync_file_system(dir);
-    directories[dir] = system->second;
+    if (const auto error = publish(one.dir, one.temporary.name, one.dir, one.target, one.mode)) {
+      if (*error == EEXIST && one.mode == Publish::no_replace) {
+        ::unlinkat(one.dir, one.temporary.name.c_str(), 0);
+        results[one.index] = presets::Written::name_taken;
+        continue;
+      }
+      // As in a single write, a temporary file that cannot be moved into place stays.
+      results[one.index] = failure(one.dir_path / one.target, *error);
+      continue;
+    }
+    results[one.index] = presets::Written::stored;
+    auto& folder = renamed.try_emplace(one.dir, Renamed{one.dir_path, {}}).first->second;
+    folder.indices.push_back(one.index);
   }
-  // Step 4: only a text known to be on the disk becomes a preset; the others are removed.
-  std::set<fs::path> renamed_into;
-  for (const Staged& one : staged) {
-    const fs::path dir = one.target.parent_path();
-    if (const auto error = directories.at(dir)) {
-      ::unlink(one.temporary.c_str());
-      results[one.index] = failure(one.temporary, *error);
-      continue;
-    }
-    // As in a single write, a temporary file that cannot be moved into place stays.
-    if (::rename(one.temporary.c_str(), one.target.c_str()) != 0) {
-      results[one.index] = failure(one.target, errno);
-      continue;
-    }
-    renamed_into.insert(dir);
-  }
-  // Step 5: the new entries on the disk too; a preset whose entry may be lost is not
-  // reported as written.
-  for (const fs::path& dir : renamed_into) {
+  staged.clear();
+}
+
+// The new entries on the disk, once per folder however many rounds renamed into it, before
+// the folders close; a preset whose entry may be lost is not reported as written.
+void sync_folders(std::map<int, Renamed>& renamed, std::vector<presets::WriteResult>& results) {
+  for (const auto& [dir, folder] : renamed) {
     const auto error = sync_directory(dir);
     if (!error) continue;
-    for (const Staged& one : staged) {
-      if (one.target.parent_path() == dir && results[one.index]) results[one.index] = failure(dir, *error);
+    for (const size_t i : folder.indices) {
+      if (results[i]) results[i] = failure(folder.dir_path, *error);
     }
   }
+  renamed.clear();
 }
 
 }  // namespace
 
-std::vector<presets::StoreResult> DirStore::write_all(std::span<const presets::PresetWrite> writes) {
-  std::vector<presets::StoreResult> results(writes.size());
+std::vector<presets::WriteResult> DirStore::write_all(std::span<const presets::PresetWrite> writes) {
+  std::vector<presets::WriteResult> results(writes.size());
   std::vector<Staged> staged;
   // The staged targets, lower-cased: a later write to the same preset (or to another
   // spelling of it, on a file system that ignores case) must find the earlier one in place,
   // so the batch so far is committed first.
   std::unordered_set<std::string> targets;
-  // The directory checks of a single write, made once per folder of the batch.
-  std::map<std::optional<std::string>, presets::StoreResult> prepared;
+  // The directory checks of a single write, made once per folder of the batch; the folder
+  // stays open for the whole batch so that every file goes where the check looked.
+  std::map<std::optional<std::string>, std::expected<base::UniqueFd, std::string>> prepared;
+  // Per open folder, the presets renamed into it whose entries still wait for its sync.
+  std::map<int, Renamed> renamed;
   for (size_t i = 0; i < writes.size(); ++i) {
     // Step 1: the checks of a single write, which may create the folder.
     const auto valid = presets::valid_path(writes[i].path);
@@ -97,27 +119,41 @@ std::vector<presets::StoreResult> DirStore::write_all(std::span<const presets::P
       results[i] = std::unexpected(valid.error());
       continue;
     }
+    if (!prepared.contains(valid->folder) && prepared.size() == OPEN_FOLDERS) {
+      // The staged files name their folders' descriptors: they go before the folders close.
+      commit(staged, results, renamed);
+      sync_folders(renamed, results);
+      prepared.clear();
+    }
     auto [folder, first] = prepared.try_emplace(valid->folder);
     if (first) folder->second = prepare_directory(valid->folder);
     if (!folder->second) {
-      results[i] = folder->second;
+      results[i] = std::unexpected(folder->second.error());
       continue;
     }
-    const fs::path target = file(*valid);
-    if (std::string key = presets::lower_case(target.string()); !targets.insert(key).second) {
-      commit(staged, results);
-      staged.clear();
+    if (std::string key = presets::lower_case(file(*valid).string()); !targets.insert(key).second) {
+      commit(staged, results, renamed);
       targets = {std::move(key)};
     }
-    // Step 2: the whole text to the hidden file beside the target, not yet synced.
-    const fs::path temporary = temporary_file(*valid);
-    if (auto error = write_new_file(temporary, writes[i].text, Sync::later)) {
-      results[i] = failure(temporary, *error);
+    // Step 2: the whole text to a hidden file of its own beside the target, synced later.
+    const int dir = folder->second->get();
+    const fs::path dir_path = directory(valid->folder);
+    const std::string target = file(*valid).filename().string();
+    auto temporary = write_temporary(dir, target, writes[i].text);
+    if (!temporary) {
+      results[i] = failure(dir_path / temporary.error().name, temporary.error().code);
       continue;
     }
-    staged.push_back(Staged{.index = i, .temporary = temporary, .target = target});
+    staged.push_back(Staged{.index = i,
+                            .dir = dir,
+                            .dir_path = dir_path,
+                            .temporary = std::move(*temporary),
+                            .target = target,
+                            .mode = writes[i].replace ? Publish::replace : Publish::no_replace});
+    if (staged.size() == OPEN_PER_ROUND) commit(staged, results, renamed);
   }
-  commit(staged, results);
+  commit(staged, results, renamed);
+  sync_folders(renamed, results);
   return results;
 }
 

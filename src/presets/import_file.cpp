@@ -31,14 +31,18 @@ std::optional<std::string> refusal(const struct stat& info) {
 }  // namespace
 
 std::expected<std::string, std::string> read_import_file(const std::string& path) {
+  return read_text_at(AT_FDCWD, path.c_str());
+}
+
+std::expected<std::string, std::string> read_text_at(int dir, const char* name) {
   // Step 1: only what is a regular file now is opened at all, so no device is ever touched.
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return std::unexpected(base::os_error(errno));
+  if (::fstatat(dir, name, &info, 0) != 0) return std::unexpected(base::os_error(errno));
   if (auto refused = refusal(info)) return std::unexpected(std::move(*refused));
 
   // Step 2: a pipe put in its place since step 1 would block a plain open until some
   // writer came; without blocking it opens at once and the check on the open file refuses it.
-  base::UniqueFd file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  base::UniqueFd file(::openat(dir, name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file) return std::unexpected(base::os_error(errno));
   if (::fstat(file.get(), &info) != 0) return std::unexpected(base::os_error(errno));
   if (auto refused = refusal(info)) return std::unexpected(std::move(*refused));

@@ -36,10 +36,12 @@ struct ImportFolders {
   std::unordered_map<std::string, size_t> named;
 };
 
-// A preset the import will write: the section it comes from and whether it was renamed.
+// A preset the import will write: the section it comes from, its trimmed name and the
+// working-list entry of its folder, to pick another name if the chosen one is taken.
 struct PlannedWrite {
   const PresetPath* source;
-  bool renamed;
+  std::string trimmed;
+  size_t folder;
 };
 
 using model::each_line;
@@ -83,6 +85,14 @@ std::string free_name(ImportFolder& target, const std::string& trimmed) {
   }
 }
 
+// The store's folder of lower-case name `lower`, when it has one now.
+std::optional<Folder> made_meanwhile(const PresetStore& store, const std::string& lower) {
+  for (Folder& folder : store.tree()) {
+    if (folder.name && lower_case(*folder.name) == lower) return std::move(folder);
+  }
+  return std::nullopt;
+}
+
 // The working-list entry for `folder` (absent: the root), creating the folder in the store when new.
 std::expected<size_t, std::string> folder_index(PresetStore& store, ImportFolders& folders,
                                                 const std::optional<std::string>& folder) {
@@ -94,10 +104,29 @@ std::expected<size_t, std::string> folder_index(PresetStore& store, ImportFolder
   if (!name) return std::unexpected(std::move(name.error()));
   const std::string lower = lower_case(*name);
   if (const auto found = folders.named.find(lower); found != folders.named.end()) return found->second;
-  if (auto added = store.add_folder(*name); !added) return std::unexpected(std::move(added.error()));
+  std::unordered_set<std::string> names_taken;
+  if (auto added = store.add_folder(*name); !added) {
+    // Another program importing at the same time may have made the folder since the tree
+    // was read; its presets then merge into that folder as into any existing one.
+    const auto made = made_meanwhile(store, lower);
+    if (!made) return std::unexpected(std::move(added.error()));
+    name = *made->name;
+    for (const std::string& preset : made->presets) names_taken.insert(lower_case(preset));
+  }
   folders.named.emplace(lower, folders.entries.size());
-  folders.entries.push_back(ImportFolder{.name = std::move(*name), .names = {}, .next_suffix = {}});
+  folders.entries.push_back(ImportFolder{.name = std::move(*name), .names = std::move(names_taken), .next_suffix = {}});
   return folders.entries.size() - 1;
+}
+
+// The store's batch write, held to its promise of one result per write, in order. A slice
+// of an import may have nothing to write, and the store is not asked then.
+std::vector<WriteResult> write_batch(PresetStore& store, std::span<const PresetWrite> writes) {
+  if (writes.empty()) return {};
+  std::vector<WriteResult> written = store.write_all(writes);
+  if (written.size() != writes.size()) {
+    base::fatal("PresetStore::write_all: return exactly one result per preset, in the order given");
+  }
+  return written;
 }
 
 }  // namespace
@@ -289,15 +318,36 @@ bool LibraryImporter::step(PresetStore& store, size_t budget, size_t text_budget
     // name from the later presets of this import.
     target.names.insert(lower_case(final_name));
     outcomes.emplace_back(writes.size());
-    planned.push_back(PlannedWrite{.source = &path, .renamed = final_name != *name});
-    writes.push_back(PresetWrite{.path = PresetPath(target.name, std::move(final_name)), .text = body});
+    planned.push_back(PlannedWrite{.source = &path, .trimmed = *name, .folder = *index});
+    writes.push_back(PresetWrite{.path = PresetPath(target.name, std::move(final_name)), .text = body, .replace = false});
   }
 
-  // Step 4: the writes, then every outcome in file order.
-  const std::vector<StoreResult> written = writes.empty() ? std::vector<StoreResult>{} : store.write_all(writes);
-  if (written.size() != writes.size()) {
-    base::fatal("PresetStore::write_all: return exactly one result per preset, in the order given");
+  // Step 4: the writes. Names were chosen from the tree read at the start; another program
+  // importing at the same time may have taken some since. The store never replaces those,
+  // and each of them goes again under the next free name until every preset has a place.
+  std::vector<WriteResult> written = write_batch(store, writes);
+  std::vector<size_t> taken;
+  for (size_t i = 0; i < written.size(); ++i) {
+    if (written[i] && *written[i] == Written::name_taken) taken.push_back(i);
   }
+  while (!taken.empty()) {
+    std::vector<PresetWrite> again;
+    for (const size_t i : taken) {
+      ImportFolder& target = folders.entries[planned[i].folder];
+      writes[i].path.name = free_name(target, planned[i].trimmed);
+      target.names.insert(lower_case(writes[i].path.name));
+      again.push_back(writes[i]);
+    }
+    const std::vector<WriteResult> retried = write_batch(store, again);
+    std::vector<size_t> still_taken;
+    for (size_t k = 0; k < taken.size(); ++k) {
+      written[taken[k]] = retried[k];
+      if (retried[k] && *retried[k] == Written::name_taken) still_taken.push_back(taken[k]);
+    }
+    taken = std::move(still_taken);
+  }
+
+  // Step 5: every outcome in file order.
   for (const auto& outcome : outcomes) {
     if (const auto* message = std::get_if<std::string>(&outcome)) {
       skip_with(*message);
@@ -309,7 +359,7 @@ bool LibraryImporter::step(PresetStore& store, size_t budget, size_t text_budget
       continue;
     }
     ++result_.imported;
-    if (planned[i].renamed) ++result_.renames;
+    if (writes[i].path.name != planned[i].trimmed) ++result_.renames;
   }
   return done();
 }

@@ -32,11 +32,24 @@ std::expected<std::string, std::string> PresetStore::create_folder() {
   return name;
 }
 
-std::vector<StoreResult> PresetStore::write_all(std::span<const PresetWrite> writes) {
-  std::vector<StoreResult> results;
+std::vector<WriteResult> PresetStore::write_all(std::span<const PresetWrite> writes) {
+  std::vector<WriteResult> results;
   results.reserve(writes.size());
-  for (const PresetWrite& one : writes) results.push_back(write(one.path, one.text));
+  for (const PresetWrite& one : writes) {
+    // A store that only this program changes can look before it writes.
+    if (!one.replace && exists(one.path)) {
+      results.emplace_back(Written::name_taken);
+      continue;
+    }
+    auto written = write(one.path, one.text);
+    results.push_back(written ? WriteResult(Written::stored) : std::unexpected(std::move(written.error())));
+  }
   return results;
+}
+
+ReadResult PresetStore::read_checked(const PresetPath& path) const {
+  if (auto text = read(path)) return std::move(*text);
+  return std::unexpected(std::nullopt);
 }
 
 namespace {
@@ -102,8 +115,10 @@ std::expected<std::string, std::string> SharedStore::create_folder() {
   return exclusive()->create_folder();
 }
 
-std::vector<StoreResult> SharedStore::write_all(std::span<const PresetWrite> writes) {
+std::vector<WriteResult> SharedStore::write_all(std::span<const PresetWrite> writes) {
   return exclusive()->write_all(writes);
 }
+
+ReadResult SharedStore::read_checked(const PresetPath& path) const { return shared()->read_checked(path); }
 
 }  // namespace orvane::presets

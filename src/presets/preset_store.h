@@ -24,7 +24,23 @@ using StoreResult = std::expected<void, std::string>;
 struct PresetWrite {
   PresetPath path;
   std::string_view text;
+  /// False for a name the caller chose because it was free: when another program has taken
+  /// it since, that preset stays and the write reports `Written::name_taken`.
+  bool replace = true;
 };
+
+/// How a write of a batch that did not fail ended.
+enum class Written {
+  stored,
+  /// The write may not replace, and a preset of that name is there: nothing was written.
+  name_taken,
+};
+
+/// One result of a batch write: how it ended, or the message to show.
+using WriteResult = std::expected<Written, std::string>;
+
+/// A preset's text, or why it can't be had: no reason when it is simply not there.
+using ReadResult = std::expected<std::string, std::optional<std::string>>;
 
 /// A place that keeps user presets by `PresetPath`; operations in dispatch-table order.
 class PresetStore {
@@ -58,7 +74,9 @@ class PresetStore {
   virtual std::expected<std::string, std::string> create_folder();
   /// Writes many presets as `write` would one after another, with one result per preset in
   /// order; a store on disk makes the whole batch safe at once instead of preset by preset.
-  virtual std::vector<StoreResult> write_all(std::span<const PresetWrite> writes);
+  virtual std::vector<WriteResult> write_all(std::span<const PresetWrite> writes);
+  /// `read` with the reason a preset that is there can't be read (too large, not text).
+  virtual ReadResult read_checked(const PresetPath& path) const;
 };
 
 /// One boxed store shared by the editor, its browsers and the library code on one thread.
@@ -85,7 +103,8 @@ class SharedStore final : public PresetStore {
   StoreResult move_to(const PresetPath& path,
                       const std::optional<std::string>& folder) override;
   std::expected<std::string, std::string> create_folder() override;
-  std::vector<StoreResult> write_all(std::span<const PresetWrite> writes) override;
+  std::vector<WriteResult> write_all(std::span<const PresetWrite> writes) override;
+  ReadResult read_checked(const PresetPath& path) const override;
 
   /// How many handles share this store.
   long use_count() const { return cell_.use_count(); }

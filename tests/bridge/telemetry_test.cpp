@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <ranges>
 #include <vector>
 
 namespace orvane::bridge {
@@ -210,6 +212,54 @@ TEST_P(Region, ZeroFrameCapacityNeverReportsAFrame) {
   tap->write_frame(a);
   EXPECT_FALSE(reader->poll_frame());
   EXPECT_TRUE(reader->frame().empty());
+  expect_guards_intact();
+}
+
+TEST_P(Region, TheScopeRestsWhileNobodyLooksAndIsWholeAgainSoonAfterALook) {
+  build(0);
+  constexpr uint32_t BLOCK = 256;
+  uint32_t s = 0;  // sample s of the signal carries the value s
+  const auto play = [&](uint32_t blocks) {
+    for (uint32_t b = 0; b < blocks; ++b) {
+      std::vector<float> block(BLOCK);
+      for (float& v : block) v = static_cast<float>(s++);
+      write({block});
+    }
+  };
+  // Nobody looks: the ring is filled for SCOPE_IDLE_FRAMES more frames, then left alone.
+  play(SCOPE_IDLE_FRAMES / BLOCK);
+  EXPECT_EQ(word(L::POSITION), SCOPE_IDLE_FRAMES);
+  const uint32_t resting = word(L::SCOPE);
+  play(100);
+  EXPECT_EQ(word(L::POSITION), SCOPE_IDLE_FRAMES) << "the ring rests";
+  EXPECT_EQ(word(L::SCOPE), resting);
+  EXPECT_EQ(reader->take_peaks().values[0], static_cast<float>(s - 1)) << "peaks never rest";
+
+  // A look wakes the writer; at 48 kHz the capture must be whole and current within 100 ms.
+  std::array<float, L::SCOPE_LEN> out{};
+  EXPECT_TRUE(reader->scope(out)) << "this reader has not seen the ring yet";
+  EXPECT_EQ(out.back(), static_cast<float>(SCOPE_IDLE_FRAMES - 1)) << "the ring as it was left";
+  EXPECT_FALSE(reader->scope(out)) << "nothing new while resting";
+  uint32_t blocks = 0;
+  const uint32_t limit = 48000 / 10 / BLOCK;
+  for (;;) {
+    play(1);
+    ++blocks;
+    ASSERT_TRUE(reader->scope(out));
+    const bool whole = std::ranges::all_of(std::views::iota(size_t{0}, out.size()), [&](size_t j) {
+      return out[j] == static_cast<float>(s - L::SCOPE_LEN + j);
+    });
+    if (whole) break;
+    ASSERT_LT(blocks, limit) << "still not a whole current capture";
+  }
+  EXPECT_EQ(blocks, L::SCOPE_LEN / BLOCK);
+
+  // Looking every 16 ms (768 frames) keeps it awake for good.
+  for (int tick = 0; tick < 200; ++tick) {
+    play(3);
+    ASSERT_TRUE(reader->scope(out)) << tick;
+    ASSERT_EQ(out.back(), static_cast<float>(s - 1)) << tick;
+  }
   expect_guards_intact();
 }
 

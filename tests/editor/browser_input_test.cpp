@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "browser_fixture.h"
+#include "presets/import_file.h"
 #include "presets/library.h"
 
 namespace orvane::editor::view_test {
@@ -141,6 +142,13 @@ TEST_F(BrowserInput, StoreMessagesReachTheStatusLine) {
        },
        "\u201cDeep\u201d has gone",
        {"Pad", "Bass/Deep"}},
+      {"larger than any preset",
+       [](BrowserInput& t, ViewDriver& d, PresetBrowser& b) {
+         fs::resize_file(t.root / "Deep.preset", presets::IMPORT_FILE_LIMIT + 1);
+         t.click(d, t.shown(d, b.presets_list(), "Deep"));
+       },
+       "\u201cDeep\u201d: it is larger than 16 MiB",
+       {"Deep", "Pad", "Bass/Deep"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -120,7 +120,7 @@ TEST_F(LiveTest, TriggerPicksTheSameWindowWhereverTheRingStands) {
     // Whole blocks of 256, then a ragged end: the ring's write position lands anywhere.
     for (int b = 0; b < 20; ++b) player.play(256);
     player.play(extra);
-    Live live(KNOB_ONLY);
+    Live live(LIVE_LAYOUT);
     live.update(reader, 0.0);
     ASSERT_EQ(live.scope_frame.size(), Live::FRAME);
     EXPECT_EQ(live.scope_frame[0], 0.5f * sine(0)) << "starts just after a rising zero crossing";
@@ -129,26 +129,49 @@ TEST_F(LiveTest, TriggerPicksTheSameWindowWhereverTheRingStands) {
   }
 }
 
-TEST_F(LiveTest, WithoutMetersOrScopesTheStepStillRunsAndCounts) {
+TEST_F(LiveTest, WithoutMetersOrScopesTheStepStillRunsButReadsNoScope) {
   auto state = make(KNOB_ONLY);
   auto view = view_over(*state);
   Player player(*tap);
   render(*state, *view);
   EXPECT_TRUE(state->live.meters.empty());
+  EXPECT_FALSE(state->live.reads_scope);
   player.play(4096);
   tap->report(2, 0.25f, -0.5f);
+  view->tick(*state, 16.0);
+  EXPECT_EQ(state->live.scope_captures, 0u) << "no control shows the scope";
+  EXPECT_TRUE(state->live.scope_frame.empty());
+  EXPECT_EQ(state->live.engine_peaks[2], (std::pair{0.25f, 0.5f}));
+  EXPECT_FALSE(view->has_damage()) << "nothing shows the record";
+  player.play(100);
+  view->tick(*state, 32.0);
+  EXPECT_EQ(state->live.scope_captures, 0u);
+  EXPECT_EQ(state->live.engine_peaks[2], (std::pair{0.0f, 0.0f})) << "taken at the previous tick";
+
+}
+
+TEST_F(LiveTest, WithAScopeTheStepCapturesEveryTickAndKeepsTheScopeWritten) {
+  auto state = make(LIVE_LAYOUT);
+  auto view = view_over(*state);
+  Player player(*tap);
+  render(*state, *view);
+  EXPECT_TRUE(state->live.reads_scope);
+  player.play(4096);
   view->tick(*state, 16.0);
   EXPECT_EQ(state->live.scope_captures, 1u);
   EXPECT_EQ(state->live.scope_changes, 1u);
   EXPECT_EQ(state->live.scope_taken, 16.0);
-  EXPECT_EQ(state->live.engine_peaks[2], (std::pair{0.25f, 0.5f}));
-  EXPECT_FALSE(view->has_damage()) << "nothing shows the record";
   // Another period of the same sine: a new capture of the very same window.
   player.play(100);
   view->tick(*state, 32.0);
   EXPECT_EQ(state->live.scope_captures, 2u);
   EXPECT_EQ(state->live.scope_changes, 1u);
-  EXPECT_EQ(state->live.engine_peaks[2], (std::pair{0.0f, 0.0f})) << "taken at the previous tick";
+  // Read every tick, the scope keeps being written however long the audio runs.
+  for (int tick = 0; tick < 200; ++tick) {
+    player.play(768);
+    view->tick(*state, 48.0 + 16.0 * tick);
+  }
+  EXPECT_EQ(state->live.scope_captures, 202u);
 }
 
 TEST_F(LiveTest, WidgetsRepaintOnlyWhenTheirCountersMove) {
@@ -283,8 +306,8 @@ TEST_F(ViewInPlugin, TheAudioThreadAllocatesNothingWithTheLiveViewRunning) {
     driver.render();
   }
   EXPECT_EQ(host::audio_allocations() + host::audio_frees(), before);
-  EXPECT_GT(editor().live.scope_captures, 300u);
-  EXPECT_GT(editor().live.scope_changes, 0u);
+  EXPECT_EQ(editor().live.scope_captures, 0u) << "Ostrel's faceplate shows no scope";
+  EXPECT_GT(n, bridge::SCOPE_IDLE_FRAMES) << "long enough for the audio side to let the unread scope rest";
 }
 
 }  // namespace

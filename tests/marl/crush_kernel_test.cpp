@@ -15,9 +15,20 @@ namespace marl::dsp {
 namespace {
 
 // The scalar quantiser in the kernels' calling form, so one test holds it to the same bar.
-void scalar_lanes(const Prepared& p, const float* x, const float* drive, const float* centre,
-                  float* out, uint32_t n) noexcept {
-  for (uint32_t i = 0; i < n; ++i) out[i] = centre ? p.crush(x[i] - centre[i], drive[i]) + centre[i] : p.crush(x[i], drive[i]);
+void scalar_lanes(const Prepared& p, const CrushLanes& job) noexcept {
+  for (uint32_t i = 0; i < job.n; ++i) {
+    const float d = job.drive ? job.drive[i] : job.drive_ramp.at(i);
+    const float wet = job.centre ? p.crush(job.x[i] - job.centre[i], d) + job.centre[i] : p.crush(job.x[i], d);
+    if (!job.dry) {
+      job.out[i] = wet;
+      continue;
+    }
+    const float m = job.mix.at(i);
+    const float first = job.dry[i];
+    const float second = job.dry2 ? job.dry2[i] : 0.0f;
+    job.out[i] = first * (1.0f - m) + wet * m;
+    if (job.dry2) job.out2[i] = second * (1.0f - m) + wet * m;
+  }
 }
 
 std::vector<NamedKernel> with_scalar() {
@@ -72,7 +83,7 @@ void measure(CrushKernel kernel, const Prepared& p, std::mt19937& rng, uint32_t 
     centre[i] = u(rng) - 0.5f;
   }
   const bool centred = rng() % 2 == 0;
-  kernel(p, x.data(), drive.data(), centred ? centre.data() : nullptr, out.data(), n);
+  kernel(p, {.x = x.data(), .drive = drive.data(), .centre = centred ? centre.data() : nullptr, .out = out.data(), .n = n});
   for (uint32_t i = 0; i < n; ++i) {
     const double c = centred ? centre[i] : 0.0;
     const double xi = centred ? static_cast<double>(x[i] - centre[i]) : x[i];
@@ -191,10 +202,94 @@ TEST(CrushKernel, StraightCurveIsBitExact) {
       const uint32_t n = 1 + rng() % 40;
       std::vector<float> x(n), drive(n, 1.0f + static_cast<float>(round % 9)), out(n);
       for (float& v : x) v = random_sample(rng);
-      k.kernel(p, x.data(), drive.data(), nullptr, out.data(), n);
+      k.kernel(p, {.x = x.data(), .drive = drive.data(), .out = out.data(), .n = n});
       for (uint32_t i = 0; i < n; ++i) {
         ASSERT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>(p.crush(x[i], drive[i])))
             << "x " << x[i] << " drive " << drive[i];
+      }
+    }
+  }
+}
+
+TEST(CrushKernel, GlidesAndTheMixMatchTheScalarFormBitForBit) {
+  // The drive and wet share glide inside the lanes and the dry signal is mixed in the same
+  // call, in place and into a second channel; at gamma 1 every lane must equal the scalar
+  // form exactly, wherever the call starts in its control block and however long it is.
+  struct Row {
+    const char* what;
+    bool drive_ramp, centred, second;
+  };
+  const Row rows[] = {
+      {"gain glide, one channel", true, false, false},
+      {"gain glide, one wet into two channels", true, false, true},
+      {"detector drive and centre", false, true, false},
+      {"detector drive, one wet into two channels", false, true, true},
+  };
+  for (const NamedKernel& k : crush_kernels()) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(testing::Message() << k.name << ", " << row.what);
+      std::mt19937 rng(13);
+      std::uniform_real_distribution<float> u(0.0f, 1.0f);
+      for (int round = 0; round < 200; ++round) {
+        Prepared p = random_prepared(rng);
+        p.gamma = p.inv_gamma = 1.0f;
+        const uint32_t n = 1 + rng() % 40;
+        const auto first = static_cast<uint32_t>(1 + rng() % 32);
+        std::vector<float> x(n), drive(n), centre(n), left(n), right(n);
+        for (uint32_t i = 0; i < n; ++i) {
+          x[i] = random_sample(rng);
+          drive[i] = 0.1f + 4.0f * u(rng);
+          centre[i] = u(rng) - 0.5f;
+          left[i] = random_sample(rng);
+          right[i] = random_sample(rng);
+        }
+        const auto job = [&](std::vector<float>& l, std::vector<float>& r) {
+          return CrushLanes{.x = x.data(),
+                            .drive = row.drive_ramp ? nullptr : drive.data(),
+                            .drive_ramp = {0.5f + u(rng), (u(rng) - 0.5f) * 0.1f, first},
+                            .centre = row.centred ? centre.data() : nullptr,
+                            .out = l.data(),
+                            .dry = l.data(),
+                            .mix = {u(rng), (u(rng) - 0.5f) * 0.05f, first},
+                            .dry2 = row.second ? r.data() : nullptr,
+                            .out2 = row.second ? r.data() : nullptr,
+                            .n = n};
+        };
+        std::vector<float> fast_left = left, fast_right = right, slow_left = left, slow_right = right;
+        const std::mt19937 before = rng;
+        k.kernel(p, job(fast_left, fast_right));
+        rng = before;  // the same ramps for both
+        scalar_lanes(p, job(slow_left, slow_right));
+        for (uint32_t i = 0; i < n; ++i) {
+          ASSERT_EQ(std::bit_cast<uint32_t>(fast_left[i]), std::bit_cast<uint32_t>(slow_left[i])) << "lane " << i;
+          ASSERT_EQ(std::bit_cast<uint32_t>(fast_right[i]), std::bit_cast<uint32_t>(slow_right[i])) << "lane " << i;
+        }
+      }
+    }
+  }
+}
+
+TEST(CrushKernel, HeldGainsAndEveryGridMatchTheScalarFormBitForBit) {
+  // A gain that does not glide and the grids' level counts are divisors every lane shares;
+  // whatever form the kernels give those divisions, each lane must round as the scalar
+  // division does, at every depth, on both grids, over many drives and samples.
+  std::mt19937 rng(17);
+  std::uniform_real_distribution<float> u(0.0f, 1.0f);
+  const uint32_t n = 1 << 12;
+  std::vector<float> x(n), fast(n), slow(n);
+  for (const NamedKernel& k : crush_kernels()) {
+    for (float bits = 1.0f; bits <= 16.0f; bits += 0.5f) {
+      for (bool symmetric : {false, true}) {
+        SCOPED_TRACE(testing::Message() << k.name << ", " << bits << " bits, symmetric " << symmetric);
+        const Prepared p(CrushSettings{.bits = bits, .smoothing = u(rng) < 0.5f ? 0.0f : u(rng), .symmetric = symmetric});
+        for (float& v : x) v = random_sample(rng);
+        const LaneRamp held{std::pow(10.0f, u(rng) * 1.2f - 0.2f), 0.0f, 1};
+        k.kernel(p, {.x = x.data(), .drive_ramp = held, .out = fast.data(), .n = n});
+        scalar_lanes(p, {.x = x.data(), .drive_ramp = held, .out = slow.data(), .n = n});
+        for (uint32_t i = 0; i < n; ++i) {
+          ASSERT_EQ(std::bit_cast<uint32_t>(fast[i]), std::bit_cast<uint32_t>(slow[i]))
+              << "x " << x[i] << " drive " << held.base;
+        }
       }
     }
   }
@@ -209,7 +304,7 @@ TEST(CrushKernel, EveryLengthAndInPlace) {
       std::vector<float> x(n), drive(n, 2.0f);
       for (uint32_t i = 0; i < n; ++i) x[i] = 0.9f * std::sin(0.7f * static_cast<float>(i + 1));
       std::vector<float> buffer = x;
-      k.kernel(p, buffer.data(), drive.data(), nullptr, buffer.data(), n);
+      k.kernel(p, {.x = buffer.data(), .drive = drive.data(), .out = buffer.data(), .n = n});
       for (uint32_t i = 0; i < n; ++i) EXPECT_NEAR(buffer[i], p.crush(x[i], 2.0f), 1e-5f);
     }
   }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +28,17 @@ namespace fs = std::filesystem;
 
 inline std::string outcome(const presets::StoreResult& result) { return result ? "ok" : result.error(); }
 
+inline std::string outcome(const presets::WriteResult& result) {
+  if (!result) return result.error();
+  return *result == presets::Written::stored ? "ok" : "name taken";
+}
+
+// `name` with the random part of a temporary file's name spelled "*", so listings compare.
+inline std::string without_random_part(const std::string& name) {
+  static const std::regex TEMPORARY(R"(\.preset\.[a-z0-9]{8}\.tmp$)");
+  return std::regex_replace(name, TEMPORARY, ".preset.*.tmp");
+}
+
 inline void put(const fs::path& path, std::string_view text) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << text;
@@ -44,7 +56,7 @@ inline std::vector<std::string> listing(const fs::path& dir) {
   std::vector<std::string> entries;
   std::error_code ec;
   for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    entries.push_back(fs::relative(it->path(), dir).string());
+    entries.push_back(without_random_part(fs::relative(it->path(), dir).string()));
   }
   std::ranges::sort(entries);
   return entries;

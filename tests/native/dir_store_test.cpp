@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
 
 #include "native/dir_store_fixture.h"
+#include "presets/import_file.h"
 
 namespace orvane::native {
 namespace {
@@ -268,16 +273,15 @@ TEST_F(DirStoreTest, ALinkedFolderLeadsNowhere) {
   EXPECT_EQ(contents(outside / "Secret.preset"), "secret");
 }
 
-TEST_F(DirStoreTest, ALinkAtTheTemporaryNameIsNotFollowed) {
+TEST_F(DirStoreTest, ALinkAtATemporaryNameIsNeitherFollowedNorUsed) {
   SetUpStore();
   fs::create_directories(root);
+  // The one name every write used to share, where a planted link once caught the text.
   fs::create_symlink(outside / "Secret.preset", root / ".Deep.preset.tmp");
-  EXPECT_EQ(outcome(store.write(at(std::nullopt, "Deep"), "x")),
-            (root / ".Deep.preset.tmp").string() +
-                ": Too many levels of symbolic links (os error 40)");
+  EXPECT_EQ(outcome(store.write(at(std::nullopt, "Deep"), "x")), "ok");
   EXPECT_EQ(contents(outside / "Secret.preset"), "secret");
   EXPECT_TRUE(fs::is_symlink(root / ".Deep.preset.tmp"));
-  EXPECT_FALSE(fs::exists(root / "Deep.preset"));
+  EXPECT_EQ(contents(root / "Deep.preset"), "x");
 }
 
 TEST_F(DirStoreTest, SystemErrorsNameThePathAndTheErrorNumber) {
@@ -293,7 +297,8 @@ TEST_F(DirStoreTest, SystemErrorsNameThePathAndTheErrorNumber) {
   fs::create_directories(root / "Deep.preset");
   EXPECT_EQ(outcome(store.write(at(std::nullopt, "Deep"), "x")),
             (root / "Deep.preset").string() + ": Is a directory (os error 21)");
-  EXPECT_TRUE(fs::exists(root / ".Deep.preset.tmp")) << "a failed rename keeps the text";
+  EXPECT_EQ(listing(root), (std::vector<std::string>{".Deep.preset.*.tmp", "Deep.preset"}))
+      << "a failed rename keeps the text";
 }
 
 TEST_F(DirStoreTest, CreateFolderSkipsTakenNames) {
@@ -302,6 +307,102 @@ TEST_F(DirStoreTest, CreateFolderSkipsTakenNames) {
   fs::create_directories(root / "new folder 2");
   EXPECT_EQ(store.create_folder().value_or("failed"), "New Folder 3");
   EXPECT_TRUE(fs::is_directory(root / "New Folder 3"));
+}
+
+TEST_F(DirStoreTest, OpeningRemovesOnlyStaleTemporariesOfItsOwn) {
+  const struct {
+    const char* path;
+    int age_seconds;
+    bool removed;
+  } rows[] = {
+      {".Lead.preset.tmp", 120, true},
+      {".Lead.preset.k3j9x2ab.tmp", 120, true},
+      {"Bass/.Deep.preset.0a1b2c3d.tmp", 120, true},
+      {".Fresh.preset.k3j9x2ab.tmp", 5, false},
+      {".Lead.preset.K3J9X2AB.tmp", 120, false},
+      {".Lead.preset.short.tmp", 120, false},
+      {".notes.tmp", 120, false},
+      {"Lead.preset.tmp", 120, false},
+      {"Lead.preset", 120, false},
+      {".preset.tmp", 120, false},
+  };
+  fs::create_directories(root);
+  const auto now = fs::file_time_type::clock::now();
+  for (const auto& row : rows) {
+    put(root / row.path, "text");
+    fs::last_write_time(root / row.path, now - std::chrono::seconds(row.age_seconds));
+  }
+  // A linked folder leads out of the root: what lies there is not the store's to remove.
+  put(outside / ".Old.preset.tmp", "theirs");
+  fs::last_write_time(outside / ".Old.preset.tmp", now - std::chrono::minutes(5));
+  fs::create_directory_symlink(outside, root / "Out");
+
+  SetUpStore();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    EXPECT_EQ(fs::exists(root / row.path), !row.removed);
+  }
+  EXPECT_TRUE(fs::exists(outside / ".Old.preset.tmp"));
+}
+
+TEST_F(DirStoreTest, AKilledImportsThousandsOfTemporariesGoOverAFewOpenings) {
+  fs::create_directories(root / "Bass");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (int i = 0; i < 1500; ++i) {
+    const fs::path file = root / (i % 2 ? "Bass" : "") / (".P" + std::to_string(i) + ".preset.tmp");
+    put(file, "x");
+    fs::last_write_time(file, old);
+  }
+  const auto hidden_left = [&] {
+    return std::ranges::count_if(listing(root), [](const std::string& entry) { return entry.find("/.") != std::string::npos || entry.starts_with('.'); });
+  };
+  SetUpStore();
+  EXPECT_EQ(hidden_left(), 500);
+  SetUpStore();
+  EXPECT_EQ(hidden_left(), 0);
+}
+
+TEST_F(DirStoreTest, ReadsOnlyRegularFilesWithinTheImportLimit) {
+  SetUpStore();
+  put(root / "Pad.preset", "pad");
+  put(root / "Bass/Deep.preset", "deep");
+  put(root / "Latin.preset", "caf\xE9");
+  const auto sized = [&](const char* name, size_t size) {
+    put(root / name, "");
+    fs::resize_file(root / name, size);
+  };
+  sized("AtLimit.preset", presets::IMPORT_FILE_LIMIT);
+  sized("Huge.preset", presets::IMPORT_FILE_LIMIT + 1);
+  ASSERT_EQ(::mkfifo((root / "Pipe.preset").c_str(), 0666), 0);
+  fs::create_directories(root / "Dir.preset");
+
+  using Reason = std::optional<std::string>;
+  const struct {
+    presets::PresetPath path;
+    std::expected<std::string, Reason> expected;
+  } rows[] = {
+      {at(std::nullopt, "Pad"), "pad"},
+      {at("Bass", "Deep"), "deep"},
+      {at(std::nullopt, "AtLimit"), std::string(presets::IMPORT_FILE_LIMIT, '\0')},
+      {at(std::nullopt, "Huge"), std::unexpected(Reason("it is larger than 16 MiB"))},
+      {at(std::nullopt, "Pipe"), std::unexpected(Reason("it isn't a regular file"))},
+      {at(std::nullopt, "Dir"), std::unexpected(Reason("Is a directory (os error 21)"))},
+      {at(std::nullopt, "Latin"), std::unexpected(Reason("the file is not UTF-8 text"))},
+      {at(std::nullopt, "Gone"), std::unexpected(Reason())},
+      {at("Nowhere", "Pad"), std::unexpected(Reason())},
+      {at(std::nullopt, ".hidden"), std::unexpected(Reason())},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path.to_string());
+    const presets::ReadResult text = store.read_checked(row.path);
+    EXPECT_EQ(text.has_value(), row.expected.has_value());
+    if (text && row.expected) {
+      EXPECT_TRUE(*text == *row.expected) << "the text differs";
+    } else if (!text && !row.expected) {
+      EXPECT_EQ(text.error(), row.expected.error());
+    }
+    EXPECT_EQ(store.read(row.path).has_value(), row.expected.has_value());
+  }
 }
 
 }  // namespace

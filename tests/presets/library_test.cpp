@@ -189,6 +189,43 @@ TEST(LibraryImport, WritesEveryPresetInOneBatch) {
                                                       "\u201cB\u201d: disk full"}));
 }
 
+// A store that another program writes to while an import runs: just before the import's
+// batch, the other program takes some of the names the import found free, and makes the
+// folder the import is about to create.
+class SharedWithAnotherProgram : public MemoryStore {
+ public:
+  presets::StoreResult add_folder(std::string_view name) override {
+    if (name == "Bass" && !folder_made) {
+      folder_made = true;
+      (void)MemoryStore::add_folder("Bass");
+      (void)MemoryStore::write(PresetPath("Bass", "C"), "theirs\n");
+    }
+    return MemoryStore::add_folder(name);
+  }
+  std::vector<presets::WriteResult> write_all(std::span<const presets::PresetWrite> writes) override {
+    if (batches == 0) {
+      for (const char* name : {"A", "A 2", "B"}) (void)MemoryStore::write(PresetPath(std::nullopt, name), "theirs\n");
+    }
+    return MemoryStore::write_all(writes);
+  }
+  bool folder_made = false;
+};
+
+TEST(LibraryImport, NamesTakenMeanwhileByAnotherProgramGoToTheNextFreeName) {
+  SharedWithAnotherProgram store;
+  const auto result = import_library(
+      store, parsed(library_of("[A]\nname = a\n[B]\nname = b\n[D]\nname = d\n[Bass/C]\nname = c\n")), std::nullopt);
+  EXPECT_EQ(store.contents(), (std::map<std::string, std::string>{{"A", "theirs\n"},
+                                                                  {"A 2", "theirs\n"},
+                                                                  {"A 3", "name = a\n"},
+                                                                  {"B", "theirs\n"},
+                                                                  {"B 2", "name = b\n"},
+                                                                  {"D", "name = d\n"},
+                                                                  {"Bass/C", "theirs\n"},
+                                                                  {"Bass/C 2", "name = c\n"}}));
+  EXPECT_EQ(result.summary(), "Imported 4 presets (3 renamed)");
+}
+
 TEST(LibraryImport, ManyClashingSectionsStayLinear) {
   constexpr int COUNT = 30000;
   std::string text = library_of("");

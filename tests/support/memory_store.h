@@ -75,7 +75,7 @@ class MemoryStore : public presets::PresetStore {
     return {};
   }
 
-  std::vector<presets::StoreResult> write_all(std::span<const presets::PresetWrite> writes) override {
+  std::vector<presets::WriteResult> write_all(std::span<const presets::PresetWrite> writes) override {
     ++batches;
     return PresetStore::write_all(writes);
   }

@@ -179,7 +179,7 @@ void PresetBrowser::load(size_t index, EditorState& editor) {
   if (index >= entries_.size()) return;
   const Entry entry = entries_[index];
   // Step 2: the text may have gone since the list was built.
-  std::optional<std::string> text;
+  presets::ReadResult text = std::unexpected(std::nullopt);
   if (entry.place.kind == Place::Kind::Factory) {
     for (const model::FactoryPreset& preset : shared_->borrow(SHARED_IN_USE)->factory) {
       if (preset.category == entry.place.name && preset.name == entry.name) {
@@ -188,10 +188,12 @@ void PresetBrowser::load(size_t index, EditorState& editor) {
       }
     }
   } else {
-    text = shared_->borrow(SHARED_IN_USE)->store->read(entry.path());
+    text = shared_->borrow(SHARED_IN_USE)->store->read_checked(entry.path());
   }
   if (!text) {
-    say(fmt::format("{} has gone", quoted(entry.name)));
+    // A file that is there but can't be read (too large, not text) says why.
+    say(text.error() ? fmt::format("{}: {}", quoted(entry.name), *text.error())
+                     : fmt::format("{} has gone", quoted(entry.name)));
     return;
   }
   auto parsed = model::Preset::parse(*text);

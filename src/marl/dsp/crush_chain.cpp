@@ -16,10 +16,8 @@ float release_for(float sample_rate, float decay) {
   return std::pow(0.1f, 1.0f / (samples > 1.0f ? samples : 1.0f));
 }
 
-// Dry and wet of one channel, with the wet share ramping per sample.
-void mix_into(float* x, const float* wet, const float* mix, uint32_t n) {
-  for (uint32_t i = 0; i < n; ++i) x[i] = x[i] * (1.0f - mix[i]) + wet[i] * mix[i];
-}
+// A control block's ramp as the lanes of a call starting at block position `position` see it.
+LaneRamp lane_ramp(const Ramp& ramp, uint32_t position) { return {ramp.base, ramp.step, position + 1}; }
 
 }  // namespace
 
@@ -100,9 +98,17 @@ void Chain::reset() noexcept {
 
 void Chain::tick() noexcept {
   gamma_knob.update();
-  const float gamma = clamp_finite(std::pow(10.0f, gamma_knob.current), 0.1f, 10.0f);
+  if (!(gamma_knob.current == derived_gamma_knob)) {
+    derived_gamma = clamp_finite(std::pow(10.0f, gamma_knob.current), 0.1f, 10.0f);
+    derived_gamma_knob = gamma_knob.current;
+  }
+  const float gamma = derived_gamma;
   bits.update();
-  const BitGrid grid = bit_grid(bits.current);
+  if (!(bits.current == derived_bits)) {
+    derived_grid = bit_grid(bits.current);
+    derived_bits = bits.current;
+  }
+  const BitGrid grid = derived_grid;
   smoothing.update();
   prepared = Prepared{};
   prepared.gamma = gamma;
@@ -155,97 +161,101 @@ void Chain::run_two(std::span<float> left, std::span<float> right, uint32_t posi
 }
 
 // The detectors run sample by sample (each value depends on the last) on inputs prepared
-// in vector passes; the quantiser then runs over the whole block in vector lanes.
+// in vector passes; the quantiser then runs over the whole block in vector lanes, with the
+// gain and mix glides formed in the lanes and the dry/wet mix written straight back.
 void Chain::run_one_block(float* x, uint32_t n, uint32_t position) noexcept {
-  // Zeroed only to tell the compiler the arrays are filled; it cannot see that they are.
-  alignas(64) float drive[CONTROL_BLOCK] = {};
+  alignas(64) float drive[CONTROL_BLOCK];
   alignas(64) float centre[CONTROL_BLOCK];
   alignas(64) float seen[CONTROL_BLOCK];
-  alignas(64) float wet[CONTROL_BLOCK];
-  alignas(64) float wet_share[CONTROL_BLOCK];
-  for (uint32_t i = 0; i < n; ++i) wet_share[i] = mix_ramp.at(position + i + 1);
-
-  const float* centres = nullptr;
-  if (!auto_gain) {
-    for (uint32_t i = 0; i < n; ++i) drive[i] = gain_ramp.at(position + i + 1);
-  } else if (detect == DetectMode::Peak) {
+  CrushLanes job{.x = x, .drive_ramp = lane_ramp(gain_ramp, position), .out = x, .dry = x,
+                 .mix = lane_ramp(mix_ramp, position), .n = n};
+  if (auto_gain && detect == DetectMode::Peak) {
     for (uint32_t i = 0; i < n; ++i) seen[i] = std::fabs(detector_input(x[i]));
     detectors[0].peak_drive(seen, drive, n);
-  } else {
+    job.drive = drive;
+  } else if (auto_gain) {
     for (uint32_t i = 0; i < n; ++i) seen[i] = detector_input(x[i]);
     detectors[0].range_drive(seen, seen, centre, drive, n);
-    centres = centre;
+    job.drive = drive;
+    job.centre = centre;
   }
-
-  kernel(prepared, x, drive, centres, wet, n);
-  mix_into(x, wet, wet_share, n);
+  kernel(prepared, job);
 }
 
-void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept {
-  // Lanes [0, n) hold the left (or mono) signal, [n, 2n) the right.
-  alignas(64) float in[2 * CONTROL_BLOCK] = {};
-  alignas(64) float drive[2 * CONTROL_BLOCK] = {};
-  alignas(64) float centre[2 * CONTROL_BLOCK];
+// Lanes [0, n) of `drive` and `centre` get the left (or mono) channel's, [n, 2n) the right's.
+void Chain::follow_two(const float* left, const float* right, const float* mid, uint32_t n, float* drive,
+                       float* centre) noexcept {
   alignas(64) float seen[2 * CONTROL_BLOCK] = {};  // zeroed only to quiet GCC's may-be-uninitialized guess
-  alignas(64) float wet[2 * CONTROL_BLOCK];
-  alignas(64) float wet_share[CONTROL_BLOCK];
-  for (uint32_t i = 0; i < n; ++i) wet_share[i] = mix_ramp.at(position + i + 1);
-
-  const bool mono = stereo == StereoMode::Mono;
-  const uint32_t lanes = mono ? n : 2 * n;
-  if (mono) {
-    for (uint32_t i = 0; i < n; ++i) in[i] = (left[i] + right[i]) / 2.0f;
-  } else {
-    std::copy_n(left, n, in);
-    std::copy_n(right, n, in + n);
-  }
-
-  const float* centres = nullptr;
-  if (!auto_gain) {
-    for (uint32_t i = 0; i < n; ++i) drive[i] = gain_ramp.at(position + i + 1);
-    if (!mono) std::copy_n(drive, n, drive + n);
-  } else if (detect == DetectMode::Peak) {
+  if (detect == DetectMode::Peak) {
     if (stereo == StereoMode::Separate) {
-      for (uint32_t i = 0; i < 2 * n; ++i) seen[i] = std::fabs(detector_input(in[i]));
+      for (uint32_t i = 0; i < n; ++i) seen[i] = std::fabs(detector_input(left[i]));
+      for (uint32_t i = 0; i < n; ++i) seen[n + i] = std::fabs(detector_input(right[i]));
       detectors[0].peak_drive(seen, drive, n);
       detectors[1].peak_drive(seen + n, drive + n, n);
     } else {
       // Mono and Linked both follow the mid signal with the first detector.
-      for (uint32_t i = 0; i < n; ++i) {
-        seen[i] = std::fabs(detector_input(mono ? in[i] : (left[i] + right[i]) / 2.0f));
-      }
+      for (uint32_t i = 0; i < n; ++i) seen[i] = std::fabs(detector_input(mid[i]));
       detectors[0].peak_drive(seen, drive, n);
-      if (!mono) std::copy_n(drive, n, drive + n);
+      std::copy_n(drive, n, drive + n);
     }
-  } else {
-    for (uint32_t i = 0; i < lanes; ++i) seen[i] = detector_input(in[i]);
-    switch (stereo) {
-      case StereoMode::Mono: detectors[0].range_drive(seen, seen, centre, drive, n); break;
-      case StereoMode::Separate:
-        detectors[0].range_drive(seen, seen, centre, drive, n);
-        detectors[1].range_drive(seen + n, seen + n, centre + n, drive + n, n);
-        break;
-      case StereoMode::Linked: {
-        // One range over both channels: the larger sample can raise the top, the smaller
-        // lower the bottom.
-        alignas(64) float top[CONTROL_BLOCK] = {};
-        alignas(64) float bottom[CONTROL_BLOCK] = {};
-        for (uint32_t i = 0; i < n; ++i) {
-          top[i] = std::max(seen[i], seen[n + i]);
-          bottom[i] = std::min(seen[i], seen[n + i]);
-        }
-        detectors[0].range_drive(top, bottom, centre, drive, n);
-        std::copy_n(centre, n, centre + n);
-        std::copy_n(drive, n, drive + n);
-        break;
+    return;
+  }
+  switch (stereo) {
+    case StereoMode::Mono:
+      for (uint32_t i = 0; i < n; ++i) seen[i] = detector_input(mid[i]);
+      detectors[0].range_drive(seen, seen, centre, drive, n);
+      break;
+    case StereoMode::Separate:
+      for (uint32_t i = 0; i < n; ++i) seen[i] = detector_input(left[i]);
+      for (uint32_t i = 0; i < n; ++i) seen[n + i] = detector_input(right[i]);
+      detectors[0].range_drive(seen, seen, centre, drive, n);
+      detectors[1].range_drive(seen + n, seen + n, centre + n, drive + n, n);
+      break;
+    case StereoMode::Linked:
+      // One range over both channels: the larger sample can raise the top, the smaller
+      // lower the bottom.
+      for (uint32_t i = 0; i < n; ++i) {
+        const float l = detector_input(left[i]);
+        const float r = detector_input(right[i]);
+        seen[i] = std::max(l, r);
+        seen[n + i] = std::min(l, r);
       }
-    }
-    centres = centre;
+      detectors[0].range_drive(seen, seen + n, centre, drive, n);
+      std::copy_n(centre, n, centre + n);
+      std::copy_n(drive, n, drive + n);
+      break;
+  }
+}
+
+void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept {
+  alignas(64) float mid[CONTROL_BLOCK];
+  alignas(64) float drive[2 * CONTROL_BLOCK];
+  alignas(64) float centre[2 * CONTROL_BLOCK];
+  const bool mono = stereo == StereoMode::Mono;
+  if (mono || (auto_gain && detect == DetectMode::Peak && stereo == StereoMode::Linked)) {
+    for (uint32_t i = 0; i < n; ++i) mid[i] = (left[i] + right[i]) / 2.0f;
+  }
+  const float* drives = nullptr;
+  const float* centres = nullptr;
+  if (auto_gain) {
+    follow_two(left, right, mid, n, drive, centre);
+    drives = drive;
+    centres = detect == DetectMode::Range ? centre : nullptr;
   }
 
-  kernel(prepared, in, drive, centres, wet, lanes);
-  mix_into(left, wet, wet_share, n);
-  mix_into(right, mono ? wet : wet + n, wet_share, n);
+  const LaneRamp gain = lane_ramp(gain_ramp, position);
+  const LaneRamp wet_share = lane_ramp(mix_ramp, position);
+  if (mono) {
+    // One wet signal, mixed into both channels with their own dry signal.
+    kernel(prepared, {.x = mid, .drive = drives, .drive_ramp = gain, .centre = centres, .out = left, .dry = left,
+                      .mix = wet_share, .dry2 = right, .out2 = right, .n = n});
+    return;
+  }
+  const CrushLanes second{.x = right, .drive = drives ? drives + n : nullptr, .drive_ramp = gain,
+                          .centre = centres ? centres + n : nullptr, .out = right, .dry = right, .mix = wet_share,
+                          .n = n};
+  kernel(prepared, {.x = left, .drive = drives, .drive_ramp = gain, .centre = centres, .out = left, .dry = left,
+                    .mix = wet_share, .n = n, .next = &second});
 }
 
 }  // namespace marl::dsp

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "marl/dsp/crush.h"
@@ -124,6 +125,12 @@ struct Chain {
   DetectMode detect = DetectMode::Range;
   /// The vector quantiser this CPU runs.
   CrushKernel kernel;
+  /// The curve and grids `tick` last derived, with the control values they came from: a
+  /// settled control derives nothing again (NaN never matches, so it forces a derivation).
+  float derived_gamma_knob = std::numeric_limits<float>::quiet_NaN();
+  float derived_gamma = 1.0f;
+  float derived_bits = std::numeric_limits<float>::quiet_NaN();
+  BitGrid derived_grid{};
 
   /// A chain in its initial state for `sample_rate`.
   explicit Chain(float sample_rate, CrushKernel kernel = best_crush_kernel()) noexcept;
@@ -140,6 +147,8 @@ struct Chain {
  private:
   void run_one_block(float* x, uint32_t n, uint32_t position) noexcept;
   void run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept;
+  void follow_two(const float* left, const float* right, const float* mid, uint32_t n, float* drive,
+                  float* centre) noexcept;
 };
 
 }  // namespace marl::dsp

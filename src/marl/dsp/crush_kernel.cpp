@@ -8,7 +8,7 @@ namespace marl::dsp {
 // compiler's own initialisation.
 bool cpu_has_avx2() noexcept {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 }
 
 bool cpu_has_avx512() noexcept {

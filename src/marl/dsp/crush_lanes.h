@@ -6,85 +6,28 @@
 //
 // `V` provides: `Vec`, `Mask`, `WIDTH`, `set1`, `load`, `store`, `add`, `sub`, `mul`, `div`,
 // `min`/`max` (with the x86 rule: the second operand when the comparison fails), `floor`,
-// `abs`, `sign_bit`, `flip_sign`, `select`, `eq`, `lt`, `gt`, `ge`, and for the power function
-// `split_exponent` (x = m · 2^e with m in [√½, √2)) and `exp2_int` (2^k for an integral k).
+// `abs`, `sign_bit`, `flip_sign`, `select`, `eq`, `lt`, `gt`, `ge`, `mul_add` (a · b + c, fused
+// where the set has FMA) with `HAS_FMA` saying which, `neg_mul_add` (c − a · b, fused; only
+// called when `HAS_FMA`), `reciprocal_estimate` (about 12 bits of 1 / a; only called when
+// `HAS_FMA`), and for the power function `split_exponent` (x = m · 2^e with m in
+// [√½, √2)) and `exp2_int` (2^k for an integral k).
 //
 // Every operation follows `Prepared::crush` in the same order, so the two agree bit for bit
-// except for the power function; that one is our own (below), because the library's
-// correctly rounded one cost more than the rest of the quantiser together.
+// except for the power function; that one is our own (crush_lanes_math.h), because the
+// library's correctly rounded one cost more than the rest of the quantiser together.
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "marl/dsp/crush.h"
+#include "marl/dsp/crush_lanes_math.h"
 
 namespace marl::dsp::lanes {
 
-// The bit pattern of √½: subtracting it before taking the exponent field leaves a mantissa
-// in [√½, √2), where the logarithm's series converges fastest.
-inline constexpr int32_t SQRT_HALF_BITS = 0x3f3504f3;
-
-// Taylor coefficients of 2 · atanh(t) / ln 2 = log2((1 + t) / (1 − t)); with |t| ≤ 0.172
-// the first omitted term is below 2^-30 of the result.
-inline constexpr float LOG2_C1 = 2.885390082f;
-inline constexpr float LOG2_C3 = 0.961796694f;
-inline constexpr float LOG2_C5 = 0.577078016f;
-inline constexpr float LOG2_C7 = 0.412198583f;
-inline constexpr float LOG2_C9 = 0.320598898f;
-// Taylor coefficients of 2^f = e^(f ln 2) for |f| ≤ 0.5; the first omitted term is 5e-9.
-inline constexpr float EXP2_C1 = 0.693147181f;
-inline constexpr float EXP2_C2 = 0.240226507f;
-inline constexpr float EXP2_C3 = 0.0555041087f;
-inline constexpr float EXP2_C4 = 0.00961812911f;
-inline constexpr float EXP2_C5 = 0.00133335581f;
-inline constexpr float EXP2_C6 = 0.000154035304f;
-inline constexpr float EXP2_C7 = 0.0000152527339f;
-
-/// x^y for x ≥ 0 and a positive y, as 2^(y · log2 x); 0 for x below the smallest normal
-/// float and where the result would be. Its error is tested against double precision.
-template <class V>
-inline typename V::Vec pow(typename V::Vec x, typename V::Vec y) {
-  using Vec = typename V::Vec;
-  // Step 1: log2 x = e + log2 m, the second through t = (m − 1) / (m + 1).
-  Vec e;
-  const Vec m = V::split_exponent(x, e);
-  const Vec one = V::set1(1.0f);
-  const Vec t = V::div(V::sub(m, one), V::add(m, one));
-  const Vec t2 = V::mul(t, t);
-  Vec series = V::add(V::set1(LOG2_C7), V::mul(t2, V::set1(LOG2_C9)));
-  series = V::add(V::set1(LOG2_C5), V::mul(t2, series));
-  series = V::add(V::set1(LOG2_C3), V::mul(t2, series));
-  series = V::add(V::set1(LOG2_C1), V::mul(t2, series));
-  const Vec z = V::mul(y, V::add(e, V::mul(t, series)));
-
-  // Step 2: 2^z = 2^k · 2^f with k the nearest integer, so |f| ≤ 0.5.
-  const Vec lowest = V::set1(-126.0f);
-  const Vec k = V::floor(V::add(V::max(z, lowest), V::set1(0.5f)));
-  const Vec f = V::sub(z, k);
-  Vec p = V::add(V::set1(EXP2_C6), V::mul(f, V::set1(EXP2_C7)));
-  p = V::add(V::set1(EXP2_C5), V::mul(f, p));
-  p = V::add(V::set1(EXP2_C4), V::mul(f, p));
-  p = V::add(V::set1(EXP2_C3), V::mul(f, p));
-  p = V::add(V::set1(EXP2_C2), V::mul(f, p));
-  p = V::add(V::set1(EXP2_C1), V::mul(f, p));
-  p = V::add(one, V::mul(f, p));
-  const Vec result = V::mul(p, V::exp2_int(k));
-
-  // Step 3: zero (and flushed denormals) in, or a result below the normal range, gives 0.
-  const Vec zero = V::set1(0.0f);
-  const auto defined = V::ge(x, V::set1(1.17549435e-38f));
-  return V::select(defined, V::select(V::lt(z, lowest), zero, result), zero);
-}
-
-template <class V>
-inline void pow_lanes(const float* x, const float* y, float* out, uint32_t n) {
-  for (uint32_t i = 0; i + V::WIDTH <= n; i += V::WIDTH) {
-    V::store(out + i, pow<V>(V::load(x + i), V::load(y + i)));
-  }
-}
-
 template <class V>
 struct Grid {
-  typename V::Vec levels;  // L on the symmetric grid, L / 2 on the asymmetric one
+  Divisor<V> levels;  // L on the symmetric grid, L / 2 on the asymmetric one
 };
 
 // Per-call constants of the quantiser, splatted once.
@@ -93,12 +36,14 @@ struct Constants {
   using Vec = typename V::Vec;
   Vec inv_gamma, gamma, frac, hardness_term, zero, half, neg_half, one, one_and_half, two, three, min_drive,
       blend_edge;
+  Divisor<V> blend;
   Grid<V> lo, hi;
   bool straight;    // gamma 1: both powers return their input exactly, so skip them
   bool soft_blend;  // hardness < 0.5: blend the position towards the smoothstep
+  bool hard;        // hardness 1: the jump is taken whole, and multiplying by 1 is skipped
   bool crossfade;   // a fractional depth
 
-  explicit Constants(const Prepared& p)
+  [[gnu::always_inline]] explicit Constants(const Prepared& p)
       : inv_gamma(V::set1(p.inv_gamma)),
         gamma(V::set1(p.gamma)),
         frac(V::set1(p.frac)),
@@ -112,10 +57,12 @@ struct Constants {
         three(V::set1(3.0f)),
         min_drive(V::set1(MIN_DRIVE)),
         blend_edge(V::set1(BLEND_EDGE)),
-        lo{V::set1(p.symmetric ? p.levels_lo : 0.5f * p.levels_lo)},
-        hi{V::set1(p.symmetric ? p.levels_hi : 0.5f * p.levels_hi)},
+        blend(BLEND_EDGE),
+        lo{Divisor<V>(p.symmetric ? p.levels_lo : 0.5f * p.levels_lo)},
+        hi{Divisor<V>(p.symmetric ? p.levels_hi : 0.5f * p.levels_hi)},
         straight(p.gamma == 1.0f && p.inv_gamma == 1.0f),
         soft_blend(p.hardness < 0.5f),
+        hard(p.hardness == 1.0f),
         crossfade(p.frac != 0.0f) {}
 };
 
@@ -124,13 +71,14 @@ template <class V>
 inline typename V::Vec shape(const Constants<V>& k, typename V::Vec linear, typename V::Vec smooth,
                              typename V::Vec jump) {
   if (k.soft_blend) return V::add(linear, V::mul(V::sub(smooth, linear), k.hardness_term));
+  if (k.hard) return V::add(smooth, V::sub(jump, smooth));
   return V::add(smooth, V::mul(V::sub(jump, smooth), k.hardness_term));
 }
 
 template <class V>
 inline typename V::Vec symmetric_ratio(const Constants<V>& k, const Grid<V>& grid, typename V::Vec w) {
   using Vec = typename V::Vec;
-  const Vec y = V::mul(w, grid.levels);
+  const Vec y = V::mul(w, grid.levels.b);
   const Vec n = V::floor(y);
   const Vec f = V::sub(y, n);
   const auto up = V::ge(f, k.half);
@@ -144,29 +92,29 @@ inline typename V::Vec symmetric_ratio(const Constants<V>& k, const Grid<V>& gri
 template <class V>
 inline typename V::Vec centred_step(const Constants<V>& k, const Grid<V>& grid, typename V::Vec w) {
   using Vec = typename V::Vec;
-  const Vec e = V::mul(w, grid.levels);
+  const Vec e = V::mul(w, grid.levels.b);
   const Vec m = V::floor(V::add(e, k.half));
   const Vec g = V::sub(e, m);
   const Vec p = V::mul(g, V::sub(k.one_and_half, V::mul(V::mul(k.two, g), g)));
   const Vec jump = V::select(V::ge(g, k.zero), k.half, k.neg_half);
-  return V::div(V::add(m, shape(k, g, p, jump)), grid.levels);
+  return divide<V>(V::add(m, shape(k, g, p, jump)), grid.levels);
 }
 
-// One vector of lanes.
+// The wet value of one vector of lanes.
 template <class V>
-inline void crush_vector(const Prepared& p, const Constants<V>& k, const float* x_in,
-                         const float* drive_in, const float* centre_in, float* out) {
+inline typename V::Vec crush_vector(const Prepared& p, const Constants<V>& k, typename V::Vec x_in,
+                                    typename V::Vec drive, const Divisor<V>* uniform, const float* centre_in) {
   using Vec = typename V::Vec;
   const Vec centre = centre_in ? V::load(centre_in) : k.zero;
-  const Vec x = centre_in ? V::sub(V::load(x_in), centre) : V::load(x_in);
+  const Vec x = centre_in ? V::sub(x_in, centre) : x_in;
 
   // Step 1: zero and NaN give zero; everything else keeps its sign.
   const Vec a = V::abs(x);
   const auto live = V::gt(a, k.zero);
-  const Vec d = V::max(V::load(drive_in), k.min_drive);
+  const Vec d = uniform ? uniform->b : V::max(drive, k.min_drive);
 
   // Step 2: onto the grid through the curve.
-  const Vec driven = V::mul(a, d);
+  const Vec driven = uniform && uniform->one ? a : V::mul(a, d);
   const Vec u = V::min(driven, k.one);
   const Vec w = k.straight ? u : pow<V>(u, k.inv_gamma);
 
@@ -181,40 +129,168 @@ inline void crush_vector(const Prepared& p, const Constants<V>& k, const float* 
     if (k.crossfade) c = V::add(c, V::mul(k.frac, V::sub(centred_step(k, k.hi, w), c)));
     // Near zero the steps fade into the plain signal, as u · ratio^gamma.
     const auto blend = V::lt(w, k.blend_edge);
-    const Vec r = V::div(w, k.blend_edge);
-    const Vec base = V::select(blend, V::add(V::div(c, k.blend_edge), V::sub(k.one, r)), c);
+    const Vec r = divide<V>(w, k.blend);
+    const Vec base = V::select(blend, V::add(divide<V>(c, k.blend), V::sub(k.one, r)), c);
     const Vec curved = k.straight ? base : pow<V>(base, k.gamma);
     magnitude = V::select(blend, V::mul(u, curved), curved);
   }
 
   // Step 4: scaled back by the drive, with the input's sign.
-  Vec y = V::select(live, V::flip_sign(V::div(magnitude, d), V::sign_bit(x)), k.zero);
+  const Vec scaled = uniform ? divide<V>(magnitude, *uniform) : V::div(magnitude, d);
+  Vec y = V::select(live, V::flip_sign(scaled, V::sign_bit(x)), k.zero);
   if (centre_in) y = V::add(y, centre);
-  V::store(out, y);
+  return y;
 }
 
+// Lane numbers within a vector, for the ramps.
+alignas(64) inline constexpr float LANE_INDEX[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+// `LaneRamp::at` for the vector starting at lane i: the block positions are small integers,
+// so first + i + j is exact in a float and the lanes match the scalar form bit for bit.
 template <class V>
-inline void crush_lanes(const Prepared& p, const float* x, const float* drive, const float* centre,
-                        float* out, uint32_t n) {
+inline typename V::Vec ramp(const LaneRamp& r, uint32_t i) {
+  const typename V::Vec t = V::add(V::set1(static_cast<float>(r.first + i)), V::load(LANE_INDEX));
+  return V::add(V::set1(r.base), V::mul(V::set1(r.step), t));
+}
+
+// What a call's lanes are made of, fixed per instantiation so that the loop over its
+// vectors tests nothing: where the drive comes from, whether the lanes are centred, whether
+// the mix is held, and how many dry channels the wet value goes into (0: none, out = wet).
+enum class DriveFrom : uint8_t { held, ramp, lanes };
+struct Form {
+  DriveFrom drive;
+  bool centred;
+  bool mix_held;
+  uint8_t dry;
+};
+
+// The per-call values of a job, splatted once.
+template <class V>
+struct CallConstants {
+  Divisor<V> drive;  // the held drive, when the form says so
+  typename V::Vec m, keep;  // the held wet share and 1 − it
+  bool all_wet;             // a held share of exactly 1, by which the wet value is not multiplied
+
+  CallConstants(float held_drive, float held_mix)
+      : drive(held_drive),
+        m(V::set1(held_mix)),
+        keep(V::sub(V::set1(1.0f), V::set1(held_mix))),
+        all_wet(held_mix == 1.0f) {}
+};
+
+// Where one vector of a job's lanes lives: in the job's arrays, or in the tail's copies.
+struct LanePointers {
+  const float* x;
+  const float* drive;
+  const float* centre;
+  const float* dry;
+  const float* dry2;
+  float* out;
+  float* out2;
+};
+
+// One vector of lanes starting at lane i, mixed with the dry signal when the job has one.
+template <class V, Form F>
+inline void run_vector(const Prepared& p, const Constants<V>& k, const CrushLanes& job, const CallConstants<V>& c,
+                       uint32_t i, const LanePointers& at) {
+  using Vec = typename V::Vec;
+  const Divisor<V>* held = F.drive == DriveFrom::held ? &c.drive : nullptr;
+  const Vec drive = F.drive == DriveFrom::held   ? c.drive.b
+                    : F.drive == DriveFrom::ramp ? ramp<V>(job.drive_ramp, i)
+                                                 : V::load(at.drive);
+  const Vec wet = crush_vector<V>(p, k, V::load(at.x), drive, held, F.centred ? at.centre : nullptr);
+  if constexpr (F.dry == 0) {
+    V::store(at.out, wet);
+  } else {
+    // The same operations as the chain's scalar mix: dry · (1 − m) + wet · m.
+    const Vec m = F.mix_held ? c.m : ramp<V>(job.mix, i);
+    const Vec keep = F.mix_held ? c.keep : V::sub(k.one, m);
+    const Vec wet_share = F.mix_held && c.all_wet ? wet : V::mul(wet, m);
+    const Vec first = V::add(V::mul(V::load(at.dry), keep), wet_share);
+    if constexpr (F.dry == 2) V::store(at.out2, V::add(V::mul(V::load(at.dry2), keep), wet_share));
+    V::store(at.out, first);
+  }
+}
+
+// The vectors of one job, then the padded tail.
+template <class V, Form F>
+inline void run_job(const Prepared& p, const Constants<V>& k, const CrushLanes& job, const CallConstants<V>& c) {
   constexpr uint32_t W = V::WIDTH;
-  const Constants<V> k(p);
+  const uint32_t n = job.n;
   uint32_t i = 0;
-  for (; i + W <= n; i += W) crush_vector<V>(p, k, x + i, drive + i, centre ? centre + i : nullptr, out + i);
+  for (; i + W <= n; i += W) {
+    run_vector<V, F>(p, k, job, c, i,
+                     {job.x + i, F.drive == DriveFrom::lanes ? job.drive + i : nullptr,
+                      F.centred ? job.centre + i : nullptr, F.dry > 0 ? job.dry + i : nullptr,
+                      F.dry > 1 ? job.dry2 + i : nullptr, job.out + i, F.dry > 1 ? job.out2 + i : nullptr});
+  }
   if (i == n) return;
 
-  // The tail runs through a padded vector; zero lanes cost nothing and give zero.
+  // Zero lanes cost nothing and give zero.
   alignas(64) float tx[W] = {};
   alignas(64) float td[W] = {};
   alignas(64) float tc[W] = {};
+  alignas(64) float tdry[W] = {};
+  alignas(64) float tdry2[W] = {};
   alignas(64) float to[W];
+  alignas(64) float to2[W];
   const uint32_t rest = n - i;
   for (uint32_t j = 0; j < rest; ++j) {
-    tx[j] = x[i + j];
-    td[j] = drive[i + j];
-    if (centre) tc[j] = centre[i + j];
+    tx[j] = job.x[i + j];
+    if (F.drive == DriveFrom::lanes) td[j] = job.drive[i + j];
+    if (F.centred) tc[j] = job.centre[i + j];
+    if (F.dry > 0) tdry[j] = job.dry[i + j];
+    if (F.dry > 1) tdry2[j] = job.dry2[i + j];
   }
-  crush_vector<V>(p, k, tx, td, centre ? tc : nullptr, to);
-  for (uint32_t j = 0; j < rest; ++j) out[i + j] = to[j];
+  run_vector<V, F>(p, k, job, c, i, {tx, td, tc, tdry, tdry2, to, to2});
+  for (uint32_t j = 0; j < rest; ++j) job.out[i + j] = to[j];
+  if (F.dry > 1) {
+    for (uint32_t j = 0; j < rest; ++j) job.out2[i + j] = to2[j];
+  }
+}
+
+// A job and the ones chained to it, one after the other over the same constants: the
+// lanes of a stereo pair form one long run of independent vectors, which the processor
+// overlaps, instead of two short ones.
+template <class V, Form F>
+inline void run_form(const Prepared& p, const CrushLanes& job, const CallConstants<V>& c) {
+  const Constants<V> k(p);
+  for (const CrushLanes* j = &job; j != nullptr; j = j->next) run_job<V, F>(p, k, *j, c);
+}
+
+// Every form a job can take, numbered so that the dispatch below can enumerate them.
+inline constexpr Form form_of(size_t index) {
+  return {static_cast<DriveFrom>(index % 3), (index / 3) % 2 == 1, (index / 6) % 2 == 1,
+          static_cast<uint8_t>(index / 12)};
+}
+inline constexpr size_t FORM_COUNT = 36;
+
+template <class V>
+using FormRunner = void (*)(const Prepared&, const CrushLanes&, const CallConstants<V>&);
+
+// One entry per form, so that a call reaches its loop through one indirect jump.
+template <class V, size_t... I>
+inline constexpr FormRunner<V> FORM_RUNNERS[] = {&run_form<V, form_of(I)>...};
+
+template <class V, size_t... I>
+inline FormRunner<V> runner(size_t form, std::index_sequence<I...>) {
+  return FORM_RUNNERS<V, I...>[form];
+}
+
+template <class V>
+inline void crush_lanes(const Prepared& p, const CrushLanes& job) {
+  // A gain that is not gliding drives every lane alike, so its reciprocal is taken once; a
+  // drive too large for a normal reciprocal keeps the division. A held mix is splatted once.
+  const float held = job.drive_ramp.base > MIN_DRIVE ? job.drive_ramp.base : MIN_DRIVE;
+  const DriveFrom drive = job.drive                                          ? DriveFrom::lanes
+                          : job.drive_ramp.step == 0.0f && held < 0x1p100f ? DriveFrom::held
+                                                                           : DriveFrom::ramp;
+  const bool centred = job.centre != nullptr;
+  const bool mix_held = job.mix.step == 0.0f;
+  const size_t dry = job.dry == nullptr ? 0 : job.dry2 == nullptr ? 1 : 2;
+  const CallConstants<V> c(drive == DriveFrom::held ? held : 1.0f, job.mix.base);
+  const size_t form = static_cast<size_t>(drive) + 3 * centred + 6 * mix_held + 12 * dry;
+  runner<V>(form, std::make_index_sequence<FORM_COUNT>())(p, job, c);
 }
 
 }  // namespace marl::dsp::lanes

@@ -1,4 +1,4 @@
-// The AVX2 kernel, compiled for AVX2 in this file only and called only after the CPU check.
+// The AVX2 kernel, compiled for AVX2 and FMA in this file only and called only after the CPU check.
 // Every header is included before the target switch so that none of their inline code is
 // emitted for AVX2; the kernel body comes after it, on purpose.
 
@@ -7,7 +7,7 @@
 #include "marl/dsp/crush_kernel.h"
 
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 
 #include "marl/dsp/crush_lanes.h"
 
@@ -18,6 +18,7 @@ struct Avx2 {
   using Vec = __m256;
   using Mask = __m256;
   static constexpr uint32_t WIDTH = 8;
+  static constexpr bool HAS_FMA = true;
 
   static Vec set1(float a) { return _mm256_set1_ps(a); }
   static Vec load(const float* p) { return _mm256_loadu_ps(p); }
@@ -26,6 +27,9 @@ struct Avx2 {
   static Vec sub(Vec a, Vec b) { return _mm256_sub_ps(a, b); }
   static Vec mul(Vec a, Vec b) { return _mm256_mul_ps(a, b); }
   static Vec div(Vec a, Vec b) { return _mm256_div_ps(a, b); }
+  static Vec mul_add(Vec a, Vec b, Vec c) { return _mm256_fmadd_ps(a, b, c); }
+  static Vec neg_mul_add(Vec a, Vec b, Vec c) { return _mm256_fnmadd_ps(a, b, c); }
+  static Vec reciprocal_estimate(Vec a) { return _mm256_rcp_ps(a); }
   static Vec min(Vec a, Vec b) { return _mm256_min_ps(a, b); }
   static Vec max(Vec a, Vec b) { return _mm256_max_ps(a, b); }
   static Vec floor(Vec a) { return _mm256_round_ps(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
@@ -55,9 +59,8 @@ void pow_lanes_avx2(const float* x, const float* y, float* out, uint32_t n) noex
   lanes::pow_lanes<Avx2>(x, y, out, n);
 }
 
-void crush_lanes_avx2(const Prepared& prepared, const float* x, const float* drive,
-                      const float* centre, float* out, uint32_t n) noexcept {
-  lanes::crush_lanes<Avx2>(prepared, x, drive, centre, out, n);
+void crush_lanes_avx2(const Prepared& prepared, const CrushLanes& job) noexcept {
+  lanes::crush_lanes<Avx2>(prepared, job);
 }
 
 }  // namespace marl::dsp

@@ -24,6 +24,7 @@ struct Avx512 {
   using Vec = __m512;
   using Mask = __mmask16;
   static constexpr uint32_t WIDTH = 16;
+  static constexpr bool HAS_FMA = true;
 
   static Vec set1(float a) { return _mm512_set1_ps(a); }
   static Vec load(const float* p) { return _mm512_loadu_ps(p); }
@@ -32,6 +33,9 @@ struct Avx512 {
   static Vec sub(Vec a, Vec b) { return _mm512_sub_ps(a, b); }
   static Vec mul(Vec a, Vec b) { return _mm512_mul_ps(a, b); }
   static Vec div(Vec a, Vec b) { return _mm512_div_ps(a, b); }
+  static Vec mul_add(Vec a, Vec b, Vec c) { return _mm512_fmadd_ps(a, b, c); }
+  static Vec neg_mul_add(Vec a, Vec b, Vec c) { return _mm512_fnmadd_ps(a, b, c); }
+  static Vec reciprocal_estimate(Vec a) { return _mm512_rcp14_ps(a); }
   static Vec min(Vec a, Vec b) { return _mm512_min_ps(a, b); }
   static Vec max(Vec a, Vec b) { return _mm512_max_ps(a, b); }
   static Vec floor(Vec a) { return _mm512_roundscale_ps(a, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
@@ -68,9 +72,8 @@ void pow_lanes_avx512(const float* x, const float* y, float* out, uint32_t n) no
   lanes::pow_lanes<Avx512>(x, y, out, n);
 }
 
-void crush_lanes_avx512(const Prepared& prepared, const float* x, const float* drive,
-                        const float* centre, float* out, uint32_t n) noexcept {
-  lanes::crush_lanes<Avx512>(prepared, x, drive, centre, out, n);
+void crush_lanes_avx512(const Prepared& prepared, const CrushLanes& job) noexcept {
+  lanes::crush_lanes<Avx512>(prepared, job);
 }
 
 }  // namespace marl::dsp

@@ -12,6 +12,8 @@ struct Sse2 {
   using Vec = __m128;
   using Mask = __m128;
   static constexpr uint32_t WIDTH = 4;
+  // No fused form: the products round before the sums, and divisions stay divisions.
+  static constexpr bool HAS_FMA = false;
 
   static Vec set1(float a) { return _mm_set1_ps(a); }
   static Vec load(const float* p) { return _mm_loadu_ps(p); }
@@ -20,6 +22,8 @@ struct Sse2 {
   static Vec sub(Vec a, Vec b) { return _mm_sub_ps(a, b); }
   static Vec mul(Vec a, Vec b) { return _mm_mul_ps(a, b); }
   static Vec div(Vec a, Vec b) { return _mm_div_ps(a, b); }
+  static Vec mul_add(Vec a, Vec b, Vec c) { return _mm_add_ps(_mm_mul_ps(a, b), c); }
+  static Vec neg_mul_add(Vec a, Vec b, Vec c) { return _mm_sub_ps(c, _mm_mul_ps(a, b)); }
   static Vec min(Vec a, Vec b) { return _mm_min_ps(a, b); }
   static Vec max(Vec a, Vec b) { return _mm_max_ps(a, b); }
   // Truncation, one lower where it went up; every value here is far inside the int32 range.
@@ -54,9 +58,8 @@ void pow_lanes_sse2(const float* x, const float* y, float* out, uint32_t n) noex
   lanes::pow_lanes<Sse2>(x, y, out, n);
 }
 
-void crush_lanes_sse2(const Prepared& prepared, const float* x, const float* drive,
-                      const float* centre, float* out, uint32_t n) noexcept {
-  lanes::crush_lanes<Sse2>(prepared, x, drive, centre, out, n);
+void crush_lanes_sse2(const Prepared& prepared, const CrushLanes& job) noexcept {
+  lanes::crush_lanes<Sse2>(prepared, job);
 }
 
 }  // namespace marl::dsp

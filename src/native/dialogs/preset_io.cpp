@@ -15,6 +15,7 @@
 #include "base/unique_fd.h"
 #include "base/utf8.h"
 #include "native/dialogs/desktop_dialogs.h"
+#include "native/durable_file.h"
 #include "presets/import_file.h"
 
 namespace orvane::native {
@@ -51,39 +52,70 @@ std::string shown_name(std::string_view path) {
   return base::replace_invalid_utf8(last.empty() ? path : last);
 }
 
-// Writes exactly `text` to the chosen file, in place (the place may be all a sandbox lets
-// us write, so no temporary file beside it). A pipe or device is refused before anything
-// is written, never opened to block. A write that fails removes the file it created, or
-// leaves an existing file empty rather than holding half a preset.
+std::unexpected<std::string> export_failure(int code) { return std::unexpected(base::os_error(code)); }
+
+// Writes `text` to a hidden file beside the existing regular file `path` and renames it over
+// `path`, so the old content stays whole until the new content is on the disk. Nothing when
+// the directory takes no new file (a sandbox may grant only the chosen path): the caller
+// then writes in place.
+std::optional<std::expected<void, std::string>> replace_beside(const std::string& path, std::string_view text,
+                                                              const struct stat& old) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir_path = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const base::UniqueFd dir(::open(dir_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir) return std::nullopt;
+  auto temporary = create_temporary(dir.get(), name);
+  if (!temporary) return std::nullopt;
+  auto undo = [&](int error) {
+    ::unlinkat(dir.get(), temporary->name.c_str(), 0);
+    return export_failure(error);
+  };
+  // The replacement keeps the old file's permissions, as a write in place would.
+  if (::fchmod(temporary->file.get(), old.st_mode & 07777) != 0) return undo(errno);
+  if (const auto error = write_whole(temporary->file.get(), text)) return undo(*error);
+  if (::fdatasync(temporary->file.get()) != 0) return undo(errno);
+  if (const int error = temporary->file.close(); error != 0) return undo(error);
+  if (const auto error = publish(dir.get(), temporary->name, dir.get(), name, Publish::replace)) return undo(*error);
+  return std::expected<void, std::string>{};
+}
+
+// Writes exactly `text` to the chosen file. A pipe or device is refused before anything is
+// written, never opened to block. An existing file's old content is never given up before
+// the new content is known to fit: it is replaced through a file beside it, or, where only
+// the chosen path may be written, overwritten in place after its space is reserved, so that
+// a full disk fails before anything is lost. A new file that fails is removed.
 std::expected<void, std::string> write_export(const std::string& path, std::string_view text) {
-  // Step 1: create the file, or open the one there without truncating it yet.
+  // Step 1: create the file, or open the one there without truncating it.
   constexpr int FLAGS = O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK;
   base::UniqueFd file(::open(path.c_str(), FLAGS | O_CREAT | O_EXCL, 0666));
   const bool created = static_cast<bool>(file);
   if (!file && errno == EEXIST) file = base::UniqueFd(::open(path.c_str(), FLAGS));
-  if (!file) return std::unexpected(base::os_error(errno));
+  if (!file) return export_failure(errno);
   struct stat info {};
-  if (::fstat(file.get(), &info) != 0) return std::unexpected(base::os_error(errno));
+  if (::fstat(file.get(), &info) != 0) return export_failure(errno);
   if (!S_ISREG(info.st_mode)) return std::unexpected(std::string("it isn't a regular file"));
 
-  // Step 2: truncate and write everything.
-  auto undo = [&](int error) {
-    if (created) {
-      ::unlink(path.c_str());
-    } else if (file) {
-      (void)::ftruncate(file.get(), 0);
-    }
-    return std::unexpected(base::os_error(error));
-  };
-  if (!created && ::ftruncate(file.get(), 0) != 0) return std::unexpected(base::os_error(errno));
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(file.get(), text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return undo(errno);
-    done += static_cast<size_t>(n);
+  // Step 2: an existing file that is not a link (a rename would replace the link, not the
+  // file it names) is replaced whole from beside it.
+  struct stat entry {};
+  if (!created && ::lstat(path.c_str(), &entry) == 0 && !S_ISLNK(entry.st_mode)) {
+    if (auto replaced = replace_beside(path, text, info)) return *replaced;
   }
-  // Step 3: a file system may report lost data only when the file closes.
+
+  // Step 3: in place. The space first: where it cannot be had, the old content stays. A
+  // file system that cannot reserve space is written without the reservation.
+  auto undo = [&](int error) {
+    if (created) ::unlink(path.c_str());
+    return export_failure(error);
+  };
+  if (!text.empty() && ::fallocate(file.get(), 0, 0, static_cast<off_t>(text.size())) != 0 &&
+      errno != EOPNOTSUPP) {
+    return undo(errno);
+  }
+  if (const auto error = write_whole(file.get(), text)) return undo(*error);
+  if (::ftruncate(file.get(), static_cast<off_t>(text.size())) != 0) return undo(errno);
+  // A file system may report lost data only when the file closes.
   if (const int error = file.close(); error != 0) return undo(error);
   return {};
 }

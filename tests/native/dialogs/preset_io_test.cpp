@@ -5,9 +5,13 @@
 #include "native/dialogs/preset_io.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -136,6 +140,81 @@ TEST_F(PortalPresetIo, AFileThatCantBeReadOrWrittenIsReportedWithTheSystemsWords
     EXPECT_EQ(next_event(*io), IoEvent::failed(row.message));
   }
   EXPECT_EQ(read_file(dir / "latin1.preset"), "Caf\xE9\n");
+}
+
+// The most any file of this process may grow to while it is alive: a disk that fills up
+// after the first few kilobytes, for this test's writes only.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    // Past the limit a write fails with EFBIG instead of ending the process.
+    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{.rlim_cur = bytes, .rlim_max = saved_.rlim_max};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t old_handler_;
+};
+
+TEST_F(PortalPresetIo, AnExportThatDoesNotFitLeavesTheOldFileWhole) {
+  const std::string large(64 * 1024, 'x');
+  const struct {
+    const char* name;
+    // The chosen path; a link is written through in place, since a rename would replace the
+    // link instead of the file it names (as a sandbox's single granted path is written too).
+    const char* chosen;
+    bool linked;
+    size_t limit;
+    std::string text;
+    std::string event;
+  } rows[] = {
+      {"replaced from beside", "Old.preset", false, 4096, large, "Couldn't export: File too large (os error 27)"},
+      {"written in place", "Linked.preset", true, 4096, large, "Couldn't export: File too large (os error 27)"},
+      {"replaced from beside, fits", "Old.preset", false, 1 << 20, large, ""},
+      {"written in place, fits", "Linked.preset", true, 1 << 20, "short", ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::filesystem::remove_all(dir / "out");
+    std::filesystem::create_directories(dir / "out");
+    write_file(dir / "out" / "Old.preset", "the old text, longer than a short one");
+    std::filesystem::permissions(dir / "out" / "Old.preset", std::filesystem::perms(0600));
+    if (row.linked) std::filesystem::create_symlink("Old.preset", dir / "out" / row.chosen);
+    answer_with("choose " + uri(dir / "out" / row.chosen));
+    io->export_("x.preset", row.text);
+    std::optional<IoEvent> event;
+    {
+      const FileSizeLimit full_disk(row.limit);
+      event = next_event(*io);
+    }
+    if (row.event.empty()) {
+      EXPECT_EQ(event, IoEvent::exported(row.chosen));
+      EXPECT_EQ(read_file(dir / "out" / "Old.preset"), row.text);
+    } else {
+      EXPECT_EQ(event, IoEvent::failed(row.event));
+      EXPECT_EQ(read_file(dir / "out" / "Old.preset"), "the old text, longer than a short one");
+    }
+    // Nothing left beside it, the link still a link, the permissions kept.
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "out")) {
+      entries.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(entries);
+    const std::vector<std::string> expected =
+        row.linked ? std::vector<std::string>{"Linked.preset", "Old.preset"} : std::vector<std::string>{"Old.preset"};
+    EXPECT_EQ(entries, expected);
+    EXPECT_EQ(std::filesystem::is_symlink(dir / "out" / row.chosen), row.linked);
+    EXPECT_EQ(std::filesystem::status(dir / "out" / "Old.preset").permissions(), std::filesystem::perms(0600));
+  }
 }
 
 TEST_F(PortalPresetIo, OneDialogAtATime) {
