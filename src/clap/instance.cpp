@@ -86,7 +86,7 @@ std::expected<void, std::string> Clap::build() noexcept {
     if (auto store = product_.preset_store()) editor->set_presets(std::move(store), {});
 
     // Steps 5-7: the state in its cell, the audio end in the link.
-    auto main = std::make_unique<MainThread>(host_, *shared, std::move(editor), Link(std::move(engine_end)));
+    auto main = std::make_unique<MainThread>(host_, *shared, std::move(editor), shell::Link(std::move(engine_end)));
 
     shared_ = std::move(shared);
     main_ = std::move(main);
@@ -123,7 +123,7 @@ std::expected<void, std::string> Clap::start(double sample_rate) noexcept {
   if (!(sample_rate > 0.0) || !std::isfinite(sample_rate)) return std::unexpected("invalid sample rate");
   try {
     auto engine = product_.make_engine(static_cast<float>(sample_rate));
-    Link& link = *main_->link;
+    shell::Link& link = *main_->link;
     // A new engine starts from the editor's loaded set, or the values last published.
     for (uint32_t i = 0; i < table().size(); ++i) engine->set_param(i, link.end().seed(i));
     engine->reset();

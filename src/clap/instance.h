@@ -13,7 +13,7 @@
 #include "clap/abi/ext/timer_support.h"
 #include "clap/abi/host.h"
 #include "clap/abi/plugin.h"
-#include "clap/link.h"
+#include "clap/link_events.h"
 #include "shell/plugin_definition.h"
 #include "clap/processor.h"
 #include "clap/shared.h"
@@ -30,7 +30,7 @@ struct HostTimer {
 
 /// The host main thread's part of an instance.
 struct MainThread {
-  MainThread(const abi::clap_host* host, Shared& shared, std::unique_ptr<editor::EditorState> editor, Link link)
+  MainThread(const abi::clap_host* host, Shared& shared, std::unique_ptr<editor::EditorState> editor, shell::Link link)
       : host(host), shared(&shared), base_size(editor->layout().size), editor(std::move(editor)), link(std::move(link)) {}
 
   const abi::clap_host* host;
@@ -41,7 +41,7 @@ struct MainThread {
   /// re-entrant call finds it already borrowed.
   base::RefCell<editor::EditorState> editor;
   /// Present while the instance is not activated.
-  std::optional<Link> link;
+  std::optional<shell::Link> link;
   std::optional<HostTimer> timer;
   /// The scale the host set through the GUI extension; the display's is used until then.
   std::optional<double> host_scale;
