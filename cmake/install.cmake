@@ -11,7 +11,7 @@ set(OSTREL_CLAP_INSTALL_DIR ${plugin_libdir}/clap CACHE PATH "Folder Ostrel.clap
 set(OSTREL_LV2_INSTALL_DIR ${plugin_libdir}/lv2 CACHE PATH "Folder the Ostrel.lv2 bundle is installed into")
 
 install(TARGETS Ostrel LIBRARY DESTINATION ${OSTREL_CLAP_INSTALL_DIR} COMPONENT plugins)
-install(TARGETS Ostrel_lv2 LIBRARY DESTINATION ${OSTREL_LV2_INSTALL_DIR}/Ostrel.lv2 COMPONENT plugins)
+install(TARGETS Ostrel_lv2 Ostrel_lv2_ui LIBRARY DESTINATION ${OSTREL_LV2_INSTALL_DIR}/Ostrel.lv2 COMPONENT plugins)
 install(FILES ${OSTREL_LV2_BUNDLE}/manifest.ttl ${OSTREL_LV2_BUNDLE}/Ostrel.ttl
   DESTINATION ${OSTREL_LV2_INSTALL_DIR}/Ostrel.lv2 COMPONENT plugins)
 install(TARGETS orvane-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT plugins)

@@ -10,7 +10,7 @@ if(failed)
 endif()
 
 set(root ${STAGE}${PREFIX})
-foreach(path lib/clap/Ostrel.clap lib/lv2/Ostrel.lv2/Ostrel.so lib/lv2/Ostrel.lv2/manifest.ttl
+foreach(path lib/clap/Ostrel.clap lib/lv2/Ostrel.lv2/Ostrel.so lib/lv2/Ostrel.lv2/Ostrel_ui.so lib/lv2/Ostrel.lv2/manifest.ttl
              lib/lv2/Ostrel.lv2/Ostrel.ttl bin/orvane-host share/man/man1/orvane-host.1)
   if(NOT EXISTS ${root}/${path})
     message(FATAL_ERROR "${PREFIX}/${path} was not installed")
@@ -18,7 +18,7 @@ foreach(path lib/clap/Ostrel.clap lib/lv2/Ostrel.lv2/Ostrel.so lib/lv2/Ostrel.lv
 endforeach()
 
 # Installed binaries carry no debug information.
-foreach(path lib/clap/Ostrel.clap lib/lv2/Ostrel.lv2/Ostrel.so bin/orvane-host)
+foreach(path lib/clap/Ostrel.clap lib/lv2/Ostrel.lv2/Ostrel.so lib/lv2/Ostrel.lv2/Ostrel_ui.so bin/orvane-host)
   execute_process(COMMAND readelf -S ${root}/${path} OUTPUT_VARIABLE sections)
   if(sections MATCHES "\\.debug_info")
     message(FATAL_ERROR "${PREFIX}/${path} is not stripped")

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
       .vendor = product.ui().vendor,
       .version = product.ui().version,
       .binary = "Ostrel.so",
-      .ui_binary = "",
+      .ui_binary = "Ostrel_ui.so",
       .plugin_ttl = "Ostrel.ttl",
       .params = product.ui().params,
   };
