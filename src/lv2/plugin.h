@@ -69,7 +69,4 @@ class Instance {
   float zoom_ = 1.0f;
 };
 
-/// The LV2 descriptor of a product; the entry point returns it for index 0.
-const LV2_Descriptor* descriptor(const shell::OrvanePlugin& product);
-
 }  // namespace orvane::lv2

@@ -58,7 +58,4 @@ class Ui final : shell::LinkOutput {
   std::optional<native::EmbeddedWindow> window_;
 };
 
-/// The LV2 UI descriptor of a product; the UI entry point returns it for index 0.
-const LV2UI_Descriptor* ui_descriptor(const shell::OrvanePlugin& product);
-
 }  // namespace orvane::lv2
