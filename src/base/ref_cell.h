@@ -81,8 +81,6 @@ class RefCell {
     if (writing_ || readers_ > 0) fatal(conflict);
     return RefMut(*this);
   }
-  /// True while any borrow is alive.
-  bool in_use() const { return writing_ || readers_ > 0; }
 
  private:
   std::unique_ptr<T> value_;

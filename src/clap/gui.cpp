@@ -2,7 +2,6 @@
 // zoom steps. The editor state lives as long as the instance; only the window comes and goes.
 
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -14,6 +13,7 @@
 #include "clap/host_extension.h"
 #include "clap/instance.h"
 #include "clap/main_call.h"
+#include "clap/report.h"
 #include "native/window_size.h"
 #include "native/x11/x11_shell.h"
 #include "native/zoom.h"
@@ -44,7 +44,7 @@ Snapped snap(MainThread& main, uint32_t width, uint32_t height) {
   return {zoom, physical(main.base_size.w, zoom, scale), physical(main.base_size.h, zoom, scale)};
 }
 
-// Algorithm of set_parent's step 5: the host's timer, when it has one, drives the editor.
+// The host's timer, when it has one, drives the editor while it keeps time.
 void register_timer(MainThread& main) {
   if (main.timer) return;
   const auto* timers = host_extension<abi::clap_host_timer_support>(main.host);
@@ -66,16 +66,13 @@ std::expected<void, std::string> open_window(Clap& clap, const abi::clap_window*
   auto window = native::open_embedded(shell, {abi::CLAP_WINDOW_API_X11, parent->x11}, options, main.editor,
                                       ui.raster());
   if (!window) {
-    std::fprintf(stderr, "%s\n", fmt::format("{}: could not open the editor: {}", clap.product().id(), window.error()).c_str());
+    report_detail(clap.product().id(), fmt::format("could not open the editor: {}", window.error()));
     return std::unexpected(std::string(NOT_OPENED));
   }
   window->set_badge(fmt::format("v{} {}", ui.version, ORVANE_BUILD_STAMP));
   main.window.reset();
   main.window.emplace(std::move(*window));
   register_timer(main);
-  // The host's timer pumps the window every 16 ms; the window's own only has to wake a
-  // host that has none.
-  main.window->shell()->set_timer_wakes(!main.timer);
   return {};
 }
 

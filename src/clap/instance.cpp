@@ -85,7 +85,7 @@ std::expected<void, std::string> Clap::build() noexcept {
     // Step 4: user presets when a data directory can be found.
     if (auto store = product_.preset_store()) editor->set_presets(std::move(store), {});
 
-    // Steps 5-7: the state in its cell, the audio end in the link.
+    // Step 5: the state in its cell, the audio end in the link.
     auto main = std::make_unique<MainThread>(host_, *shared, std::move(editor), shell::Link(std::move(engine_end)));
 
     shared_ = std::move(shared);

@@ -58,13 +58,13 @@ std::expected<void, std::string> write_all(const abi::clap_ostream* stream, std:
 
 std::expected<void, std::string> save(Clap& clap, const abi::clap_ostream* stream) {
   MainThread& main = *clap.main();
-  // Step 1-2: the model after a pump, so automation the audio side published is included.
+  // Step 1: the model after a pump, so automation the audio side published is included.
   auto editor = main.pumped_editor();
   if (!editor) return std::unexpected(BUSY);
-  // Step 3: values, zoom and the editor's record.
+  // Step 2: values, zoom and the editor's record.
   const auto bytes = shell::encode(clap.table(), (*editor)->model().values(), (*editor)->ui_state(), main.saved_zoom());
   editor.reset();
-  // Step 4: the whole blob, however the host's stream takes it.
+  // Step 3: the whole blob, however the host's stream takes it.
   return write_all(stream, bytes);
 }
 
@@ -72,7 +72,7 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
   MainThread& main = *clap.main();
   const abi::clap_host* host = clap.host();
 
-  // Steps 1-2: read and decode; a refused blob changes nothing.
+  // Step 1: read and decode; a refused blob changes nothing.
   const auto bytes = read_all(stream);
   if (!bytes) return std::unexpected(bytes.error());
   const auto decoded = shell::decode(*bytes, clap.table(), clap.shared()->params);
@@ -81,7 +81,7 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
     return std::unexpected("invalid state (details on stderr)");
   }
 
-  // Step 3: the values as one host change, then the editor's record.
+  // Step 2: the values as one host change, then the editor's record.
   bool changed = false;
   {
     auto editor = main.pumped_editor();
@@ -94,15 +94,15 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
     if (decoded->entries) (*editor)->restore_ui_state(*decoded->entries);
   }
 
-  // Step 4: the host's view of the values is stale now, unless the load changed none. Hosts
+  // Step 3: the host's view of the values is stale now, unless the load changed none. Hosts
   // take a rescan as a change to the project, and reopening one must not look like an edit.
   const auto* params = host_extension<abi::clap_host_params>(host);
   if (changed && params != nullptr && params->rescan != nullptr) params->rescan(host, abi::CLAP_PARAM_RESCAN_VALUES);
 
-  // Step 5: the zoom, asking the host for the room when a window is open.
+  // Step 4: the zoom, asking the host for the room when a window is open.
   if (decoded->zoom) main.restore_zoom(*decoded->zoom);
 
-  // Step 6: the audio side takes the values at the next process, or a flush if none comes.
+  // Step 5: the audio side takes the values at the next process, or a flush if none comes.
   main.request_flush_if_wanted();
   return {};
 }

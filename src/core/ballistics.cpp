@@ -31,7 +31,7 @@ bool Ballistics::update(uint32_t channels, std::array<float, 2> peaks, const Met
   const MeterReading before = reading();
   channels_seen_ = std::max(channels_seen_, std::min(channels, 2u));
 
-  // Step 3: channels not reported this time still fall.
+  // Channels not reported this time still fall.
   const auto fall = static_cast<float>(style.release * dt);
   for (uint32_t c = 0; c < channels_seen_; ++c) {
     const float r = 20.0f * std::log10(peaks[c]);  // a zero peak gives −∞
@@ -50,7 +50,7 @@ bool Ballistics::update(uint32_t channels, std::array<float, 2> peaks, const Met
     if (style.floor - 1.0f > hold) hold = MeterReading::SILENT;
   }
 
-  // Step 4: the channel count only grows, so any difference in it is growth.
+  // The channel count only grows, so any difference in it is growth.
   return visibly_moved(before, reading());
 }
 

@@ -174,13 +174,13 @@ std::span<const PixelRect> Compositor::render(const Pixels& target, RasterSource
   drawn_.clear();
   prepare();
   if (damage_.empty()) return drawn_;
-  // Steps 3 and 4: everything the regions are composed from.
+  // Step 3: everything the regions are composed from.
   make_missing_crops();
   const Image& plate = faceplate.faceplate(scale_);
   const std::optional<Rect> badge = badge_box();
-  // Step 5: the pending damage becomes this frame's; the list starts over for the next.
+  // Step 4: the pending damage becomes this frame's; the list starts over for the next.
   damage_.take(drawn_);
-  // Step 6: each rectangle on its own.
+  // Step 5: each rectangle on its own.
   for (const PixelRect& d : drawn_) compose(target, d, plate, states, badge);
   return drawn_;
 }

@@ -21,6 +21,8 @@ int32_t saturate_i32(float value) noexcept {
   return static_cast<int32_t>(value);
 }
 
+int32_t round_i32(float value) noexcept { return saturate_i32(std::round(value)); }
+
 PixelRect Rect::to_physical(float scale) const noexcept {
   const int32_t left = saturate_i32(std::floor(x * scale));
   const int32_t top = saturate_i32(std::floor(y * scale));

@@ -44,6 +44,8 @@ struct PixelRect {
 
 /// Float to i32 the way every logical-to-pixel step needs it: NaN is 0, out of range clamps.
 int32_t saturate_i32(float value) noexcept;
+/// `value` rounded to the nearest integer, halves away from zero, then as `saturate_i32`.
+int32_t round_i32(float value) noexcept;
 
 /// A rectangle in logical units, half-open on its right and bottom edges.
 struct Rect {

@@ -27,16 +27,14 @@ uint32_t over(uint32_t source, uint32_t dest) {
               mix(green_of(source), green_of(dest)), mix(blue_of(source), blue_of(dest)));
 }
 
-int32_t nearest(float value) { return saturate_i32(std::round(value)); }
-
 // Fills the logical square at (x, y) with sides `side`, snapped to whole pixels.
 void fill_square(const Pixels& target, uint32_t word, const Transform& transform, float x, float y, float side) {
   const Point a = transform.apply({x, y});
   const Point b = transform.apply({x + side, y + side});
-  const int64_t left = std::max<int64_t>(nearest(std::min(a.x, b.x)), 0);
-  const int64_t right = std::min<int64_t>(nearest(std::max(a.x, b.x)), target.width);
-  const int64_t top = std::max<int64_t>(nearest(std::min(a.y, b.y)), 0);
-  const int64_t bottom = std::min<int64_t>(nearest(std::max(a.y, b.y)), target.height);
+  const int64_t left = std::max<int64_t>(round_i32(std::min(a.x, b.x)), 0);
+  const int64_t right = std::min<int64_t>(round_i32(std::max(a.x, b.x)), target.width);
+  const int64_t top = std::max<int64_t>(round_i32(std::min(a.y, b.y)), 0);
+  const int64_t bottom = std::min<int64_t>(round_i32(std::max(a.y, b.y)), target.height);
   for (int64_t row = top; row < bottom; ++row) {
     uint32_t* words = target.row(static_cast<uint32_t>(row));
     for (int64_t column = left; column < right; ++column) words[column] = over(word, words[column]);

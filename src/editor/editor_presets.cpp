@@ -16,12 +16,6 @@ using model::Preset;
 
 namespace {
 
-// One entry of the list that stepping walks.
-struct StepEntry {
-  PresetPlace place;
-  std::string name;
-};
-
 // The last path component, as text; invalid UTF-8 becomes U+FFFD.
 std::string file_name_of(std::string_view path) {
   const size_t slash = path.find_last_of('/');
@@ -37,22 +31,16 @@ void EditorState::set_presets(std::unique_ptr<presets::PresetStore> store, std::
 
 void EditorState::set_preset_io(std::shared_ptr<presets::PresetIo> io) { preset.io = std::move(io); }
 
-std::optional<std::pair<std::unique_ptr<presets::PresetStore>, std::span<const model::FactoryPreset>>>
-EditorState::preset_setup() const {
-  if (!preset.store) return std::nullopt;
-  return std::pair{std::unique_ptr<presets::PresetStore>(std::make_unique<presets::SharedStore>(*preset.store)), preset.factory};
-}
-
 void EditorState::load_preset(const Preset& loaded) {
-  // Steps 1-2: the preset's comment and one value per parameter.
+  // Step 1: the preset's comment and one value per parameter.
   preset.suggested_folder.reset();
   preset.comment = loaded.comment;
   const std::vector<float> values = loaded.values_for(model_.params());
-  // Steps 3-4: earlier edits reach the engine before the marker.
+  // Step 2: earlier edits reach the engine before the marker.
   flush_engine();
   engine_->send(bridge::EngineMessage::preset_marker());
   flush_wanted_ = true;
-  // Step 5: one undo step, not counted as a change of the preset.
+  // Step 3: one undo step, not counted as a change of the preset.
   preset.loading = true;
   model_.edit(model::EditOrigin::Editor).group(values);
   flush_engine();
@@ -103,61 +91,17 @@ std::optional<std::expected<void, std::string>> EditorState::save_preset_in_plac
 }
 
 std::optional<std::string> EditorState::step_preset(bool forward) {
-  constexpr std::string_view NONE = "No presets yet";
-  if (!preset.store) return std::string(NONE);
-
-  // Step 2: factory presets first, then the user store in its tree order.
-  std::vector<StepEntry> entries;
-  for (const auto& f : preset.factory) entries.push_back({FactoryPlace{std::string(f.category)}, std::string(f.name)});
-  for (const presets::Folder& folder : preset.store->tree()) {
-    for (const auto& name : folder.presets) entries.push_back({UserPlace{folder.name}, name});
-  }
-  if (entries.empty()) return std::string(NONE);
-
-  // Steps 3-4: from the current preset, wrapping both ways; without one, the first or last.
-  const size_t count = entries.size();
-  std::optional<size_t> current;
-  if (preset.place && preset.name) {
-    for (size_t i = 0; i < count && !current; ++i) {
-      if (entries[i].place == *preset.place && entries[i].name == *preset.name) current = i;
-    }
-  }
-  const size_t target = current ? (forward ? (*current + 1) % count : (*current + count - 1) % count)
-                                : (forward ? 0 : count - 1);
-  const StepEntry& entry = entries[target];
-
-  // Step 5: the target's text; it may have gone since the list was built.
-  std::optional<std::string> text;
-  if (const auto* factory = std::get_if<FactoryPlace>(&entry.place)) {
-    for (const auto& f : preset.factory) {
-      if (f.category == factory->category && f.name == entry.name) {
-        text = std::string(f.text);
-        break;
-      }
-    }
-  } else {
-    text = preset.store->read(presets::PresetPath(std::get<UserPlace>(entry.place).folder, entry.name));
-  }
-  if (!text) return fmt::format("{} has gone", quoted(entry.name));
-
-  auto parsed = Preset::parse(*text);
-  if (!parsed) return fmt::format("{}: {}", quoted(entry.name), parsed.error());
-  parsed->name = entry.name;
-  load_preset(*parsed);
-  preset.place = entry.place;
+  auto next = preset.neighbour(forward);
+  if (!next) return std::move(next.error());
+  load_preset(next->preset);
+  preset.place = std::move(next->place);
   return std::nullopt;
 }
 
-void EditorState::randomise_preset() {
-  uint64_t x = xorshift64_step(splitmix64(preset.seed_state));
-  preset.seed_state = x * XORSHIFT_MULTIPLIER;
-  x = xorshift64_step(x);
-  const auto seed = static_cast<Seed>((x * XORSHIFT_MULTIPLIER) & 0x1FFFFFF);
-  randomise_preset_seeded(seed);
-}
+void EditorState::randomise_preset() { randomise_preset_seeded(preset.next_seed()); }
 
 void EditorState::randomise_preset_seeded(Seed seed) {
-  // Step 2: one draw per parameter in table order, through its own taper or labels.
+  // One draw per parameter in table order, through its own taper or labels.
   uint64_t g = splitmix64(seed);
   Preset drawn;
   drawn.name = "Random";
@@ -188,10 +132,8 @@ std::expected<std::string, std::string> EditorState::import_preset_text(std::str
 }
 
 std::expected<std::string, std::string> EditorState::import_parsed_preset(const Preset& parsed) {
-  if (preset.app_version) {
-    if (auto accepted = preset.app_version->accepts(parsed.product, parsed.version); !accepted) {
-      return std::unexpected(accepted.error());
-    }
+  if (auto accepted = preset.accepts(parsed.product, parsed.version); !accepted) {
+    return std::unexpected(std::move(accepted.error()));
   }
   load_preset(parsed);
   preset.place.reset();
@@ -203,10 +145,8 @@ std::string EditorState::preset_import_notice(const std::expected<std::string, s
 }
 
 std::optional<std::string> EditorState::library_refusal(const presets::Library& library) const {
-  if (preset.app_version) {
-    if (auto accepted = preset.app_version->accepts(library.product, library.version); !accepted) {
-      return import_failed(accepted.error());
-    }
+  if (auto accepted = preset.accepts(library.product, library.version); !accepted) {
+    return import_failed(accepted.error());
   }
   if (!preset.store) return import_failed("this editor keeps no user presets");
   return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include "base/fatal.h"
@@ -37,25 +38,38 @@ EditorState::EditorState(const core::Layout& layout, std::span<const model::Para
                          std::vector<std::unique_ptr<model::Binding>> bindings,
                          std::unique_ptr<bridge::EngineLink> engine)
     : live(layout), layout_(layout), model_(table), controller_(std::move(bindings)), engine_(std::move(engine)) {
-  // Steps 1-3: bindings checked against their controls and the table (defects abort).
+  // Step 1: bindings checked against their controls and the table (defects abort).
   controller_.attach(layout_, table);
 
-  // Step 4: which controls show each parameter.
+  // Step 2: which controls show each parameter.
   param_controls_.resize(table.size());
   for (const core::Control& control : layout_.controls) {
     for (uint32_t p : controller_.binding(control.id).params()) param_controls_[p].push_back(control.id);
   }
 
-  // Step 5: every page group starts on its first page, and the audio side hears so.
+  // Step 3: every page group starts on its first page, and the audio side hears so.
   for (size_t j = 0; j < layout_.page_groups.size(); ++j) {
     if (j > UINT16_MAX) base::fatal("page groups fit u16");
     engine_->send(EngineMessage::page(static_cast<uint16_t>(j), 0));
   }
   shown_pages_.assign(layout_.page_groups.size(), 0);
 
-  // Step 6: both cursors start at the log's end.
+  // Step 4: both cursors start at the log's end.
   engine_cursor_ = model_.log().end();
   view_cursor_ = model_.log().end();
+}
+
+void EditorState::update_live(double now) {
+  if (bridge::TelemetryReader* reader = engine_->telemetry()) live.update(*reader, now);
+}
+
+void EditorState::add_panel_factory(core::ControlId control, PanelFactory factory) {
+  panel_factories_.emplace_back(control, std::move(factory));
+}
+
+const PanelFactory* EditorState::panel_factory(core::ControlId control) const {
+  const auto entry = std::ranges::find(panel_factories_, control, [](const auto& e) { return e.first; });
+  return entry != panel_factories_.end() ? &entry->second : nullptr;
 }
 
 void EditorState::compact_log() {

@@ -75,8 +75,6 @@ class EditorState {
   void set_presets(std::unique_ptr<presets::PresetStore> store, std::span<const model::FactoryPreset> factory);
   /// Attaches the import/export service, replacing any earlier one.
   void set_preset_io(std::shared_ptr<presets::PresetIo> io);
-  /// A new handle on the store with the factory list, for a Save As dialog.
-  std::optional<std::pair<std::unique_ptr<presets::PresetStore>, std::span<const model::FactoryPreset>>> preset_setup() const;
   /// Applies a preset's values as one undo step that does not mark the preset modified.
   void load_preset(const model::Preset& preset);
   /// Every parameter to its default, as the unnamed "Init" preset.
@@ -140,22 +138,30 @@ class EditorState {
   std::span<const uint16_t> shown_pages() const { return shown_pages_; }
   bridge::EngineLink& engine() { return *engine_; }
   /// The log position up to which the view has refreshed its controls.
-  uint64_t& view_cursor() { return view_cursor_; }
   uint64_t view_cursor() const { return view_cursor_; }
+  /// The log entries the view has not seen yet; its place moves past them.
+  model::LogRuns take_view_entries() { return model_.log().read(view_cursor_); }
+  /// The view draws everything fresh: nothing logged so far needs a redraw.
+  void skip_view_entries() { view_cursor_ = model_.log().end(); }
+  /// True when the log holds entries the view has not seen.
+  bool view_behind() const { return model_.log().end() != view_cursor_; }
+  /// Takes the audio side's telemetry into `live` at clock time `now`; a link without
+  /// telemetry (an engine that reports none) leaves the record as it is.
+  void update_live(double now);
+
+  /// The editor's colours; the view draws with them.
+  const Theme& theme() const { return theme_; }
+  void set_theme(const Theme& theme) { theme_ = theme; }
+  /// Makes a click on `control` open the panel `factory` builds.
+  void add_panel_factory(core::ControlId control, PanelFactory factory);
+  /// The factory of the panel a click on `control` opens; none when it opens none.
+  const PanelFactory* panel_factory(core::ControlId control) const;
 
   PresetSession preset;
   /// Scope, meters and engine values from the audio side's telemetry.
   Live live;
-  /// The editor's colours; the view draws with them.
-  Theme theme;
-  /// Controls whose click opens a panel of the product's, with the panel's factory.
-  std::vector<std::pair<core::ControlId, PanelFactory>> panel_factories;
-  /// Latest editor clock time in milliseconds.
-  double now = 0.0;
   /// Where paste shortcuts read the clipboard; without one they do nothing.
   std::shared_ptr<PasteSource> paste_source;
-  /// Last pointer position over the editor, in logical units.
-  std::optional<std::pair<float, float>> pointer;
 
  private:
   std::optional<PresetPlace> resolve_place(std::string_view value) const;
@@ -170,6 +176,8 @@ class EditorState {
   std::unique_ptr<DropImport> drop_;
   uint64_t engine_cursor_ = 0;
   uint64_t view_cursor_ = 0;
+  Theme theme_;
+  std::vector<std::pair<core::ControlId, PanelFactory>> panel_factories_;
   bool flush_wanted_ = false;
   bool pages_changed_ = false;
 };

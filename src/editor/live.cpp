@@ -26,7 +26,7 @@ void Live::update(bridge::TelemetryReader& reader, double now) {
     ++engine_value_changes;
   }
 
-  // Step 3: the frame reuses its storage once it has grown to the largest frame seen.
+  // The frame reuses its storage once it has grown to the largest frame seen.
   if (reader.poll_frame()) {
     const std::span<const uint32_t> words = reader.frame();
     engine_frame.resize(words.size());
@@ -34,7 +34,7 @@ void Live::update(bridge::TelemetryReader& reader, double now) {
     ++engine_frames;
   }
 
-  // Step 4: taking the peaks resets them, so every meter reads the same take.
+  // Taking the peaks resets them, so every meter reads the same take.
   const bridge::Peaks main = reader.take_peaks();
   for (uint32_t k = 0; k < engine_peaks.size(); ++k) engine_peaks[k] = reader.take_engine_peaks(k);
 

@@ -16,12 +16,12 @@ constexpr float QUIETEST = 0.001f;
 
 bool EditorState::match_level(uint64_t meter, uint32_t param, float target) {
   if (meter >= live.engine_peaks.size()) return false;
-  // Step 2: a value that is not a number gives way to the other.
+  // A value that is not a number gives way to the other.
   const auto [a, b] = live.engine_peaks[meter];
   const float level = std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b);
   if (!(level > QUIETEST) || param >= model_.params().size()) return false;
   const float gain = model_.param_spec(param).clamp(std::pow(10.0f, target / 20.0f) / level);
-  // Step 4: one gesture, so the host records one automation step and undo takes it back whole.
+  // One gesture, so the host records one automation step and undo takes it back whole.
   auto edit = model_.edit(model::EditOrigin::Editor);
   edit.begin(param);
   edit.set(param, gain);

@@ -1,9 +1,12 @@
 #pragma once
 // The editor's record of the current preset: what it is called, where it came from,
 // whether the values have moved since it was loaded or saved, and the services the preset
-// operations use (the user store, the factory list, the import/export service).
+// operations use (the user store, the factory list, the import/export service). What needs
+// only the record is done here: finding the preset a step reaches, drawing the next random
+// seed and checking a text's product; the editor state adds the model.
 
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <optional>
 #include <span>
@@ -11,6 +14,7 @@
 #include <string_view>
 #include <variant>
 
+#include "editor/random.h"
 #include "editor/ui/prompt.h"
 #include "model/preset.h"
 #include "model/preset_version.h"
@@ -40,6 +44,12 @@ struct FactoryPlace {
 /// Where the current preset lives.
 using PresetPlace = std::variant<UserPlace, FactoryPlace>;
 
+/// A preset stepping reaches: where it lives and its parsed text, named as it is listed.
+struct SteppedPreset {
+  PresetPlace place;
+  model::Preset preset;
+};
+
 /// The current-preset record of the editor state.
 struct PresetSession {
   std::optional<std::string> name;
@@ -68,6 +78,16 @@ struct PresetSession {
 
   /// True when a store is attached and its factory list has this category.
   bool has_factory_category(std::string_view category) const;
+  /// The next (or previous) of all presets: factory presets first, then the user store in
+  /// its tree order, wrapping both ways from the current preset, or the first (last)
+  /// without one. Why not, when there are none or the target cannot be read.
+  std::expected<SteppedPreset, std::string> neighbour(bool forward) const;
+  /// Advances the session's generator and returns the seed of the next random preset.
+  Seed next_seed();
+  /// Whether a text written by `product` at `version` may load; any may without
+  /// `app_version`.
+  std::expected<void, std::string> accepts(const std::optional<std::string>& product,
+                                           const std::optional<std::string>& version) const;
 };
 
 }  // namespace orvane::editor

@@ -48,8 +48,6 @@ class UndoStack {
   const std::deque<UndoEntry>& undo_entries() const { return undo_; }
   /// The redo entries, the next to redo last.
   const std::vector<UndoEntry>& redo_entries() const { return redo_; }
-  /// True while a group collects changes.
-  bool grouping() const { return group_.has_value(); }
 
  private:
   std::deque<UndoEntry> undo_;

@@ -33,8 +33,6 @@ class DirStore final : public presets::PresetStore {
   static std::optional<std::filesystem::path> default_for(std::string_view vendor,
                                                           std::string_view product);
 
-  /// The root as configured.
-  const std::filesystem::path& configured_root() const { return root_; }
   /// Creates the root when missing and returns its canonical form.
   std::expected<std::filesystem::path, std::string> root() const;
   /// The file that holds the preset at `path` (a validated path).

@@ -55,8 +55,9 @@ class ShellWindow {
   virtual std::expected<std::unique_ptr<Surface>, std::string> make_surface() = 0;
   /// Starts the repeating timer that calls the handler's `on_timer` every `period_ms`.
   virtual void start_timer(double period_ms) = 0;
-  /// Whether the timer wakes the host's main thread by itself. A host whose own timer
-  /// pumps the window at the same rate needs no second wake-up per frame.
+  /// Whether the timer wakes the host's main thread every period. A host whose own timer
+  /// pumps the window at the same rate needs no second wake-up per frame; without, the
+  /// shell still wakes the host once nothing has pumped the window for two periods.
   virtual void set_timer_wakes(bool wakes) = 0;
   /// The clipboard's text for a paste, waiting a short bounded time for its owner; nothing
   /// when the clipboard has no owner, no text or does not answer in time.

@@ -27,8 +27,9 @@ namespace orvane::native {
 
 /// How often the window's own timer ticks the editor, in ms.
 inline constexpr double WINDOW_TIMER_MS = 16.0;
-/// The editor ticks at most once in this many ms, however many timers fire.
-inline constexpr double TICK_THROTTLE_MS = 8.0;
+/// The host's timer drives the editor while its ticks come less than this many ms apart;
+/// a slower or silent host timer hands the frames back to the window's own timer.
+inline constexpr double HOST_TIMER_LATE_MS = 2.0 * WINDOW_TIMER_MS;
 
 /// Milliseconds since the first call in this process.
 double clock_ms();
@@ -45,6 +46,8 @@ struct WindowOptions {
   bool zoom_keys = false;
   /// Keys go to the host unless a panel takes text.
   bool keys_to_host = true;
+  /// The clock every tick and event is stamped with; tests play time through it.
+  double (*clock)() = clock_ms;
 };
 
 /// The window's parent as the host handed it: the window API and its native handle.
@@ -75,46 +78,75 @@ enum class PresentState : uint8_t {
 };
 
 /// The editor side of one window: the view, its frame and how it reaches the screen.
-struct Inner {
-  Inner(EditorCell& state, std::unique_ptr<editor::EditorView> view, Presenter presenter, const WindowOptions& options);
+class Inner {
+ public:
+  /// `open_window` is the window as the editor state's paste source and file dialogs reach
+  /// it; it is cleared when this goes, since the state outlives the window.
+  Inner(EditorCell& state, std::unique_ptr<editor::EditorView> view, Presenter presenter, const WindowOptions& options,
+        std::shared_ptr<ShellWindow*> open_window);
   Inner(const Inner&) = delete;
   Inner& operator=(const Inner&) = delete;
   /// Ends the view's gestures with the state borrowed, so the host hears them end.
   ~Inner();
 
-  std::unique_ptr<editor::EditorView> view;
-  bool ticked = false;
-  double last_tick = 0.0;
-  core::Image frame;
-  EditorCell* state;
-  Presenter presenter;
-  Translator translator;
-  core::Size base_size;
-  float zoom;
-  bool zoom_keys;
-  bool keys_to_host;
-  PresentState present_state = PresentState::full;
-  model::CursorShape cursor = model::CursorShape::arrow;
-  /// Whether the window holds the keyboard focus for a panel that takes text.
-  bool text_focus = false;
-  /// The window as the editor state's paste source and file dialogs reach it: the clipboard
-  /// to read and the dialogs' parent. Cleared when the window goes, since the state
-  /// outlives it.
-  std::shared_ptr<ShellWindow*> open_window;
-
   /// Draws for the display's new `system_scale`: a new frame and back buffer, all pushed.
   /// False, with nothing changed, for a scale at which the editor would not fit a window.
   bool apply_scale(double system_scale);
+  /// True when the editor fits a window at `system_scale`.
+  bool fits(double system_scale) const;
+  /// The display scale the frame is drawn for.
+  double system_scale() const { return translator_.system_scale; }
   /// Renders what changed and presents it.
   std::expected<void, std::string> draw();
-  /// The view's periodic work, at most once per `TICK_THROTTLE_MS`.
-  void tick();
+  /// The host's timer: notes its cadence (telling `window` whether its own timer still has
+  /// to wake the host), then runs the view's tick; false when the editor state was in use.
+  bool host_tick(ShellWindow& window);
+  /// The window's own timer: the view's tick unless the host's timer drives the frames.
+  void window_tick(ShellWindow& window);
+  /// Hands a translated window event to the view and tells `window` a new pointer shape.
+  void handle(ShellWindow& window, const WindowEvent& event);
   /// True when a draw would put something new on screen.
   bool wants_redraw() const;
   /// Takes the keyboard focus while the top panel takes text and gives it back after.
   void follow_text_focus(ShellWindow& window);
+  /// The window lost its contents: the next present pushes everything it has.
+  void exposed();
+  /// The next present converts and pushes every pixel.
+  void present_all() { present_state_ = PresentState::full; }
+  PresentState present_state() const { return present_state_; }
+  /// Sets the zoom; false when it is the current one.
+  bool set_zoom(float zoom);
+  float zoom() const { return zoom_; }
+  bool zoom_keys() const { return zoom_keys_; }
+  bool keys_to_host() const { return keys_to_host_; }
   /// The window's logical size at the current zoom.
-  core::Size logical_size() const { return {base_size.w * zoom, base_size.h * zoom}; }
+  core::Size logical_size() const { return {base_size_.w * zoom_, base_size_.h * zoom_}; }
+  editor::EditorView& view() { return *view_; }
+  const editor::EditorView& view() const { return *view_; }
+  const Presenter& presenter() const { return presenter_; }
+
+ private:
+  // The view's periodic work at clock time `now`; false when the editor state was in use.
+  bool tick(double now);
+
+  std::unique_ptr<editor::EditorView> view_;
+  double (*clock_)();
+  // When the host's timer last ticked, and whether it is the clock that drives frames.
+  std::optional<double> last_host_tick_;
+  bool host_drives_ = false;
+  core::Image frame_;
+  EditorCell* state_;
+  Presenter presenter_;
+  Translator translator_;
+  core::Size base_size_;
+  float zoom_;
+  bool zoom_keys_;
+  bool keys_to_host_;
+  PresentState present_state_ = PresentState::full;
+  model::CursorShape cursor_ = model::CursorShape::arrow;
+  // Whether the window holds the keyboard focus for a panel that takes text.
+  bool text_focus_ = false;
+  std::shared_ptr<ShellWindow*> open_window_;
 };
 
 using SharedInner = std::shared_ptr<base::RefCell<Inner>>;
@@ -165,8 +197,10 @@ class EmbeddedWindow {
 
   void show();
   void hide();
-  /// The host's timer: events, the view's tick and a redraw request when one is due.
-  void tick();
+  /// The host's timer: the view's tick, then events and the frame they make, in one pass.
+  /// False when the editor was not ticked (closed or in use), so the caller pumps the
+  /// editor state itself.
+  bool tick();
   /// Resizes the window for `zoom` when it is a change.
   void set_zoom(float zoom);
   /// Shows the editor at `scale` pixels per logical unit from now on, resizing the window

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <span>
 
 #include "bridge/denormal_guard.h"
+#include "core/geom.h"
 #include "ostrel/params.h"
 
 namespace ostrel {
@@ -16,16 +16,8 @@ using marl::dsp::DetectMode;
 using marl::dsp::StereoMode;
 
 // Nearest integer, halves away from zero, saturating; NaN gives 0.
-int32_t round_saturating(float value) {
-  if (std::isnan(value)) return 0;
-  const float r = std::round(value);
-  if (r >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-  if (r < -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(r);
-}
-
 StereoMode stereo_mode(float value) {
-  switch (round_saturating(value)) {
+  switch (orvane::core::round_i32(value)) {
     case 0: return StereoMode::Mono;
     case 1: return StereoMode::Separate;
     default: return StereoMode::Linked;

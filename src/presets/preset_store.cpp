@@ -22,7 +22,7 @@ std::expected<std::string, std::string> PresetStore::create_folder() {
     taken.insert(lower_case(*folder.name));
     ++named;
   }
-  // Steps 2 and 3: n named folders leave one of "New Folder", 2, ..., n + 1 free.
+  // Step 2: n named folders leave one of "New Folder", 2, ..., n + 1 free.
   std::string name(BASE);
   for (size_t number = 2; taken.contains(lower_case(name)) && number <= named + 1; ++number) {
     name = std::string(BASE) + " " + std::to_string(number);

@@ -16,8 +16,6 @@ namespace {
 // What an ill-formed byte of UTF-8 is drawn as.
 constexpr char32_t REPLACEMENT_CHARACTER = U'\uFFFD';
 
-int64_t nearest(float value) { return core::saturate_i32(std::round(value)); }
-
 // Control characters have no shape in any font; they stay blank rather than boxed.
 bool shows(char32_t character) { return character >= 0x20 && !(character >= 0x7F && character <= 0x9F); }
 
@@ -52,10 +50,10 @@ PixelClip pixel_clip(const core::Pixels& target, const core::Transform& t, std::
   PixelClip pixels{0, 0, target.width, target.height};
   if (clip) {
     const auto inside = [](int64_t edge, int64_t size) { return std::clamp<int64_t>(edge, 0, size); };
-    pixels.left = inside(nearest(clip->x * t.sx + t.tx), target.width);
-    pixels.right = inside(nearest((clip->x + clip->w) * t.sx + t.tx), target.width);
-    pixels.top = inside(nearest(clip->y * t.sy + t.ty), target.height);
-    pixels.bottom = inside(nearest((clip->y + clip->h) * t.sy + t.ty), target.height);
+    pixels.left = inside(core::round_i32(clip->x * t.sx + t.tx), target.width);
+    pixels.right = inside(core::round_i32((clip->x + clip->w) * t.sx + t.tx), target.width);
+    pixels.top = inside(core::round_i32(clip->y * t.sy + t.ty), target.height);
+    pixels.bottom = inside(core::round_i32((clip->y + clip->h) * t.sy + t.ty), target.height);
   }
   return pixels;
 }
@@ -128,7 +126,7 @@ float Text::draw_clipped(const core::Pixels& target, std::string_view text, cons
   const InkColour ink = ink_colour(style.colour);
 
   // Step 2: the baseline row and the pen. Text assumes a uniform scale, so sx places y too.
-  const int64_t baseline = nearest(y * sx + transform.ty);
+  const int64_t baseline = core::round_i32(y * sx + transform.ty);
   const float start = x * sx + tx;
 
   // Step 3: the pixels drawing may touch.
@@ -141,7 +139,7 @@ float Text::draw_clipped(const core::Pixels& target, std::string_view text, cons
   // Step 5: each glyph at the pen rounded to a whole pixel.
   const float end = walk(*this, *style.face, text, style.size * sx, start, [&](const Glyph& glyph, float pen) {
     if (!visible) return;
-    const int64_t left = nearest(pen) + glyph.xmin;
+    const int64_t left = core::round_i32(pen) + glyph.xmin;
     const int64_t top = baseline - glyph.ymin - static_cast<int64_t>(glyph.height);
     blend_glyph(target, glyph, left, top, pixels, ink);
   });

@@ -96,5 +96,26 @@ TEST(SaturateI32, ClampsNaNAndOutOfRangeValues) {
   }
 }
 
+TEST(RoundI32, RoundsHalvesAwayFromZeroThenSaturates) {
+  struct Case {
+    float value;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {0.5f, 1},
+      {-0.5f, -1},
+      {1.49f, 1},
+      {-7.9f, -8},
+      {NaN, 0},
+      {2147483520.0f, 2147483520},
+      {2147483600.0f, I32_MAX},
+      {-1e20f, I32_MIN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(round_i32(c.value), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace orvane::core

@@ -111,8 +111,8 @@ struct QuietPanel final : Panel {
 
 TEST_F(ViewTest, RequestsQueuedByBindingsArePerformedAfterTheirEvents) {
   ViewDriver driver(*state);
-  state->panel_factories.emplace_back(ostrel::faceplate::id(ControlSlot::mix),
-                                      [](const EditorState&) { return std::make_unique<QuietPanel>(); });
+  state->add_panel_factory(ostrel::faceplate::id(ControlSlot::mix),
+                           [](const EditorState&) { return std::make_unique<QuietPanel>(); });
   using Kind = model::ViewRequestKind;
   struct Row {
     const char* name;

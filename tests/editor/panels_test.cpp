@@ -137,7 +137,9 @@ TEST_F(PanelTest, OnlyAnOpaqueThemeLetsAPanelHideTheControlsBeneathIt) {
   } rows[] = {{255, {"display"}}, {200, {"display", "gain"}}};
   for (const Row& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.alpha));
-    state->theme.panel.a = row.alpha;
+    Theme theme = state->theme();
+    theme.panel.a = row.alpha;
+    state->set_theme(theme);
     ViewDriver driver(*state);
     driver.view.open_panel(*state, panel());
     driver.render();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "native/stub/stub_shell.h"
 #include "native/window.h"
@@ -134,9 +135,9 @@ TEST_F(WindowTest, ResizesAndDrawsArrivingWhileBusyWaitForTheWindowTimer) {
 TEST_F(WindowTest, AFailedPresentIsRetriedWhole) {
   EmbeddedWindow window = open();
   stub->surface->fail_next = "gone";
-  window.inner()->borrow_mut()->present_state = PresentState::full;
+  window.inner()->borrow_mut()->present_all();
   EXPECT_FALSE(stub->handler->draw());
-  EXPECT_EQ(window.inner()->borrow()->present_state, PresentState::full);
+  EXPECT_EQ(window.inner()->borrow()->present_state(), PresentState::full);
   EXPECT_TRUE(stub->handler->draw());
   EXPECT_TRUE(stub->surface->pushes.back().all);
 }
@@ -195,6 +196,41 @@ TEST_F(WindowTest, HandoffRefusesABuilderThatRanElsewhere) {
   ASSERT_FALSE(window);
   EXPECT_EQ(window.error(),
             "orvane: the window builder ran on another thread; embedded editors are not supported on this platform yet");
+}
+
+TEST_F(WindowTest, HandoffRefusesABuilderRunOnAnotherThreadOrAfterTheOpen) {
+  // A shell that runs the builder where it likes: on a thread of its own, or later on
+  // this one from a copy it kept.
+  struct OddShell : orvane::native::WindowShell {
+    bool threaded = false;
+    orvane::native::HandlerBuilder kept;
+    StubWindow window;
+    std::expected<std::unique_ptr<orvane::native::ShellWindow>, std::string> open_child(
+        orvane::native::ParentWindow, std::string_view, Size, orvane::native::HandlerBuilder builder) override {
+      kept = std::move(builder);
+      if (threaded) {
+        std::expected<std::unique_ptr<orvane::native::WindowHandler>, std::string> built;
+        std::thread([&] { built = kept(window); }).join();
+        if (!built) return std::unexpected(built.error());
+      }
+      return std::make_unique<StubWindow>();
+    }
+  };
+  const std::string other_thread =
+      "orvane: the window builder ran on another thread; embedded editors are not supported on this platform yet";
+  for (const bool threaded : {true, false}) {
+    SCOPED_TRACE(threaded ? "on another thread" : "after the open");
+    OddShell odd;
+    odd.threaded = threaded;
+    const auto window = orvane::native::open_embedded(odd, {"x11", 42}, {"Ostrel", {1290, 150}, 1.0f, false, true},
+                                                      state, ostrel::faceplate_raster());
+    ASSERT_FALSE(window);
+    EXPECT_EQ(window.error(), other_thread);
+    const auto late = odd.kept(odd.window);
+    ASSERT_FALSE(late);
+    EXPECT_EQ(late.error(), other_thread);
+    EXPECT_FALSE(state.borrow()->paste_source) << "the editor state was never touched";
+  }
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ int main(int argc, char** argv) {
     if (!event) fail(dropped ? "the target never finished the drop" : "the target never answered the drag");
     const uint8_t type = event->response_type & 0x7F;
     if (type == XCB_SELECTION_REQUEST) {
-      // Step 6: the target reads the URIs.
+      // The target reads the URIs.
       const auto* r = reinterpret_cast<const xcb_selection_request_event_t*>(event.get());
       xcb_atom_t property = r->property == XCB_ATOM_NONE ? r->target : r->property;
       if (r->target == uri_list) {
@@ -217,7 +217,7 @@ int main(int argc, char** argv) {
     if (type != XCB_CLIENT_MESSAGE) continue;
     const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(event.get());
     if (m->type == status && !dropped) {
-      // Step 5: accepted, so drop; refused, so leave.
+      // Accepted, so drop; refused, so leave.
       if ((m->data.data32[1] & 1) == 0) {
         drag.send(send_to, target, leave, {source, 0, 0, 0, 0});
         fail("the target refused the drop");
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
       drag.send(send_to, target, drop, {source, 0, XCB_CURRENT_TIME, 0, 0});
       dropped = true;
     } else if (m->type == finished) {
-      // Step 7: version 5 says whether the drop was taken; older versions only that it ended.
+      // Version 5 says whether the drop was taken; older versions only that it ended.
       const bool accepted = version < 5 || (m->data.data32[1] & 1) != 0;
       xcb_disconnect(c);
       if (!accepted) fail("the target did not accept the drop");

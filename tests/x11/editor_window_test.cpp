@@ -138,9 +138,9 @@ TEST_F(EditorWindowTest, TheChildShowsTheEditorsFrameAtEachZoom) {
 TEST_F(EditorWindowTest, AnIdleEditorPresentsNothing) {
   open();
   run_until([] { return false; });  // a second for the map, the expose and their frames
-  const uint64_t settled = window->inner()->borrow()->presenter.presented();
+  const uint64_t settled = window->inner()->borrow()->presenter().presented();
   run_until([] { return false; });  // another second of ticks with nothing new
-  EXPECT_EQ(window->inner()->borrow()->presenter.presented(), settled);
+  EXPECT_EQ(window->inner()->borrow()->presenter().presented(), settled);
 }
 
 TEST_F(EditorWindowTest, AHostThatShowsItsWindowAfterEmbeddingStillSeesTheFrame) {

@@ -1,5 +1,6 @@
 // The GUI extension with a real window: the size the host is told, the window's real size
-// and a project's zoom agree, also when the host refuses to resize for a loaded project.
+// and a project's zoom agree, also when the host refuses to resize for a loaded project;
+// and the timers that drive the window.
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -20,6 +21,7 @@
 #include "clap/instance.h"
 #include "host/host.h"
 #include "host/x11_grab.h"
+#include "ostrel/params.h"
 #include "ostrel/plugin.h"
 
 namespace {
@@ -291,6 +293,25 @@ TEST_F(GuiZoomTest, WithAHostTimerAnIdleWindowAsksForNoCallbacks) {
   EXPECT_LE(host.host.callback_requests.load() - before, 1) << "a frame timer would have asked about 18 times";
   gui->destroy(plugin);
   EXPECT_TRUE(host.host.timers.empty()) << "closing gives the timer back";
+}
+
+TEST_F(GuiZoomTest, AHostValueIsPresentedOnTheTimerTickThatTakesItIn) {
+  open();
+  const auto* timer =
+      static_cast<const abi::clap_plugin_timer_support*>(plugin->get_extension(plugin, abi::CLAP_EXT_TIMER_SUPPORT));
+  // The map and the first expose, and their frames.
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    timer->on_timer(plugin, 0);
+  }
+  orvane::clap::MainThread& main = *orvane::clap::Clap::from(plugin)->main();
+  const uint32_t gain = ostrel::index(ostrel::Param::gain);
+  const float before = main.editor.borrow()->model().value(gain);
+  const uint64_t presented = main.window->inner()->borrow()->presenter().presented();
+  main.link->end().publish_host(gain, 3.0f);
+  timer->on_timer(plugin, 0);
+  EXPECT_NE(main.editor.borrow()->model().value(gain), before) << "the tick took the value in";
+  EXPECT_EQ(main.window->inner()->borrow()->presenter().presented(), presented + 1) << "and presented it";
 }
 
 }  // namespace

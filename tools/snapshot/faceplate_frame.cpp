@@ -51,7 +51,7 @@ FaceplateFrame::FaceplateFrame()
 void FaceplateFrame::set(Param param, float value) {
   state_->handle_host(orvane::model::HostValue{index(param), value});
   // Every control that shows a changed parameter, read from the log as the editor view does.
-  for (const auto& entry : state_->model().log().read(state_->view_cursor())) {
+  for (const auto& entry : state_->take_view_entries()) {
     for (ControlId id : state_->param_controls(entry.index)) compositor_.damage_control(id);
   }
 }

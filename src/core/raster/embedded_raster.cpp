@@ -51,7 +51,7 @@ const Image& EmbeddedRaster::faceplate(float scale) {
   // Step 3: whatever else is cached for this scale is a stale provisional image.
   std::erase_if(cache_, [scale](const Entry& entry) { return same_scale(entry.scale, scale); });
 
-  // Steps 4 to 7: a new image; step 8: it becomes the most recent, the oldest goes.
+  // Step 4: a new image becomes the most recent, and the oldest goes.
   cache_.push_back(make_entry(scale, generation));
   if (cache_.size() > 2) cache_.erase(cache_.begin());
   return cache_.back().image;

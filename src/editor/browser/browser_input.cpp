@@ -85,7 +85,7 @@ Reply PresetBrowser::press(const RawKind::Down& down, const core::RawInput& inpu
   if (close_hit_rect().contains(p.x, p.y)) return Reply::Close{};
   if (search_rect().contains(p.x, p.y)) return search_.input(input, editor);
   if (const auto button = footer_at(p)) return footer_action(footer_[*button].action, editor);
-  // Step 4: context menus, by the secondary button anywhere on a row or any button on its dots.
+  // Context menus, by the secondary button anywhere on a row or any button on its dots.
   const bool secondary = down.button == core::Button::right();
   if (const auto row = user_preset_at(p); row && (secondary || in_dots(presets_, *row, p))) {
     return Reply::Push{preset_menu(menu_context(), p, entries_[*row], presets_.row_rect(*row).y)};
@@ -95,7 +95,7 @@ Reply PresetBrowser::press(const RawKind::Down& down, const core::RawInput& inpu
     return Reply::Push{folder_menu(menu_context(), p, folder.name, places_.row_rect(*row).y, folder == place_)};
   }
   if (secondary) return Reply::Redraw{};
-  // Step 5: a press on a user preset may turn into a drag; the list selects either way.
+  // A press on a user preset may turn into a drag; the list selects either way.
   if (const auto row = user_preset_at(p)) candidate_ = Candidate{*row, entries_[*row], p};
   if (!in_places_column(p)) return Reply::combine(presets_.input(input, editor), take_activations(editor));
   // A heading takes the press but never the selection.

@@ -56,7 +56,7 @@ PresetBrowser::PresetBrowser(const core::Rect& rect, core::Size surface, std::un
       search_(search_rect(), ""),
       seen_(seen(editor)) {
   place_ = initial_place(editor);
-  // Step 2: the footer, with the service's buttons only when there is a service.
+  // The footer, with the service's buttons only when there is a service.
   std::vector<std::pair<std::string, Action>> buttons;
   if (io_) {
     buttons.emplace_back("Export", Action::export_);
@@ -144,7 +144,7 @@ void PresetBrowser::show_places(std::vector<PlaceRow> rows) {
 
 void PresetBrowser::show_presets(const EditorState& editor, std::vector<Entry> all) {
   const std::optional<size_t> hovered = presets_.hovered;
-  // Steps 1-2: by name from everywhere while searching, else the current place's.
+  // By name from everywhere while searching, else the current place's.
   const std::string query = presets::lower_case(model::trim(search_text_));
   entries_.clear();
   for (Entry& entry : all) {
@@ -158,7 +158,7 @@ void PresetBrowser::show_presets(const EditorState& editor, std::vector<Entry> a
   if (hovered_preset_ && (*hovered_preset_ >= entries_.size() || !entries_[*hovered_preset_].place.is_user())) {
     hovered_preset_.reset();
   }
-  // Step 4: the editor's current preset, from its own place when that is known.
+  // The editor's current preset, from its own place when that is known.
   const auto& name = editor.preset.name;
   if (!name) return;
   const auto& origin = editor.preset.place;
@@ -178,7 +178,7 @@ std::string PresetBrowser::entry_label(const Entry& entry) const {
 void PresetBrowser::load(size_t index, EditorState& editor) {
   if (index >= entries_.size()) return;
   const Entry entry = entries_[index];
-  // Step 2: the text may have gone since the list was built.
+  // The text may have gone since the list was built.
   presets::ReadResult text = std::unexpected(std::nullopt);
   if (entry.place.kind == Place::Kind::Factory) {
     for (const model::FactoryPreset& preset : shared_->borrow(SHARED_IN_USE)->factory) {
@@ -201,7 +201,7 @@ void PresetBrowser::load(size_t index, EditorState& editor) {
     say(fmt::format("{}: {}", quoted(entry.name), parsed.error()));
     return;
   }
-  // Step 4: the name it is listed under, whatever the file says.
+  // The name it is listed under, whatever the file says.
   parsed->name = entry.name;
   editor.load_preset(*parsed);
   editor.preset.place = entry.place.origin();
@@ -222,7 +222,7 @@ PanelUpdate PresetBrowser::update(const EditorState& editor) {
   seen_ = std::move(now);
   const std::vector<presets::Folder> folders = tree();
   std::vector<PlaceRow> rows = shared_->borrow(SHARED_IN_USE)->place_rows(folders);
-  // Step 2: the current place's folder may have been deleted or renamed.
+  // The current place's folder may have been deleted or renamed.
   if (!find_place(rows, place_)) place_ = Place::root();
   show_places(std::move(rows));
   show_presets(editor, all_entries(folders));

@@ -21,7 +21,7 @@ constexpr core::Size DIALOG{280.0f, 130.0f};
 constexpr std::string_view NEW_PRESET = "New Preset";
 
 
-// Step 3: the folder the dialog starts in, adding a suggested folder the store lacks.
+// The folder the dialog starts in, adding a suggested folder the store lacks.
 std::optional<std::string> initial_folder(const PresetSession& preset, std::vector<std::string>& choices,
                                           std::optional<std::string> place_folder) {
   if (const auto* user = preset.place ? std::get_if<UserPlace>(&*preset.place) : nullptr) return user->folder;

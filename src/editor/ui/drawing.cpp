@@ -52,11 +52,11 @@ void label(const Lettering& lettering, const core::Pixels& target, std::string_v
 void button(const Lettering& lettering, const core::Pixels& target, std::string_view text, const core::Rect& rect,
             bool hovered, bool primary, const core::Transform& transform) {
   const Theme& theme = current_theme();
-  // Steps 1-2: a hovered primary button shows the wash over its accent.
+  // A hovered primary button shows the wash over its accent.
   if (primary) fill_rounded(target, rect, theme.accent.rgba(), transform);
   if (hovered) fill_rounded(target, rect, theme.hover.rgba(), transform);
   outline_in(target, rect, theme.line.rgba(), transform, 1.0f / transform.sx);
-  // Step 4: centred by its width as drawn at this scale.
+  // Centred by its width as drawn at this scale.
   const float width = lettering.width(text, TEXT_SIZE, transform.sx);
   label(lettering, target, text, rect, rect.x + rect.w / 2.0f - width / 2.0f, theme.text.rgba(), transform);
 }

@@ -46,7 +46,7 @@ std::unique_ptr<List> menu(const EditorState& state, core::ControlId control, ui
     rect.y = c.y - GAP - rect.h;
   }
   rect.x = std::max(std::min(c.x, surface.w - EDGE - width), EDGE);
-  // Step 7: one gesture, so the choice is one undo step and the host sees begin, value, end.
+  // One gesture, so the choice is one undo step and the host sees begin, value, end.
   auto list = std::make_unique<List>(rect, std::move(items), [param](size_t row, EditorState& editor) {
     model::Edit edit = editor.model().edit(model::EditOrigin::Editor);
     edit.begin(param);

@@ -73,7 +73,7 @@ void List::draw(const core::Pixels& target, const core::Transform& transform) {
   const float v = visible_height();
   const core::Rect area{rect_.x + SIDE, rect_.y + TOP, row_width(), v};
   fill_rounded(target, rect_, theme.panel.rgba(), transform);
-  // Step 2: the visible rows only.
+  // The visible rows only.
   const text::LineMetrics m = lettering.metrics(TEXT_SIZE);
   for (auto row = static_cast<size_t>(std::max(std::floor(scroll / ROW_HEIGHT), 0.0f)); row < items.size(); ++row) {
     const core::Rect r = row_rect(row);
@@ -116,19 +116,19 @@ Reply List::input(const core::RawInput& input, EditorState& state) {
     const core::Point p = down->position;
     if (has_bar()) {
       const auto [top, bottom] = thumb();
-      // Step 1.1: a press on the thumb holds it.
+      // A press on the thumb holds it.
       if (p.x >= right - TRACK_RIGHT && p.x < right - 3.0f && p.y >= top && p.y < bottom) {
         drag = {{p.y, scroll}};
         return Reply::Redraw{};
       }
-      // Step 1.2: a press elsewhere in the bar turns a page towards it.
+      // A press elsewhere in the bar turns a page towards it.
       if (p.x >= right - BAR_ZONE && p.x < right && p.y >= rect_.y + TOP && p.y < rect_.y + TOP + visible_height()) {
         const float page = visible_height() - ROW_HEIGHT;
         scroll = std::clamp(p.y < top ? scroll - page : scroll + page, 0.0f, max_scroll());
         return Reply::Redraw{};
       }
     }
-    // Step 1.3.
+    // Anywhere else a press picks the row under it.
     pressed = row_at(p);
     if (!pressed) return Reply{};
     selected = pressed;

@@ -3,11 +3,11 @@
 namespace orvane::editor {
 
 Reply Reply::combine(Reply first, Reply second) {
-  // Step 1: a close, push or replace is never lost.
+  // A close, push or replace is never lost.
   if (first.ends_panel()) return first;
   if (std::holds_alternative<Ignore>(first.value) || second.ends_panel()) return second;
   if (std::holds_alternative<Ignore>(second.value)) return first;
-  // Step 4: both damage.
+  // Both damage.
   auto* a = first.as<Damage>();
   auto* b = second.as<Damage>();
   if (a != nullptr && b != nullptr) {

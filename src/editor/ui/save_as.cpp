@@ -54,7 +54,7 @@ void SaveAs::draw(const core::Pixels& target, const core::Transform& transform) 
   name_field.draw(target, transform);
   label(lettering, target, "Folder", {x + INSET, y + FOLDER_TOP, CAPTION_WIDTH, ROW_H}, x + INSET,
         theme.muted.rgba(), transform);
-  // Step 4: the folder box with its chevron.
+  // The folder box with its chevron.
   const core::Rect box = folder_rect();
   outline_in(target, box, theme.line.rgba(), transform, 1.0f / transform.sx);
   label(lettering, target, folder->value_or(std::string(UNCATEGORISED)), box, x + FOLDER_TEXT, theme.text.rgba(),
@@ -65,7 +65,7 @@ void SaveAs::draw(const core::Pixels& target, const core::Transform& transform) 
   core::Canvas canvas(target, transform);
   canvas.polyline(chevron);
   canvas.stroke(theme.muted.rgba(), 1.2f, core::Cap::round);
-  // Step 5: beside the buttons; a message too long for that takes the free lines above
+  // Beside the buttons; a message too long for that takes the free lines above
   // them, wrapped, since a reason cut short tells the user nothing.
   if (error) {
     const core::Rect cancel = cancel_button(rect_);

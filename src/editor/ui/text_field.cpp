@@ -130,7 +130,7 @@ model::CursorShape TextField::cursor(core::Point) const { return model::CursorSh
 void TextField::draw(const core::Pixels& target, const core::Transform& transform) {
   const Theme& theme = current_theme();
   const float s = transform.sx;
-  // Step 1: text measured at another scale has other widths.
+  // Text measured at another scale has other widths.
   if (std::abs(s - scale_) > SAME_SCALE) {
     scale_ = s;
     keep_caret_visible();
@@ -150,7 +150,7 @@ void TextField::draw(const core::Pixels& target, const core::Transform& transfor
   }
   lettering_.draw(target, text_, theme.text.rgba(), TEXT_SIZE, transform, x0, top + m.ascent,
                   core::Rect{left, rect_.y, right - left, rect_.h});
-  // Step 6: the caret on a device-pixel boundary, so it stays one crisp pixel wide.
+  // The caret on a device-pixel boundary, so it stays one crisp pixel wide.
   const float cx = std::round((x0 + x_of(caret_)) * s) / s;
   if (cx >= left && cx <= right) List::fill(target, {cx, top, pixel, height}, theme.text.rgba(), transform);
   outline_in(target, rect_, theme.line.rgba(), transform, pixel);

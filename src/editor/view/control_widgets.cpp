@@ -32,7 +32,7 @@ std::span<const std::string_view> bound_labels(const EditorState& state, core::C
 
 core::Compositor EditorView::compose(EditorState& state, const Lettering& lettering, EditorWidgets& editor_widgets) {
   // Step 1: the whole surface is drawn fresh, so nothing logged before needs a redraw.
-  state.view_cursor() = state.model().log().end();
+  state.skip_view_entries();
   state.compact_log();
 
   // Step 2: one widget per control, in layout order; skinned controls share rasters.

@@ -57,10 +57,9 @@ void EditorView::react(core::ControlId control, const ControlEvent& event) {
 void EditorView::perform(EditorState& state, const model::ViewRequest& request) {
   switch (request.kind) {
     case Kind::open_control_panel: {
-      const auto& factories = state.panel_factories;
-      const auto entry = std::ranges::find(factories, request.control, [](const auto& e) { return e.first; });
-      if (entry == factories.end()) return;
-      if (std::unique_ptr<Panel> panel = entry->second(state)) open_panel(state, std::move(panel));
+      const PanelFactory* factory = state.panel_factory(request.control);
+      if (factory == nullptr) return;
+      if (std::unique_ptr<Panel> panel = (*factory)(state)) open_panel(state, std::move(panel));
       return;
     }
     case Kind::show_tab: {

@@ -40,33 +40,32 @@ EditorView::EditorView(EditorState& state, std::unique_ptr<core::RasterSource> r
       recognizer_(VIEW_GESTURES),
       compositor_(compose(state, lettering_, editor_widgets_)),
       states_(layout_.controls.size()),
-      theme_(state.theme) {
+      theme_(state.theme()) {
   sync_pages(state);
 }
 
 void EditorView::handle(EditorState& state, const core::RawInput& input) {
   synced_ = false;
   now_ = input.time;
-  state.now = input.time;
   const RawKind::Variant& raw = input.kind.value;
-  // Step 2: where the pointer is, for the pointer shape and the panels.
+  // Step 1: where the pointer is, for the pointer shape and the panels.
   if (const auto position = pointer_position(raw)) {
-    state.pointer = std::pair{position->x, position->y};
+    pointer_ = *position;
   } else if (std::holds_alternative<RawKind::Leave>(raw)) {
-    state.pointer.reset();
+    pointer_.reset();
   }
-  // Step 3: preset and library files are the editor's, wherever they land.
+  // Step 2: preset and library files are the editor's, wherever they land.
   if (const auto* drop = std::get_if<RawKind::Drop>(&raw); drop != nullptr && import_drop(state, drop->payload)) {
     sync(state);
     return;
   }
-  // Step 4: an open panel is modal.
+  // Step 3: an open panel is modal.
   if (!panels_.empty()) {
     handle_modal(state, input);
     sync(state);
     return;
   }
-  // Step 5: anything but a release or a key takes down a tooltip the pointer's rest armed;
+  // Step 4: anything but a release or a key takes down a tooltip the pointer's rest armed;
   // the recogniser arms it again after the next rest.
   const bool keeps_tip = std::holds_alternative<RawKind::Up>(raw) || std::holds_alternative<RawKind::Key>(raw);
   if (!keeps_tip && hover_tip_) {
@@ -84,7 +83,6 @@ void EditorView::tick(EditorState& state, double now) {
     seeded_ = true;
   }
   now_ = now;
-  state.now = now;
   recognizer_.tick(now, pending_);
   dispatch(state);
   state.drain_io_events();
@@ -95,21 +93,20 @@ void EditorView::tick(EditorState& state, double now) {
     Reply reply = top->borrow_mut(PANEL_IN_USE)->poll(state);
     apply_reply(before, std::move(reply));
   }
-  // Step 5: a notice posted since the view last looked is not the one expiring, so it stays.
+  // Step 2: a notice posted since the view last looked is not the one expiring, so it stays.
   if (notice_ && now_ >= notice_->expiry) {
     if (state.preset.notice == notice_->text) state.preset.notice.reset();
     notice_.reset();
     show_panels();
   }
   state.pump();
-  // Step 7: a link without telemetry (an engine that reports none) leaves the record as is.
-  if (bridge::TelemetryReader* reader = state.engine().telemetry()) state.live.update(*reader, now);
+  state.update_live(now);
   sync(state);
 }
 
 std::span<const core::PixelRect> EditorView::render(EditorState& state, const core::Pixels& target) {
   if (out_of_sync(state)) sync(state);
-  // Step 2: display states only for the controls that will be drawn.
+  // Display states only for the controls that will be drawn.
   compositor_.prepare();
   for (const core::Control& control : layout_.controls) {
     const core::ControlId id = control.id;
@@ -124,16 +121,15 @@ std::span<const core::PixelRect> EditorView::render(EditorState& state, const co
       shown.selected = group && compositor_.shown_pages()[*group] == control.kind.index;
     }
   }
-  // Step 3: panels and tooltips read their colours from the current theme.
+  // Panels and tooltips read their colours from the current theme.
   return with(theme_, [&] { return compositor_.render(target, *raster_, states_); });
 }
 
 model::CursorShape EditorView::cursor(const EditorState& state) const {
   if (!panels_.empty()) {
     const auto top = panels_.back()->borrow(PANEL_IN_USE);
-    if (!state.pointer) return CursorShape::arrow;
-    const auto [x, y] = *state.pointer;
-    return top->rect().contains(x, y) ? top->cursor({x, y}) : CursorShape::arrow;
+    if (!pointer_) return CursorShape::arrow;
+    return top->rect().contains(pointer_->x, pointer_->y) ? top->cursor(*pointer_) : CursorShape::arrow;
   }
   const auto control = recognizer_.pressed() ? recognizer_.pressed() : recognizer_.hovered();
   if (!control) return CursorShape::arrow;

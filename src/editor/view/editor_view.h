@@ -144,6 +144,8 @@ class EditorView {
   std::optional<ShownNotice> notice_;
   Theme theme_;
   double now_ = 0.0;
+  // Where the pointer last was over the editor, in logical units.
+  std::optional<core::Point> pointer_;
   std::optional<core::ControlId> drawn_hover_;
   std::optional<core::ControlId> drawn_press_;
   std::optional<core::ControlId> drawn_focus_;

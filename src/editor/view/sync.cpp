@@ -9,20 +9,20 @@ namespace orvane::editor {
 
 void EditorView::sync(EditorState& state) {
   sync_notice(state);
-  // Step 2: a new theme recolours every panel and tooltip.
-  if (state.theme != theme_) {
-    theme_ = state.theme;
+  // Step 1: a new theme recolours every panel and tooltip.
+  if (state.theme() != theme_) {
+    theme_ = state.theme();
     show_panels();
     compositor_.damage_all();
   }
-  // Step 3: the controls of every parameter that changed since the last look.
-  for (const model::LogEntry& entry : state.model().log().read(state.view_cursor())) {
+  // Step 2: the controls of every parameter that changed since the last look.
+  for (const model::LogEntry& entry : state.take_view_entries()) {
     for (const core::ControlId control : state.param_controls(entry.index)) compositor_.damage_control(control);
   }
   state.compact_log();
   if (state.take_pages_changed()) sync_pages(state);
   sync_highlight();
-  // Step 6: editor widgets say themselves whether their look changed.
+  // Step 3: editor widgets say themselves whether their look changed.
   for (const auto& [control, widget] : editor_widgets_) {
     if (widget->update(state)) compositor_.damage_control(control);
   }
@@ -35,8 +35,7 @@ void EditorView::sync(EditorState& state) {
 bool EditorView::out_of_sync(const EditorState& state) const {
   const auto& posted = state.preset.notice;
   const bool notice_differs = posted.has_value() != notice_.has_value() || (posted && *posted != notice_->text);
-  return !synced_ || state.model().log().end() != state.view_cursor() || state.pages_changed() ||
-         state.theme != theme_ || notice_differs;
+  return !synced_ || state.view_behind() || state.pages_changed() || state.theme() != theme_ || notice_differs;
 }
 
 void EditorView::sync_notice(const EditorState& state) {

@@ -6,24 +6,36 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 
 namespace orvane::native::x11 {
+namespace {
+
+int64_t monotonic_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
 
 Waker::Waker(int connection_fd, double period_ms, std::function<void()> wake)
     : connection_fd_(connection_fd), period_ms_(period_ms), wake_(std::move(wake)) {
   timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
   stop_fd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  set_timer(true);
+  if (timer_fd_ >= 0) {
+    const auto ns = static_cast<long>(period_ms_ * 1e6);
+    const timespec period{ns / 1'000'000'000L, ns % 1'000'000'000L};
+    const itimerspec timing{period, period};
+    timerfd_settime(timer_fd_, 0, &timing, nullptr);
+  }
+  pumped_ns_.store(monotonic_ns(), std::memory_order_relaxed);
   if (stop_fd_ >= 0 && wake_) thread_ = std::thread([this] { run(); });
 }
 
-void Waker::set_timer(bool armed) {
-  if (timer_fd_ < 0) return;
-  const auto ns = armed ? static_cast<long>(period_ms_ * 1e6) : 0L;
-  const timespec period{ns / 1'000'000'000L, ns % 1'000'000'000L};
-  const itimerspec timing{period, period};
-  timerfd_settime(timer_fd_, 0, &timing, nullptr);
+void Waker::pumped() noexcept {
+  pumped_ns_.store(monotonic_ns(), std::memory_order_relaxed);
+  pending_.store(false, std::memory_order_release);
 }
 
 Waker::~Waker() {
@@ -50,7 +62,9 @@ void Waker::run() {
     if (fds[1].revents & POLLIN) {
       uint64_t expirations = 0;
       (void)!read(timer_fd_, &expirations, sizeof(expirations));
-      due = true;
+      const auto silent_ns = static_cast<int64_t>(2.0 * period_ms_ * 1e6);
+      due = armed_.load(std::memory_order_relaxed) ||
+            monotonic_ns() - pumped_ns_.load(std::memory_order_relaxed) >= silent_ns;
     }
     if (count == 3 && fds[2].revents != 0) due = true;
     if (due && !pending_.exchange(true, std::memory_order_acq_rel)) wake_();

@@ -5,6 +5,7 @@
 // Without it input would wait for the host's next timer tick.
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <thread>
 
@@ -19,10 +20,12 @@ class Waker {
   /// Stops and joins the thread.
   ~Waker();
 
-  /// Arms the timer's wake-ups, or leaves only the connection's.
-  void set_timer(bool armed);
+  /// Lets the timer wake the host every period, or only once nothing has pumped the window
+  /// for two periods: a host timer that drives the window needs no second wake-up per
+  /// frame, and one that falls silent still leaves the window its own.
+  void set_timer(bool armed) noexcept { armed_.store(armed, std::memory_order_relaxed); }
   /// The main thread has read the connection: the next readiness deserves a new wake.
-  void pumped() noexcept { pending_.store(false, std::memory_order_release); }
+  void pumped() noexcept;
 
  private:
   void run();
@@ -33,6 +36,9 @@ class Waker {
   int stop_fd_ = -1;
   std::function<void()> wake_;
   std::atomic<bool> pending_{false};
+  std::atomic<bool> armed_{true};
+  // Monotonic nanoseconds of the last pump.
+  std::atomic<int64_t> pumped_ns_{0};
   std::thread thread_;
 };
 

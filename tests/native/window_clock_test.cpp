@@ -1,0 +1,191 @@
+// Which clock makes the editor's frames: a host value is drawn on the tick that took it in,
+// and timed things (the tooltip) keep time whether the host's timer is fast, slow or absent.
+// Time is played through the window's clock, so nothing here sleeps.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "editor/view/editor_view.h"
+#include "native/stub/stub_shell.h"
+#include "native/window.h"
+#include "ostrel/editor_definition.h"
+#include "ostrel/faceplate.h"
+#include "ostrel/params.h"
+#include "support/recording_link.h"
+
+namespace {
+
+using orvane::native::EditorCell;
+using orvane::native::EmbeddedWindow;
+using orvane::native::WINDOW_TIMER_MS;
+using orvane::native::WindowEvent;
+using orvane::native::stub::StubShell;
+using orvane::native::stub::StubWindow;
+
+double NOW = 1000.0;
+double played_clock() { return NOW; }
+
+class WindowClockTest : public ::testing::Test {
+ protected:
+  void SetUp() override { NOW = 1000.0; }
+
+  EmbeddedWindow open() {
+    auto window = orvane::native::open_embedded(shell, {"x11", 42},
+                                                {"Ostrel", {1290, 150}, 1.0f, false, true, &played_clock}, state,
+                                                ostrel::faceplate_raster());
+    EXPECT_TRUE(window) << window.error();
+    stub = shell.last;
+    return std::move(*window);
+  }
+
+  // Plays the host's main loop in 1 ms steps until `until`: its timer every `host_period`
+  // ms (none when 0), and the window's own 16 ms timer, which wakes the host every period
+  // while the window asks for it and otherwise only once nothing has pumped the window for
+  // two periods, as the X11 shell's waker does. Stops early once `done`.
+  template <typename F>
+  void play(EmbeddedWindow& window, double host_period, double until, F done) {
+    while (NOW < until && !done()) {
+      NOW += 1.0;
+      if (host_period > 0.0 && NOW >= next_host) {
+        next_host = NOW + host_period;
+        window.tick();
+        last_pump = NOW;
+      }
+      if (NOW >= next_window) {
+        next_window = NOW + WINDOW_TIMER_MS;
+        if (stub->timer_wakes || NOW - last_pump >= 2.0 * WINDOW_TIMER_MS) {
+          stub->handler->on_timer();
+          stub->pump();
+          last_pump = NOW;
+        }
+      }
+    }
+  }
+
+  // How many pixels the stub's surface shows unlike a fresh view of the same state, by
+  // more than a rounding step in any channel.
+  size_t pixels_unlike_a_fresh_frame() {
+    orvane::core::Image expected;
+    auto borrowed = state.borrow_mut();
+    orvane::editor::EditorView view(*borrowed, ostrel::faceplate_raster());
+    expected.resize(view.frame_size().width, view.frame_size().height);
+    view.render(*borrowed, expected.pixels());
+    const auto& shown = *stub->surface;
+    if (shown.width != expected.width() || shown.height != expected.height()) return SIZE_MAX;
+    size_t unlike = 0;
+    for (uint32_t y = 0; y < shown.height; ++y) {
+      for (uint32_t x = 0; x < shown.width; ++x) {
+        const uint32_t a = shown.words[y * shown.width + x];
+        const uint32_t b = expected.pixels().at(x, y);
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int delta = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+          if (delta > 2 || delta < -2) {
+            ++unlike;
+            break;
+          }
+        }
+      }
+    }
+    return unlike;
+  }
+
+  // The surface's pixels inside `rect`.
+  std::vector<uint32_t> shown_in(const orvane::core::Rect& rect) {
+    const auto& shown = *stub->surface;
+    std::vector<uint32_t> words;
+    for (auto y = static_cast<uint32_t>(rect.y); y < static_cast<uint32_t>(rect.y + rect.h); ++y) {
+      for (auto x = static_cast<uint32_t>(rect.x); x < static_cast<uint32_t>(rect.x + rect.w); ++x) {
+        words.push_back(shown.words[y * shown.width + x]);
+      }
+    }
+    return words;
+  }
+
+  std::vector<orvane::bridge::EngineMessage> sent;
+  std::vector<std::pair<uint32_t, float>> host;
+  EditorCell state{ostrel::state(std::make_unique<orvane::test_support::RecordingLink>(sent, host))};
+  StubShell shell;
+  StubWindow* stub = nullptr;
+  double next_host = 0.0;
+  double next_window = 0.0;
+  double last_pump = 0.0;
+};
+
+TEST_F(WindowClockTest, AHostValueIsOnTheFramePresentedByTheTickThatTookItIn) {
+  EmbeddedWindow window = open();
+  const uint32_t gain = ostrel::index(ostrel::Param::gain);
+  const float before = state.borrow()->model().value(gain);
+  const auto& knob = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
+  const std::vector<uint32_t> knob_before = shown_in(knob);
+  host.push_back({gain, 0.25f});
+  const size_t pushes = stub->surface->pushes.size();
+  EXPECT_TRUE(window.tick()) << "the open editor took the host's change in itself";
+  ASSERT_NE(state.borrow()->model().value(gain), before);
+  EXPECT_EQ(stub->surface->pushes.size(), pushes + 1) << "one frame, on this tick";
+  EXPECT_NE(shown_in(knob), knob_before) << "the knob turned on that frame";
+  EXPECT_EQ(pixels_unlike_a_fresh_frame(), 0u);
+}
+
+TEST_F(WindowClockTest, TheTooltipKeepsTimeWhateverTheHostsTimer) {
+  struct Row {
+    const char* name;
+    double host_period;
+    // Whether the window still wakes the host by itself once the host's timer is known.
+    bool window_wakes;
+  };
+  const Row rows[] = {
+      {"a host timer that keeps 16 ms drives the frames alone", 16.0, false},
+      {"a 200 ms host timer leaves them to the window's own", 200.0, true},
+      {"a 400 ms host timer likewise", 400.0, true},
+      {"no host timer", 0.0, true},
+  };
+  const auto& rect = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EmbeddedWindow window = open();
+    next_host = next_window = NOW;
+    const auto tip = [&] { return window.inner()->borrow()->view().tip_text().has_value(); };
+    play(window, row.host_period, NOW + 100.0, [] { return false; });
+    EXPECT_EQ(stub->timer_wakes, row.window_wakes);
+    stub->handler->on_event({WindowEvent::PointerMoved{rect.x + rect.w / 2, rect.y + rect.h / 2, {}}});
+    const double rest = NOW;
+    play(window, row.host_period, rest + 499.0, tip);
+    EXPECT_FALSE(tip()) << "not before the rest's 500 ms";
+    const size_t pushes = stub->surface->pushes.size();
+    play(window, row.host_period, rest + 500.0 + WINDOW_TIMER_MS + 1.0, tip);
+    EXPECT_TRUE(tip()) << "shown " << NOW - rest << " ms after the rest";
+    EXPECT_GT(stub->surface->pushes.size(), pushes) << "and presented";
+  }
+}
+
+TEST_F(WindowClockTest, AHostTimerThatFallsBehindHandsTheFramesBack) {
+  EmbeddedWindow window = open();
+  next_host = next_window = NOW;
+  play(window, 16.0, NOW + 100.0, [] { return false; });
+  ASSERT_FALSE(stub->timer_wakes);
+  const auto tip = [&] { return window.inner()->borrow()->view().tip_text().has_value(); };
+  const auto& rect = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
+  stub->handler->on_event({WindowEvent::PointerMoved{rect.x + rect.w / 2, rect.y + rect.h / 2, {}}});
+  const double rest = NOW;
+  // The host slows to one tick every 300 ms: the window's timer takes the frames over as
+  // soon as the host's is late, and the tooltip is still on time.
+  play(window, 300.0, rest + 500.0 + WINDOW_TIMER_MS + 1.0, tip);
+  EXPECT_TRUE(stub->timer_wakes) << "the window wakes the host itself again";
+  EXPECT_TRUE(tip()) << "shown " << NOW - rest << " ms after the rest";
+}
+
+TEST_F(WindowClockTest, AnIdleEditorAsksForNothingWhicheverClockDrivesIt) {
+  for (const double host_period : {16.0, 200.0, 0.0}) {
+    SCOPED_TRACE(host_period);
+    EmbeddedWindow window = open();
+    next_host = next_window = NOW;
+    const int redraws = stub->redraw_requests;
+    const size_t pushes = stub->surface->pushes.size();
+    play(window, host_period, NOW + 1000.0, [] { return false; });
+    EXPECT_EQ(stub->redraw_requests, redraws);
+    EXPECT_EQ(stub->surface->pushes.size(), pushes);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The X11 shell's waker on its own: a pipe stands in for the display connection, so only
+// its timer wakes the host.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "native/x11/waker.h"
+
+namespace {
+
+using orvane::native::x11::Waker;
+using Clock = std::chrono::steady_clock;
+
+class WakerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(pipe(fds_), 0); }
+  void TearDown() override {
+    close(fds_[0]);
+    close(fds_[1]);
+  }
+  // Lets `ms` pass, pumping like a host's 2 ms loop when `pumping`; returns the wakes.
+  int wakes_over(Waker& waker, int ms, bool pumping) {
+    const int before = wakes_.load();
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < end) {
+      if (pumping) waker.pumped();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return wakes_.load() - before;
+  }
+
+  int fds_[2] = {-1, -1};
+  std::atomic<int> wakes_{0};
+};
+
+TEST_F(WakerTest, WakesEveryPeriodWhenArmedAndOtherwiseOnlyWhenNothingPumps) {
+  Waker waker(fds_[0], 16.0, [this] { ++wakes_; });
+  const int armed = wakes_over(waker, 320, true);
+  EXPECT_GE(armed, 5) << "about one wake per 16 ms period";
+  waker.set_timer(false);
+  const int driven = wakes_over(waker, 320, true);
+  EXPECT_LT(driven, armed / 2) << "a host that pumps needs no wake-ups from the window's timer";
+  EXPECT_GE(wakes_over(waker, 200, false), 1) << "a host that stopped pumping is woken all the same";
+}
+
+}  // namespace
