@@ -7,8 +7,9 @@ CMAKE   ?= cmake
 # later -DCMAKE_BUILD_TYPE in $(2) wins).
 configure = $(CMAKE) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) -S . -B $(1) >/dev/null
 PLUGIN_DIR := $(HOME)/.clap
+LV2_DIR    := $(HOME)/.lv2
 
-.PHONY: setup build run install snapshots test test-normal test-asan test-tsan test-fuzz bench clean
+.PHONY: setup build run install test-hosts snapshots test test-normal test-asan test-tsan test-fuzz bench clean
 
 setup:
 	@scripts/setup.sh
@@ -30,11 +31,15 @@ release_build = $(CMAKE) --build $(RELEASE) -j$(JOBS) --target $(1) -- --no-prin
 
 run: setup
 	@$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g)
-	@$(call release_build,Ostrel orvane-host)
+	@$(call release_build,Ostrel Ostrel_lv2 orvane-host)
 	@objcopy --only-keep-debug $(RELEASE)/Ostrel.clap $(RELEASE)/Ostrel.clap.debug
 	@objcopy --strip-all --add-gnu-debuglink=$(RELEASE)/Ostrel.clap.debug $(RELEASE)/Ostrel.clap $(RELEASE)/Ostrel.stripped.clap
 	@install -D -m 644 $(RELEASE)/Ostrel.stripped.clap $(PLUGIN_DIR)/Ostrel.clap
 	@echo "Installed $(PLUGIN_DIR)/Ostrel.clap ($$(du -k $(PLUGIN_DIR)/Ostrel.clap | cut -f1) KiB; debug information in $(abspath $(RELEASE))/Ostrel.clap.debug)"
+	@rm -rf $(LV2_DIR)/Ostrel.lv2 && mkdir -p $(LV2_DIR)/Ostrel.lv2
+	@install -m 644 $(RELEASE)/Ostrel.lv2/*.ttl $(LV2_DIR)/Ostrel.lv2/
+	@for so in Ostrel Ostrel_ui; do objcopy --strip-all $(RELEASE)/Ostrel.lv2/$$so.so $(LV2_DIR)/Ostrel.lv2/$$so.so; done
+	@echo "Installed $(LV2_DIR)/Ostrel.lv2 ($$(du -sk $(LV2_DIR)/Ostrel.lv2 | cut -f1) KiB) for LV2 hosts"
 	@$(RELEASE)/orvane-host info $(PLUGIN_DIR)/Ostrel.clap
 	@mkdir -p $(DEMO_DIR)
 	@$(RELEASE)/orvane-host demo-signal $(DEMO_DIR)/dry.wav
@@ -58,6 +63,12 @@ install: setup
 	@$(call release_build,install-plugins)
 	@$(CMAKE) --install $(RELEASE) --strip | sed -n 's/^-- \(Installing\|Up-to-date\): /Installed /p'
 
+# The plug-ins in real hosts: jalv and Ardour 7 (ardour7-lua), then the Debian package built
+# from clean clones, installed and loaded from the system's folders (needs root or sudo).
+# Installs the hosts it needs; not part of `make test`.
+test-hosts: setup
+	@scripts/test-hosts.sh
+
 # The editor's faceplate at every zoom step, drawn without a host, for looking at by eye.
 snapshots: setup
 	@$(call configure,$(BUILD))
@@ -67,9 +78,13 @@ snapshots: setup
 # Runs the suite of build folder $(1): tests that need no display as they are, then those
 # labelled `display` under a virtual X server, large enough for the editor at zoom 2 (pixels
 # off the screen cannot be read back), kept up between the tests' connections.
+# Each run keeps its whole log in $(1)/ctest-<part>.log and prints only what failed, with
+# its output, and the totals.
 XVFB := xvfb-run -a -s "-screen 0 2800x1000x24 -noreset"
-ctest_all = cd $(1) && $(2) ctest --output-on-failure -j$(JOBS) -LE display && \
-	$(2) $(XVFB) ctest --output-on-failure -j$(JOBS) -L display --no-tests=ignore
+ctest_quiet = $(2) ctest --output-on-failure -j$(JOBS) $(3) >ctest-$(4).log 2>&1; status=$$?; \
+	grep -vE '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test +\#[0-9]+: .* Passed)' ctest-$(4).log; test $$status -eq 0
+ctest_all = cd $(1) && { $(call ctest_quiet,$(1),$(2),-LE display,plain); } && \
+	{ $(call ctest_quiet,$(1),$(2) $(XVFB),-L display --no-tests=ignore,display); }
 
 # A normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build, each running
 # the whole suite (X11 tests under Xvfb), the lock-free bridge under ThreadSanitizer, and a
@@ -95,7 +110,7 @@ test-tsan:
 test-fuzz:
 	@CC=clang-19 CXX=clang++-19 $(call configure,$(BUILD)-fuzz,-DOSTREL_FUZZ=ON)
 	@$(CMAKE) --build $(BUILD)-fuzz -j$(JOBS)
-	@cd $(BUILD)-fuzz && ctest --output-on-failure -j$(JOBS)
+	@cd $(BUILD)-fuzz && { $(call ctest_quiet,$(BUILD)-fuzz,,,fuzz); }
 
 bench: setup
 	@$(call configure,$(BUILD)-bench,-DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON)

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "binding/unbound.h"
 #include "bridge/telemetry.h"
 #include "editor/editor_state.h"
 #include "editor/view/editor_view.h"
-#include "model/unbound.h"
 #include "support/recording_link.h"
 #include "support/solid_raster.h"
 
@@ -34,8 +34,8 @@ struct LiveFrame {
   static constexpr uint32_t TICK_FRAMES = 768;  // 16 ms at 48 kHz
 
   LiveFrame() : left(TICK_FRAMES), right(TICK_FRAMES) {
-    std::vector<std::unique_ptr<orvane::model::Binding>> bindings;
-    for (size_t i = 0; i < std::size(CONTROLS); ++i) bindings.push_back(std::make_unique<orvane::model::Unbound>());
+    std::vector<std::unique_ptr<orvane::binding::Binding>> bindings;
+    for (size_t i = 0; i < std::size(CONTROLS); ++i) bindings.push_back(std::make_unique<orvane::binding::Unbound>());
     auto link = std::make_unique<orvane::test_support::RecordingLink>(sent, host);
     tap = &link->attach_telemetry();
     state = std::make_unique<orvane::editor::EditorState>(LAYOUT, std::span<const orvane::model::ParamSpec>{},

@@ -3,6 +3,8 @@
 # points the plug-in folders at ~/.clap and ~/.lv2 (make install does). DESTDIR and
 # CMAKE_INSTALL_PREFIX apply as usual.
 include(GNUInstallDirs)
+# Installing (and packaging) builds only what it installs, not the tests: see install-plugins.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 # Debian's multiarch LIBDIR (lib/x86_64-linux-gnu under /usr) is not where CLAP hosts look:
 # they scan /usr/lib/clap, and every LV2 host scans /usr/lib/lv2, so the plug-ins go below
 # the LIBDIR without its architecture folder.
@@ -17,6 +19,6 @@ install(FILES ${OSTREL_LV2_BUNDLE}/manifest.ttl ${OSTREL_LV2_BUNDLE}/Ostrel.ttl
 install(TARGETS orvane-host RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT plugins)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/man/orvane-host.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT plugins)
 
-# What `make install` builds before installing: only the installed targets.
+# What has to be built before `cmake --install` or `cpack`: only the installed targets.
 add_custom_target(install-plugins)
 add_dependencies(install-plugins Ostrel Ostrel_lv2 orvane-host)

@@ -1,82 +1,286 @@
-# One static library per subsystem folder, and one GoogleTest executable per test folder.
+# One static library per room of src/, and one GoogleTest executable per test folder.
 
-# What an #include names, mapped to the target that provides it: a folder of src/ (its
-# first component; marl/dsp and marl/ui are two) or a system package.
-set(OSTREL_FOLDER_TARGETS
-  base=orvane_base bridge=orvane_bridge core=orvane_core model=orvane_model marl/dsp=marl_dsp
-  marl/ui=marl_ui text=orvane_text presets=orvane_presets editor=orvane_editor native=orvane_native
-  shell=orvane_shell clap=orvane_clap lv2=orvane_lv2 ostrel=ostrel gallery=orvane_gallery)
+# The layers, lowest first. A folder of src/ may use only folders of an earlier line, so
+# two folders on one line never see each other (marl/dsp and marl/ui count as two folders);
+# `shell` is the format-neutral instance core both plug-in shells call.
+set(OSTREL_LAYERS
+  "base"
+  "bridge model marl/dsp core"
+  "binding text presets"
+  "editor"
+  "native marl/ui"
+  "shell"
+  "clap lv2"
+  "ostrel gallery")
+# Inside a folder its rooms are layers the same way, lowest first; the folder's own files
+# are the room named like the folder, and a subfolder not named here belongs to the room
+# around it.
+set(OSTREL_ROOMS_core "core" "core/raster" "core/widgets")
+set(OSTREL_ROOMS_editor "editor/ui" "editor" "editor/browser" "editor/view")
+set(OSTREL_ROOMS_native "native/present" "native/dialogs" "native" "native/x11 native/stub")
+set(OSTREL_ROOMS_clap "clap/abi" "clap")
+set(OSTREL_ROOMS_ostrel "ostrel" "ostrel/entry")
+set(OSTREL_ROOMS_gallery "gallery" "gallery/entry")
+
+# The platform backends know the shell's interfaces, and the two rules a window's size
+# follows (the largest window, the zoom steps' range), and nothing else of native/ or
+# above: what each may include, as rooms or single files of src/.
+set(OSTREL_REACH_native_x11 base core native/present native/shell.h native/window_event.h
+  native/window_size.h native/zoom.h)
+set(OSTREL_REACH_native_stub base core native/present native/shell.h native/window_event.h)
+
+# The target each room builds.
+set(OSTREL_ROOM_TARGETS
+  base=orvane_base bridge=orvane_bridge model=orvane_model marl/dsp=marl_dsp core=orvane_core
+  core/raster=orvane_core_raster core/widgets=orvane_core_widgets binding=orvane_binding
+  text=orvane_text presets=orvane_presets editor/ui=orvane_editor_ui editor=orvane_editor
+  editor/browser=orvane_editor_browser editor/view=orvane_editor_view marl/ui=marl_ui
+  native/present=orvane_native_present native/dialogs=orvane_native_dialogs native=orvane_native
+  native/x11=orvane_native_x11 native/stub=orvane_native_stub shell=orvane_shell clap/abi=orvane_clap_abi
+  clap=orvane_clap lv2=orvane_lv2 ostrel=ostrel gallery=orvane_gallery)
+# What a system header's first name component needs linked; other <...> headers are the
+# compiler's own.
 set(OSTREL_PACKAGE_TARGETS
   fmt=PkgConfig::FMT utf8proc=PkgConfig::UTF8PROC cairo=PkgConfig::CAIRO
   ft2build=PkgConfig::FREETYPE fontconfig=PkgConfig::FONTCONFIG spng=PkgConfig::SPNG sndfile=PkgConfig::SNDFILE
   xcb=PkgConfig::XCB xkbcommon=PkgConfig::XKBCOMMON dbus=PkgConfig::DBUS lv2=PkgConfig::LV2)
+# Headers the build writes, which no source folder holds.
+set(OSTREL_GENERATED_HEADERS build_stamp.h ostrel/artwork.h)
+# Headers a package names by macro (FreeType's, after <ft2build.h>).
+set(OSTREL_MACRO_INCLUDES FT_ADVANCES_H FT_ERRORS_H FT_FREETYPE_H FT_TRUETYPE_TABLES_H FT_TRUETYPE_TAGS_H)
 
-function(ostrel_target_for_include line out)
-  set(found "")
-  if(line MATCHES "^#include \"(marl/[a-z_]+)/")
-    set(key ${CMAKE_MATCH_1})
-    set(table ${OSTREL_FOLDER_TARGETS})
-  elseif(line MATCHES "^#include \"([a-z_]+)/")
-    set(key ${CMAKE_MATCH_1})
-    set(table ${OSTREL_FOLDER_TARGETS})
-  elseif(line MATCHES "^#include <([a-z0-9_]+)[/.>]")
-    set(key ${CMAKE_MATCH_1})
-    set(table ${OSTREL_PACKAGE_TARGETS})
+# Every room of src/, from both lists.
+set(OSTREL_ALL_ROOMS "")
+foreach(line IN LISTS OSTREL_LAYERS)
+  string(REPLACE " " ";" folders "${line}")
+  foreach(folder IN LISTS folders)
+    string(REPLACE "/" "_" key ${folder})
+    list(APPEND OSTREL_ALL_ROOMS ${folder})
+    foreach(room_line IN LISTS OSTREL_ROOMS_${key})
+      string(REPLACE " " ";" rooms "${room_line}")
+      list(APPEND OSTREL_ALL_ROOMS ${rooms})
+    endforeach()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES OSTREL_ALL_ROOMS)
+
+# The room a path below src/ (a folder or a file) belongs to: the longest room it lies in.
+function(ostrel_room_of path out)
+  set(best "")
+  foreach(room IN LISTS OSTREL_ALL_ROOMS)
+    string(LENGTH "${room}" length)
+    string(LENGTH "${best}" best_length)
+    if((path STREQUAL room OR path MATCHES "^${room}/") AND length GREATER best_length)
+      set(best ${room})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+# A room's place: the line of its folder in OSTREL_LAYERS, the folder, and the line of the
+# room among the folder's rooms.
+function(ostrel_place room out_line out_folder out_room_line)
+  set(index 0)
+  foreach(line IN LISTS OSTREL_LAYERS)
+    string(REPLACE " " ";" folders "${line}")
+    foreach(folder IN LISTS folders)
+      if(room STREQUAL folder OR room MATCHES "^${folder}/")
+        set(${out_line} ${index} PARENT_SCOPE)
+        set(${out_folder} ${folder} PARENT_SCOPE)
+        string(REPLACE "/" "_" key ${folder})
+        set(room_index 0)
+        foreach(room_line IN LISTS OSTREL_ROOMS_${key})
+          string(REPLACE " " ";" rooms "${room_line}")
+          if(room IN_LIST rooms)
+            set(${out_room_line} ${room_index} PARENT_SCOPE)
+          endif()
+          math(EXPR room_index "${room_index} + 1")
+        endforeach()
+        return()
+      endif()
+    endforeach()
+    math(EXPR index "${index} + 1")
+  endforeach()
+  message(FATAL_ERROR "src/${room} is on no layer: add its folder to OSTREL_LAYERS in cmake/ostrel.cmake")
+endfunction()
+
+# Sets `out` to TRUE when room `low` lies on a layer below room `high`.
+function(ostrel_is_below low high out)
+  ostrel_place(${low} low_line low_folder low_room)
+  ostrel_place(${high} high_line high_folder high_room)
+  set(below FALSE)
+  if(low_folder STREQUAL high_folder)
+    if(DEFINED low_room AND DEFINED high_room AND low_room LESS high_room)
+      set(below TRUE)
+    endif()
+  elseif(low_line LESS high_line)
+    set(below TRUE)
   endif()
-  foreach(entry IN LISTS table)
-    if(entry MATCHES "^${key}=(.+)$")
-      set(found ${CMAKE_MATCH_1})
+  set(${out} ${below} PARENT_SCOPE)
+endfunction()
+
+function(ostrel_lookup table key out)
+  set(found "")
+  foreach(entry IN LISTS ${table})
+    if(entry MATCHES "^([^=]+)=(.+)$" AND CMAKE_MATCH_1 STREQUAL key)
+      set(found ${CMAKE_MATCH_2})
     endif()
   endforeach()
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-# A library `name` from every source below src/<dir> (subfolders included) that links
-# exactly DEPS. Configuring stops when the files include a subsystem or package that DEPS
-# does not name, or DEPS names one that no file includes, so the link lines stay a true
-# map of the dependencies.
-function(ostrel_subsystem name)
-  cmake_parse_arguments(ARG "" "DIR;EXCLUDE" "DEPS" ${ARGN})
-  set(root ${PROJECT_SOURCE_DIR}/src/${ARG_DIR})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${root}/*.cpp ${root}/*.S)
-  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${root}/*.h)
-  if(ARG_EXCLUDE)
-    list(FILTER srcs EXCLUDE REGEX "^${root}/${ARG_EXCLUDE}/")
-    list(FILTER headers EXCLUDE REGEX "^${root}/${ARG_EXCLUDE}/")
-  endif()
-  if(NOT srcs)
-    message(FATAL_ERROR "src/${ARG_DIR} has no sources for ${name}")
-  endif()
-  add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-
-  set(included "")
-  foreach(file IN LISTS srcs headers)
-    file(STRINGS ${file} lines REGEX "^#include [<\"]")
+# The rooms and packages the files of `room` include, checked line by line: every include
+# must be one the check reads, name its file from src/ without `..`, and reach only the
+# room itself or a room below it. Sets `out` to the targets they need.
+function(ostrel_check_includes room files out)
+  set(needed "")
+  foreach(file IN LISTS files)
+    file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${file})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
     foreach(line IN LISTS lines)
-      ostrel_target_for_include("${line}" target)
-      if(target AND NOT target STREQUAL name)
-        list(APPEND included ${target})
+      if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\"")
+        set(path ${CMAKE_MATCH_1})
+        if(path MATCHES "(^|/)\\.\\.(/|$)")
+          message(FATAL_ERROR "${shown}: `${line}` climbs out with `..`: name the file from src/ "
+                              "(#include \"folder/file.h\"), and if that reaches a layer above "
+                              "src/${room}, move the piece it needs down")
+        endif()
+        if(path IN_LIST OSTREL_GENERATED_HEADERS)
+          continue()
+        endif()
+        get_filename_component(dir "${path}" DIRECTORY)
+        ostrel_room_of("${dir}" target_room)
+        if(NOT dir OR NOT target_room OR NOT EXISTS ${PROJECT_SOURCE_DIR}/src/${path})
+          message(FATAL_ERROR "${shown}: `${line}` names no file of src/: write the path from src/ "
+                              "(#include \"folder/file.h\"), or list a generated header in "
+                              "OSTREL_GENERATED_HEADERS")
+        endif()
+        if(target_room STREQUAL room)
+          continue()
+        endif()
+        string(REPLACE "/" "_" reach_key ${room})
+        if(DEFINED OSTREL_REACH_${reach_key} AND NOT path IN_LIST OSTREL_REACH_${reach_key}
+           AND NOT target_room IN_LIST OSTREL_REACH_${reach_key})
+          message(FATAL_ERROR "${shown}: `${line}` reaches beyond what src/${room} may know "
+                              "(${OSTREL_REACH_${reach_key}}): a platform backend talks to the editor "
+                              "only through native/shell.h; add what it needs there")
+        endif()
+        ostrel_is_below(${target_room} ${room} below)
+        if(NOT below)
+          message(FATAL_ERROR "${shown}: `${line}` reaches src/${target_room}, which is on the same "
+                              "or a higher layer than src/${room} (cmake/ostrel.cmake): move what both "
+                              "need into a lower room, or pass it in through an interface of "
+                              "src/${room}")
+        endif()
+        ostrel_lookup(OSTREL_ROOM_TARGETS ${target_room} target)
+        if(NOT target)
+          message(FATAL_ERROR "${shown}: `${line}` reaches src/${target_room}, which builds no library")
+        endif()
+        list(APPEND needed ${target})
+      elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+        set(path ${CMAKE_MATCH_1})
+        string(REGEX MATCH "^[^/.]+" key "${path}")
+        ostrel_lookup(OSTREL_PACKAGE_TARGETS "${key}" target)
+        if(target)
+          list(APPEND needed ${target})
+        endif()
+      elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]+([A-Z0-9_]+)[ \t]*$" AND CMAKE_MATCH_1 IN_LIST OSTREL_MACRO_INCLUDES)
+      else()
+        message(FATAL_ERROR "${shown}: `${line}` is not an include the layer check can read: "
+                            "write #include \"folder/file.h\" or #include <header>")
       endif()
     endforeach()
   endforeach()
-  list(REMOVE_DUPLICATES included)
+  list(REMOVE_DUPLICATES needed)
+  set(${out} "${needed}" PARENT_SCOPE)
+endfunction()
+
+# Stops configuring unless `name` (room `room`) links exactly what its files include, and
+# every library it links is on a lower layer.
+function(ostrel_check_links name room deps included)
+  foreach(dep IN LISTS deps)
+    foreach(entry IN LISTS OSTREL_ROOM_TARGETS)
+      if(entry MATCHES "^([^=]+)=(.+)$" AND CMAKE_MATCH_2 STREQUAL dep)
+        set(dep_room ${CMAKE_MATCH_1})
+        ostrel_is_below(${dep_room} ${room} below)
+        if(NOT below)
+          message(FATAL_ERROR "${name}: DEPS names ${dep} (src/${dep_room}), which is on the same "
+                              "or a higher layer than src/${room} (cmake/ostrel.cmake): drop it, and move "
+                              "what src/${room} needs of it into a lower room")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
   set(missing ${included})
-  list(REMOVE_ITEM missing ${ARG_DEPS} "")
-  set(unused ${ARG_DEPS})
+  list(REMOVE_ITEM missing ${deps} "")
+  set(unused ${deps})
   list(REMOVE_ITEM unused ${included} "")
   if(missing OR unused)
-    message(FATAL_ERROR "${name}: links must match includes (src/${ARG_DIR} includes: ${included}; "
+    message(FATAL_ERROR "${name}: links must match includes (src/${room} includes: ${included}; "
                         "add to DEPS: ${missing}; drop from DEPS: ${unused})")
   endif()
+endfunction()
+
+# A library `name` of the room src/<DIR>: its files and those of its subfolders that are no
+# room of their own. It links exactly DEPS, which must be what the files include and lie on
+# lower layers; an INTERFACE library when the room has headers only.
+function(ostrel_subsystem name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  set(root ${PROJECT_SOURCE_DIR}/src)
+  ostrel_room_of(${ARG_DIR} room)
+  if(NOT room STREQUAL ARG_DIR)
+    message(FATAL_ERROR "src/${ARG_DIR} is no room: add it to its folder's rooms in cmake/ostrel.cmake")
+  endif()
+  ostrel_lookup(OSTREL_ROOM_TARGETS ${room} expected)
+  if(NOT expected STREQUAL name)
+    message(FATAL_ERROR "src/${room} builds ${expected}, not ${name}: rename the target or OSTREL_ROOM_TARGETS")
+  endif()
+  file(GLOB_RECURSE all CONFIGURE_DEPENDS ${root}/${room}/*.cpp ${root}/${room}/*.S ${root}/${room}/*.h)
+  set(srcs "")
+  set(files "")
+  foreach(file IN LISTS all)
+    file(RELATIVE_PATH rel ${root} ${file})
+    get_filename_component(dir ${rel} DIRECTORY)
+    ostrel_room_of(${dir} file_room)
+    if(file_room STREQUAL room)
+      list(APPEND files ${file})
+      if(NOT file MATCHES "\\.h$")
+        list(APPEND srcs ${file})
+      endif()
+    endif()
+  endforeach()
+  if(NOT files)
+    message(FATAL_ERROR "src/${room} has no files for ${name}")
+  endif()
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${root})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${root})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+  ostrel_check_includes(${room} "${files}" included)
+  list(REMOVE_ITEM included ${name})
+  ostrel_check_links(${name} ${room} "${ARG_DEPS}" "${included}")
 endfunction()
 
 # One GoogleTest executable per test folder, named test_<folder>. LABELS marks tests that
 # need something beyond the machine itself (`display`: an X server), so they can be run,
 # or left out, on their own.
+# Test folders that link the product: its own tests, the shell's and the host's tests of the
+# built module, and framework tests still driven on Ostrel's faceplate until they have a
+# test layout of their own. Any other test folder proves the framework without the product.
+set(OSTREL_PRODUCT_TEST_FOLDERS ostrel shell clap lv2 lv2/ui host/gui
+  editor editor/ui editor/browser editor/view native native/dialogs native/x11)
+
 function(ostrel_test_folder folder)
   cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "DEPS;LABELS" ${ARGN})
+  if(NOT folder IN_LIST OSTREL_PRODUCT_TEST_FOLDERS AND (ostrel IN_LIST ARG_DEPS OR ostrel_snapshot IN_LIST ARG_DEPS))
+    message(FATAL_ERROR "tests/${folder} links the product: give the framework's tests a test layout of their "
+                        "own (or the gallery's), or move the product's tests to tests/ostrel")
+  endif()
   string(REPLACE "/" "_" exe test_${folder})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)
   if(NOT srcs)

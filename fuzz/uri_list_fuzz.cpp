@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "native/file_uri.h"
+#include "base/file_uri.h"
 #include "native/x11/uri_list.h"
 
 namespace {
@@ -44,7 +44,7 @@ void check_path(std::string_view path) {
   // part a path starting "//" would be read as one.
   for (const std::string_view prefix : {"file://", "file://localhost", "FILE://Studio", "file:"}) {
     if (prefix == "file:" && path.starts_with("//")) continue;
-    const auto again = orvane::native::local_file_path(std::string(prefix) + encoded(path), HOST);
+    const auto again = orvane::base::local_file_path(std::string(prefix) + encoded(path), HOST);
     check(again && *again == path, "a path encoded as a URI does not decode to itself");
   }
 }
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   check(bytes <= text.size(), "the paths are longer than the list");
 
-  if (const auto path = orvane::native::local_file_path(text, HOST)) {
+  if (const auto path = orvane::base::local_file_path(text, HOST)) {
     check_path(*path);
     check(path->size() <= text.size(), "a decoded path is longer than its URI");
   }

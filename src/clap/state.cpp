@@ -86,10 +86,10 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
   {
     auto editor = main.pumped_editor();
     if (!editor) return std::unexpected(BUSY);
-    std::vector<model::HostValue> pairs;
+    std::vector<binding::HostValue> pairs;
     pairs.reserve(decoded->values.size());
     for (uint32_t i = 0; i < decoded->values.size(); ++i) pairs.push_back({i, decoded->values[i]});
-    changed = (*editor)->handle_host(model::HostSet{pairs});
+    changed = (*editor)->handle_host(binding::HostSet{pairs});
     // Older blobs carry no editor record; the current one stays.
     if (decoded->entries) (*editor)->restore_ui_state(*decoded->entries);
   }

@@ -18,25 +18,21 @@ void quad_to(cairo_t* cr, double x0, double y0, double cx, double cy, double x1,
 }  // namespace
 
 Canvas::Canvas(const Pixels& target, const Transform& transform)
-    : surface_(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.words),
-                                                   CAIRO_FORMAT_ARGB32, static_cast<int>(target.width),
-                                                   static_cast<int>(target.height),
-                                                   static_cast<int>(target.stride * sizeof(uint32_t)))),
-      cr_(cairo_create(surface_)) {
-  if (cairo_status(cr_) != CAIRO_STATUS_SUCCESS) base::fatal("Canvas: cairo could not draw into the target");
+    : surface_(surface_over(target)), cr_(cairo_create(surface_.get())) {
+  if (cairo_status(cr_.get()) != CAIRO_STATUS_SUCCESS) base::fatal("Canvas: cairo could not draw into the target");
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, transform.sx, transform.ky, transform.kx, transform.sy, transform.tx, transform.ty);
-  cairo_set_matrix(cr_, &matrix);
-  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
-  cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
-  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
-  cairo_set_miter_limit(cr_, 4.0);
+  cairo_set_matrix(cr_.get(), &matrix);
+  cairo_set_antialias(cr_.get(), CAIRO_ANTIALIAS_DEFAULT);
+  cairo_set_fill_rule(cr_.get(), CAIRO_FILL_RULE_WINDING);
+  cairo_set_line_join(cr_.get(), CAIRO_LINE_JOIN_MITER);
+  cairo_set_miter_limit(cr_.get(), 4.0);
 }
 
+// The context goes first, so everything it drew is in the pixels once the surface lets go.
 Canvas::~Canvas() {
-  cairo_destroy(cr_);
-  cairo_surface_flush(surface_);
-  cairo_surface_destroy(surface_);
+  cr_.reset();
+  cairo_surface_flush(surface_.get());
 }
 
 void Canvas::rounded_rect(const Rect& rect, float radius) {
@@ -45,48 +41,48 @@ void Canvas::rounded_rect(const Rect& rect, float radius) {
   const double y = rect.y;
   const double right = rect.x + rect.w;
   const double bottom = rect.y + rect.h;
-  cairo_new_path(cr_);
-  cairo_move_to(cr_, x + r, y);
-  cairo_line_to(cr_, right - r, y);
-  quad_to(cr_, right - r, y, right, y, right, y + r);
-  cairo_line_to(cr_, right, bottom - r);
-  quad_to(cr_, right, bottom - r, right, bottom, right - r, bottom);
-  cairo_line_to(cr_, x + r, bottom);
-  quad_to(cr_, x + r, bottom, x, bottom, x, bottom - r);
-  cairo_line_to(cr_, x, y + r);
-  quad_to(cr_, x, y + r, x, y, x + r, y);
-  cairo_close_path(cr_);
+  cairo_new_path(cr_.get());
+  cairo_move_to(cr_.get(), x + r, y);
+  cairo_line_to(cr_.get(), right - r, y);
+  quad_to(cr_.get(), right - r, y, right, y, right, y + r);
+  cairo_line_to(cr_.get(), right, bottom - r);
+  quad_to(cr_.get(), right, bottom - r, right, bottom, right - r, bottom);
+  cairo_line_to(cr_.get(), x + r, bottom);
+  quad_to(cr_.get(), x + r, bottom, x, bottom, x, bottom - r);
+  cairo_line_to(cr_.get(), x, y + r);
+  quad_to(cr_.get(), x, y + r, x, y, x + r, y);
+  cairo_close_path(cr_.get());
 }
 
 void Canvas::rect(const Rect& rect) {
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, rect.x, rect.y, rect.w, rect.h);
+  cairo_new_path(cr_.get());
+  cairo_rectangle(cr_.get(), rect.x, rect.y, rect.w, rect.h);
 }
 
 void Canvas::polyline(std::span<const Point> points) {
-  cairo_new_path(cr_);
+  cairo_new_path(cr_.get());
   if (points.size() < 2) return;
-  cairo_move_to(cr_, points[0].x, points[0].y);
-  for (const Point& p : points.subspan(1)) cairo_line_to(cr_, p.x, p.y);
+  cairo_move_to(cr_.get(), points[0].x, points[0].y);
+  for (const Point& p : points.subspan(1)) cairo_line_to(cr_.get(), p.x, p.y);
 }
 
 void Canvas::circle(Point centre, float radius) {
-  cairo_new_path(cr_);
-  cairo_arc(cr_, centre.x, centre.y, radius, 0.0, 2.0 * std::numbers::pi);
-  cairo_close_path(cr_);
+  cairo_new_path(cr_.get());
+  cairo_arc(cr_.get(), centre.x, centre.y, radius, 0.0, 2.0 * std::numbers::pi);
+  cairo_close_path(cr_.get());
 }
 
 void Canvas::fill(const Rgba& colour) {
-  cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
-  cairo_fill(cr_);
+  cairo_set_source_rgba(cr_.get(), colour.r, colour.g, colour.b, colour.a);
+  cairo_fill(cr_.get());
 }
 
 void Canvas::stroke(const Rgba& colour, float width, Cap cap, Join join) {
-  cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, colour.a);
-  cairo_set_line_width(cr_, width);
-  cairo_set_line_cap(cr_, cap == Cap::round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cr_, join == Join::round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
-  cairo_stroke(cr_);
+  cairo_set_source_rgba(cr_.get(), colour.r, colour.g, colour.b, colour.a);
+  cairo_set_line_width(cr_.get(), width);
+  cairo_set_line_cap(cr_.get(), cap == Cap::round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr_.get(), join == Join::round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+  cairo_stroke(cr_.get());
 }
 
 void Canvas::fill_rounded(const Rgba& colour, const Rect& rect) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <span>
 
+#include "core/cairo_image.h"
 #include "core/colour.h"
 #include "core/geom.h"
 #include "core/pixels.h"
@@ -31,7 +32,7 @@ class Canvas {
   ~Canvas();
 
   /// The Cairo context, for drawing this class does not wrap.
-  cairo_t* get() const { return cr_; }
+  cairo_t* get() const { return cr_.get(); }
 
   /// Starts a new path with `rect` as a rounded rectangle: the radius is held between 0 and
   /// half of each side; each corner is one quadratic curve whose control point is the corner.
@@ -50,8 +51,8 @@ class Canvas {
   void fill_rounded(const Rgba& colour, const Rect& rect);
 
  private:
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
+  SurfacePtr surface_;
+  ContextPtr cr_;
 };
 
 /// Fills `rect` with corner radius min(0.3 · min(w, h), 4).

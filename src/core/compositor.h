@@ -19,7 +19,7 @@
 #include "core/overlay.h"
 #include "core/page_images.h"
 #include "core/pixels.h"
-#include "core/raster/raster_source.h"
+#include "core/raster_source.h"
 #include "core/transform.h"
 #include "core/widget.h"
 
@@ -29,9 +29,10 @@ namespace orvane::core {
 class Compositor {
  public:
   /// A compositor at scale 1 with every page group on its first page and the whole frame
-  /// damaged; `widgets` holds one widget per control, indexed by control id.
+  /// damaged; `widgets` holds one widget per control, indexed by control id, and `pages`
+  /// gives the page groups' images (`default_page_images()` in an editor).
   static Compositor with_widgets(const Layout& layout, std::vector<std::unique_ptr<Widget>> widgets,
-                                 std::unique_ptr<PageImages> pages = default_page_images());
+                                 std::unique_ptr<PageImages> pages);
 
   /// Marks a pixel rectangle for redrawing; the part off the frame is dropped.
   void damage(const PixelRect& rect);

@@ -33,7 +33,4 @@ class PageImages {
   virtual PageImage page_image(const Asset& page, float scale) = 0;
 };
 
-/// The page images a compositor uses unless it is given others.
-std::unique_ptr<PageImages> default_page_images();
-
 }  // namespace orvane::core

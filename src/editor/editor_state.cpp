@@ -35,7 +35,7 @@ std::optional<uint16_t> parse_page(std::string_view text) {
 }  // namespace
 
 EditorState::EditorState(const core::Layout& layout, std::span<const model::ParamSpec> table,
-                         std::vector<std::unique_ptr<model::Binding>> bindings,
+                         std::vector<std::unique_ptr<binding::Binding>> bindings,
                          std::unique_ptr<bridge::EngineLink> engine)
     : live(layout), layout_(layout), model_(table), controller_(std::move(bindings)), engine_(std::move(engine)) {
   // Step 1: bindings checked against their controls and the table (defects abort).
@@ -101,24 +101,24 @@ void EditorState::flush_engine() {
 }
 
 size_t EditorState::pump() {
-  std::vector<model::HostValue> changes;
+  std::vector<binding::HostValue> changes;
   engine_->poll_host(&changes, [](void* context, uint32_t index, float value) {
-    static_cast<std::vector<model::HostValue>*>(context)->push_back({index, value});
+    static_cast<std::vector<binding::HostValue>*>(context)->push_back({index, value});
   });
-  for (const auto& change : changes) model::Controller::handle_host(model_, change);
+  for (const auto& change : changes) binding::Controller::handle_host(model_, change);
   flush_engine();
   return changes.size();
 }
 
-bool EditorState::handle_host(const model::HostEvent& event) {
+bool EditorState::handle_host(const binding::HostEvent& event) {
   // The model logs a value only when it differs, so an unchanged log end means nothing moved.
   const uint64_t logged = model_.log().end();
-  model::Controller::handle_host(model_, event);
+  binding::Controller::handle_host(model_, event);
   const bool changed = model_.log().end() != logged;
   flush_engine();
   // A set equal to what the editor holds leaves the audio side as it is: handing it over
   // would drop editor edits still on their way to the host, and ask for a flush for nothing.
-  if (changed && std::holds_alternative<model::HostSet>(event)) {
+  if (changed && std::holds_alternative<binding::HostSet>(event)) {
     engine_->load(model_.values());
     flush_wanted_ = true;
   }
@@ -143,7 +143,7 @@ bool EditorState::redo() {
 }
 
 std::optional<std::string> EditorState::describe(core::ControlId control) const {
-  const model::Binding& binding = controller_.binding(control);
+  const binding::Binding& binding = controller_.binding(control);
   if (auto own = binding.describe(model_)) return own;
   if (layout_.controls[control].kind.tag == core::ControlKind::Tag::Preset) return preset.comment;
   const auto params = binding.params();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "binding/controller.h"
 #include "bridge/link.h"
 #include "core/input.h"
 #include "core/layout.h"
@@ -23,8 +24,8 @@
 #include "editor/preset_session.h"
 #include "editor/random.h"
 #include "editor/ui/panel.h"
+#include "editor/ui/text_sources.h"
 #include "editor/ui/theme.h"
-#include "model/controller.h"
 #include "model/model.h"
 #include "model/param.h"
 #include "model/ui_entry.h"
@@ -32,24 +33,19 @@
 
 namespace orvane::editor {
 
-class EditorState;
-
-/// Reads the clipboard's text for a paste shortcut; nothing when there is none to paste.
-using PasteSource = std::function<std::optional<std::string>(const EditorState& state)>;
-
 /// The editor state of one plug-in instance.
 class EditorState {
  public:
   /// Checks the bindings against the layout and table (a mismatch stops the program) and
   /// posts the first page of every page group to the engine.
   EditorState(const core::Layout& layout, std::span<const model::ParamSpec> table,
-              std::vector<std::unique_ptr<model::Binding>> bindings, std::unique_ptr<bridge::EngineLink> engine);
+              std::vector<std::unique_ptr<binding::Binding>> bindings, std::unique_ptr<bridge::EngineLink> engine);
 
   /// Takes the host's changed values into the model; returns how many there were.
   size_t pump();
   /// Applies a host change; a complete set that changes a value also replaces the engine's
   /// values. True when any value changed.
-  bool handle_host(const model::HostEvent& event);
+  bool handle_host(const binding::HostEvent& event);
   /// Posts the editor's new log entries to the engine.
   void flush_engine();
   /// Steps back one undo group; false when there is none or a gesture is open.
@@ -131,7 +127,9 @@ class EditorState {
 
   model::Model& model() { return model_; }
   const model::Model& model() const { return model_; }
-  const model::Controller& controller() const { return controller_; }
+  const binding::Controller& controller() const { return controller_; }
+  /// Requests the bindings left for the view; the view takes the whole list.
+  binding::ViewRequests& view_requests() { return controller_.requests(); }
   const core::Layout& layout() const { return layout_; }
   /// The controls whose binding reads parameter `index`, in layout order.
   std::span<const core::ControlId> param_controls(uint32_t index) const { return param_controls_.at(index); }
@@ -162,13 +160,15 @@ class EditorState {
   Live live;
   /// Where paste shortcuts read the clipboard; without one they do nothing.
   std::shared_ptr<PasteSource> paste_source;
+  /// What this state's text fields paste from and prompt with.
+  TextSources text_sources() const { return {paste_source, preset.prompter}; }
 
  private:
   std::optional<PresetPlace> resolve_place(std::string_view value) const;
 
   const core::Layout& layout_;
   model::Model model_;
-  model::Controller controller_;
+  binding::Controller controller_;
   std::vector<std::vector<core::ControlId>> param_controls_;
   std::vector<uint16_t> shown_pages_;
   std::vector<std::pair<core::ControlId, WidgetFactory>> widget_factories_;

@@ -3,24 +3,25 @@
 #include <array>
 
 #include "base/fatal.h"
+#include "binding/param_knob.h"
+#include "binding/param_selector.h"
+#include "binding/param_toggle.h"
+#include "binding/unbound.h"
+#include "binding/view_request.h"
 #include "gallery/layout.h"
 #include "gallery/params.h"
-#include "model/param_knob.h"
-#include "model/param_selector.h"
-#include "model/param_toggle.h"
-#include "model/unbound.h"
-#include "model/view_request.h"
 
 namespace gallery {
 namespace {
 
 using orvane::core::ControlEvent;
-using orvane::model::Binding;
+using orvane::binding::Binding;
 using orvane::model::Edit;
 using orvane::model::Model;
 using orvane::model::ParamSpec;
-using orvane::model::ViewRequest;
-using Kind = orvane::model::ViewRequestKind;
+using orvane::binding::ViewRequest;
+using orvane::binding::ViewRequests;
+using Kind = orvane::binding::ViewRequestKind;
 using Tag = ControlKind::Tag;
 
 // A vertical drag over the whole range, fine with Shift, one wheel notch a fiftieth.
@@ -33,11 +34,13 @@ constexpr float WHEEL_STEP = 0.02f;
 class Fader final : public Binding {
  public:
   explicit Fader(uint32_t param) : knob_(param, KNOB_SPAN, KNOB_FINE, WHEEL_STEP) {}
-  void on_event(const ControlEvent& event, Edit& edit) override { knob_.on_event(event, edit); }
+  void on_event(const ControlEvent& event, Edit& edit, ViewRequests& requests) override {
+    knob_.on_event(event, edit, requests);
+  }
   orvane::core::ControlState display(const Model& model) const override { return knob_.display(model); }
   std::span<const uint32_t> params() const override { return knob_.params(); }
   std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
-    if (auto is_fader = orvane::model::control_is("Fader", control, ControlKind::of(Tag::Fader)); !is_fader) {
+    if (auto is_fader = orvane::binding::control_is("Fader", control, ControlKind::of(Tag::Fader)); !is_fader) {
       return is_fader;
     }
     Control as_knob = control;
@@ -48,14 +51,14 @@ class Fader final : public Binding {
   }
 
  private:
-  orvane::model::ParamKnob knob_;
+  orvane::binding::ParamKnob knob_;
 };
 
 // One radio of a group: a click selects its value.
 class Radio final : public Binding {
  public:
   explicit Radio(uint32_t param) : param_(param) {}
-  void on_event(const ControlEvent& event, Edit& edit) override {
+  void on_event(const ControlEvent& event, Edit& edit, ViewRequests&) override {
     if (event.as<ControlEvent::Click>() == nullptr) return;
     edit.begin(param_);
     edit.set(param_, value_);
@@ -69,8 +72,8 @@ class Radio final : public Binding {
   }
   std::span<const uint32_t> params() const override { return {&param_, 1}; }
   std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
-    if (control.kind.tag != Tag::Radio) return orvane::model::control_is("Radio", control, ControlKind::radio(0, ""));
-    if (auto found = orvane::model::spec_of(table, param_); !found) return std::unexpected(found.error());
+    if (control.kind.tag != Tag::Radio) return orvane::binding::control_is("Radio", control, ControlKind::radio(0, ""));
+    if (auto found = orvane::binding::spec_of(table, param_); !found) return std::unexpected(found.error());
     value_ = control.kind.index;
     return {};
   }
@@ -85,8 +88,8 @@ class Requester final : public Binding {
  public:
   Requester(Tag kind, ViewRequest request, std::optional<uint32_t> param = std::nullopt)
       : kind_(kind), request_(request), param_(param) {}
-  void on_event(const ControlEvent& event, Edit& edit) override {
-    if (event.as<ControlEvent::Click>() != nullptr) edit.requests().push_back(request_);
+  void on_event(const ControlEvent& event, Edit&, ViewRequests& requests) override {
+    if (event.as<ControlEvent::Click>() != nullptr) requests.push_back(request_);
   }
   orvane::core::ControlState display(const Model& model) const override {
     orvane::core::ControlState state;
@@ -101,9 +104,9 @@ class Requester final : public Binding {
     return param_ ? std::span<const uint32_t>(&*param_, 1) : std::span<const uint32_t>{};
   }
   std::expected<void, std::string> attach(const Control& control, std::span<const ParamSpec> table) override {
-    if (control.kind.tag != kind_) return orvane::model::control_is("Requester", control, ControlKind::of(kind_));
+    if (control.kind.tag != kind_) return orvane::binding::control_is("Requester", control, ControlKind::of(kind_));
     if (param_) {
-      if (auto found = orvane::model::spec_of(table, *param_); !found) return std::unexpected(found.error());
+      if (auto found = orvane::binding::spec_of(table, *param_); !found) return std::unexpected(found.error());
     }
     request_.control = control.id;
     return {};
@@ -136,19 +139,19 @@ std::vector<std::unique_ptr<Binding>> bindings() {
   at(Slot::save_as) = action(Kind::save_as);
   at(Slot::panel) = action(Kind::open_control_panel);
   at(Slot::gain) = std::make_unique<Fader>(index(Param::gain));
-  at(Slot::trim) = std::make_unique<orvane::model::ParamKnob>(index(Param::trim), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
-  at(Slot::width) = std::make_unique<orvane::model::ParamKnob>(index(Param::width), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
-  at(Slot::mode) = std::make_unique<orvane::model::ParamSelector>(index(Param::mode));
+  at(Slot::trim) = std::make_unique<orvane::binding::ParamKnob>(index(Param::trim), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
+  at(Slot::width) = std::make_unique<orvane::binding::ParamKnob>(index(Param::width), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
+  at(Slot::mode) = std::make_unique<orvane::binding::ParamSelector>(index(Param::mode));
   for (const Slot radio : {Slot::sine, Slot::triangle, Slot::square, Slot::saw}) {
     at(radio) = std::make_unique<Radio>(index(Param::shape));
   }
-  at(Slot::bypass) = std::make_unique<orvane::model::ParamToggle>(index(Param::bypass));
-  at(Slot::mute) = std::make_unique<orvane::model::ParamToggle>(index(Param::mute));
+  at(Slot::bypass) = std::make_unique<orvane::binding::ParamToggle>(index(Param::bypass));
+  at(Slot::mute) = std::make_unique<orvane::binding::ParamToggle>(index(Param::mute));
   const uint32_t colour = index(Param::colour);
   at(Slot::colour) = std::make_unique<Requester>(
       Tag::Dropdown, ViewRequest{.kind = Kind::open_menu, .param = colour}, colour);
-  at(Slot::meter) = std::make_unique<orvane::model::Unbound>();
-  at(Slot::scope) = std::make_unique<orvane::model::Unbound>();
+  at(Slot::meter) = std::make_unique<orvane::binding::Unbound>();
+  at(Slot::scope) = std::make_unique<orvane::binding::Unbound>();
   // Meter 1 reads the sound before Level, so one match lands on the target from any Level.
   at(Slot::match) = std::make_unique<Requester>(
       Tag::Action, ViewRequest{.kind = Kind::match_level, .param = index(Param::level), .value = MATCH_TARGET, .meter = 1});

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "model/binding.h"
+#include "binding/binding.h"
 
 namespace gallery {
 
 /// One binding per control, in control order.
-std::vector<std::unique_ptr<orvane::model::Binding>> bindings();
+std::vector<std::unique_ptr<orvane::binding::Binding>> bindings();
 
 }  // namespace gallery

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/raster/raster_source.h"
+#include "core/raster_source.h"
 
 namespace gallery {
 

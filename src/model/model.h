@@ -12,7 +12,6 @@
 #include "model/log.h"
 #include "model/param.h"
 #include "model/undo.h"
-#include "model/view_request.h"
 
 namespace orvane::model {
 
@@ -65,8 +64,6 @@ class Model {
   const EventLog& log() const { return log_; }
   UndoStack& history() { return history_; }
   const UndoStack& history() const { return history_; }
-  /// Requests bindings queue for the editor view; the view takes the whole list.
-  std::vector<ViewRequest>& requests() { return requests_; }
 
  private:
   friend class Edit;
@@ -78,7 +75,6 @@ class Model {
   std::vector<GestureSlot> gestures_;
   EventLog log_;
   UndoStack history_;
-  std::vector<ViewRequest> requests_;
   std::span<const ParamSpec> params_;
 };
 
@@ -105,8 +101,6 @@ class Edit {
   EditOrigin origin() const { return origin_; }
   /// The model being edited, for reading current values.
   const Model& model() const { return model_; }
-  /// The model's request list, for bindings that need the editor view.
-  std::vector<ViewRequest>& requests() { return model_.requests_; }
 
  private:
   void store(uint32_t index, float clamped);

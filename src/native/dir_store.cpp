@@ -16,10 +16,14 @@
 #include "base/ascii.h"
 #include "base/os_error.h"
 #include "base/utf8.h"
-#include "native/durable_file.h"
+#include "base/durable_file.h"
 #include "presets/import_file.h"
 
 namespace orvane::native {
+
+using base::Publish;
+using base::publish;
+using base::remove_stale_temporaries;
 namespace fs = std::filesystem;
 
 namespace {

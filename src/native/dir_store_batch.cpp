@@ -14,9 +14,16 @@
 
 #include "base/os_error.h"
 #include "native/dir_store.h"
-#include "native/durable_file.h"
+#include "base/durable_file.h"
 
 namespace orvane::native {
+
+using base::TemporaryFile;
+using base::write_temporary;
+using base::Publish;
+using base::publish;
+using base::sync_files;
+using base::sync_directory;
 namespace fs = std::filesystem;
 
 namespace {

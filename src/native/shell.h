@@ -1,7 +1,8 @@
 #pragma once
 // The window shell: the platform piece that owns a window on the display, reads its events
-// and calls back into one handler. The editor window is written against these two small
-// interfaces; the X11 shell is the real one and tests drive a stub.
+// and calls back into one handler. The editor window is written against these small
+// interfaces and the platform backends know nothing else of it; the X11 shell is the real
+// one and tests drive a stub.
 
 #include <cstdint>
 #include <expected>
@@ -9,9 +10,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "core/cursor_shape.h"
 #include "core/geom.h"
-#include "model/binding.h"
 #include "native/present/surface.h"
 #include "native/window_event.h"
 
@@ -43,7 +45,7 @@ class ShellWindow {
   /// Takes `scale` as the window's pixels per logical unit from now on and asks for the
   /// window to become `logical` units large at it.
   virtual std::expected<void, std::string> set_scale(double scale, core::Size logical) = 0;
-  virtual void set_cursor(model::CursorShape shape) = 0;
+  virtual void set_cursor(core::CursorShape shape) = 0;
   virtual std::expected<void, std::string> show() = 0;
   virtual std::expected<void, std::string> hide() = 0;
   /// The window's id on the display (an X11 window id), so dialogs can stay above it;
@@ -73,5 +75,26 @@ class ShellWindow {
 /// Builds the handler of a window while the shell creates it, with the window to talk to.
 using HandlerBuilder =
     std::function<std::expected<std::unique_ptr<WindowHandler>, std::string>(ShellWindow& window)>;
+
+/// The window's parent as the host handed it: the window API and its native handle.
+struct ParentWindow {
+  std::string_view api;
+  uint64_t handle = 0;
+};
+
+/// The platform's window factory.
+class WindowShell {
+ public:
+  virtual ~WindowShell() = default;
+  /// Opens a child window of `parent`, `logical` units large at the display's scale, and
+  /// builds its handler during creation on this thread.
+  virtual std::expected<std::unique_ptr<ShellWindow>, std::string> open_child(ParentWindow parent,
+                                                                              std::string_view title,
+                                                                              core::Size logical,
+                                                                              HandlerBuilder builder) = 0;
+};
+
+/// Milliseconds since the first call in this process.
+double clock_ms();
 
 }  // namespace orvane::native

@@ -55,7 +55,7 @@ std::expected<std::unique_ptr<WindowHandler>, std::string> build_window(ShellWin
   auto view = [&] {
     auto borrowed = state.borrow_mut("the editor state was in use while its window opened");
     borrowed->paste_source = std::make_shared<editor::PasteSource>(
-        [open_window](const editor::EditorState&) -> std::optional<std::string> {
+        [open_window]() -> std::optional<std::string> {
           return *open_window != nullptr ? (*open_window)->clipboard_text() : std::nullopt;
         });
     borrowed->set_preset_io(desktop_preset_io([open_window]() -> std::optional<uint64_t> {
@@ -165,7 +165,7 @@ void Inner::handle(ShellWindow& window, const WindowEvent& event) {
   auto state = state_->try_borrow_mut();
   if (!state) return;
   view_->handle(**state, core::RawInput{std::move(*input), clock_()});
-  const model::CursorShape cursor = view_->cursor(**state);
+  const core::CursorShape cursor = view_->cursor(**state);
   if (cursor != cursor_) {
     cursor_ = cursor;
     window.set_cursor(cursor);

@@ -13,12 +13,12 @@
 #include <string_view>
 
 #include "base/ref_cell.h"
+#include "core/cursor_shape.h"
 #include "core/geom.h"
 #include "core/pixels.h"
-#include "core/raster/raster_source.h"
+#include "core/raster_source.h"
 #include "editor/editor_state.h"
 #include "editor/view/editor_view.h"
-#include "model/binding.h"
 #include "native/present/presenter.h"
 #include "native/shell.h"
 #include "native/translate.h"
@@ -30,9 +30,6 @@ inline constexpr double WINDOW_TIMER_MS = 16.0;
 /// The host's timer drives the editor while its ticks come less than this many ms apart;
 /// a slower or silent host timer hands the frames back to the window's own timer.
 inline constexpr double HOST_TIMER_LATE_MS = 2.0 * WINDOW_TIMER_MS;
-
-/// Milliseconds since the first call in this process.
-double clock_ms();
 
 using EditorCell = base::RefCell<editor::EditorState>;
 
@@ -48,24 +45,6 @@ struct WindowOptions {
   bool keys_to_host = true;
   /// The clock every tick and event is stamped with; tests play time through it.
   double (*clock)() = clock_ms;
-};
-
-/// The window's parent as the host handed it: the window API and its native handle.
-struct ParentWindow {
-  std::string_view api;
-  uint64_t handle = 0;
-};
-
-/// The platform's window factory.
-class WindowShell {
- public:
-  virtual ~WindowShell() = default;
-  /// Opens a child window of `parent`, `logical` units large at the display's scale, and
-  /// builds its handler during creation on this thread.
-  virtual std::expected<std::unique_ptr<ShellWindow>, std::string> open_child(ParentWindow parent,
-                                                                              std::string_view title,
-                                                                              core::Size logical,
-                                                                              HandlerBuilder builder) = 0;
 };
 
 /// What has to reach the screen at the next draw.
@@ -143,7 +122,7 @@ class Inner {
   bool zoom_keys_;
   bool keys_to_host_;
   PresentState present_state_ = PresentState::full;
-  model::CursorShape cursor_ = model::CursorShape::arrow;
+  core::CursorShape cursor_ = core::CursorShape::arrow;
   // Whether the window holds the keyboard focus for a panel that takes text.
   bool text_focus_ = false;
   std::shared_ptr<ShellWindow*> open_window_;

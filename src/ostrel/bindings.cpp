@@ -3,11 +3,11 @@
 #include <array>
 
 #include "base/fatal.h"
-#include "model/dimmed.h"
-#include "model/param_knob.h"
-#include "model/param_selector.h"
-#include "model/param_toggle.h"
-#include "model/unbound.h"
+#include "binding/dimmed.h"
+#include "binding/param_knob.h"
+#include "binding/param_selector.h"
+#include "binding/param_toggle.h"
+#include "binding/unbound.h"
 #include "ostrel/faceplate.h"
 #include "ostrel/params.h"
 
@@ -15,12 +15,12 @@ namespace ostrel {
 namespace {
 
 using faceplate::ControlSlot;
-using orvane::model::Binding;
-using orvane::model::Dimmed;
-using orvane::model::ParamKnob;
-using orvane::model::ParamSelector;
-using orvane::model::ParamToggle;
-using orvane::model::Unbound;
+using orvane::binding::Binding;
+using orvane::binding::Dimmed;
+using orvane::binding::ParamKnob;
+using orvane::binding::ParamSelector;
+using orvane::binding::ParamToggle;
+using orvane::binding::Unbound;
 
 // One binding per control, addressed by slot so that the list cannot fall out of order.
 class Slots {

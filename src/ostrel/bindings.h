@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/binding.h"
+#include "binding/binding.h"
 #include "model/model.h"
 
 namespace ostrel {
@@ -24,6 +24,6 @@ inline constexpr float KNOB_FINE = 0.1f;
 inline constexpr float KNOB_WHEEL_STEP = 0.01f;
 
 /// One fresh binding per faceplate control, in control-id order.
-std::vector<std::unique_ptr<orvane::model::Binding>> bindings();
+std::vector<std::unique_ptr<orvane::binding::Binding>> bindings();
 
 }  // namespace ostrel

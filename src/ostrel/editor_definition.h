@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "bridge/link.h"
-#include "core/raster/raster_source.h"
+#include "core/raster_source.h"
 #include "editor/editor_state.h"
 
 namespace ostrel {

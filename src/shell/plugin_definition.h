@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "bridge/engine.h"
-#include "core/raster/raster_source.h"
 #include "bridge/link.h"
+#include "core/raster_source.h"
 #include "editor/editor_state.h"
 #include "model/param.h"
 

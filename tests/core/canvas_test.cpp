@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/widget_render.h"
+#include "support/widget_render.h"
 
 namespace orvane::core {
 namespace {

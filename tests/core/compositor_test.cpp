@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/canvas.h"
+#include "core/raster/default_page_images.h"
 #include "support/solid_raster.h"
 
 namespace orvane::core {
@@ -185,7 +186,7 @@ TEST(CompositorWithWidgets, StartsAtScaleOneWithTheWholeFrameDamaged) {
 
 TEST(CompositorWithWidgetsDeathTest, NeedsOneWidgetPerControl) {
   std::vector<FakeWidget*> fakes;
-  EXPECT_DEATH(Compositor::with_widgets(LAYOUT, solid_widgets(2, fakes)), "one widget per control is required");
+  EXPECT_DEATH(Compositor::with_widgets(LAYOUT, solid_widgets(2, fakes), default_page_images()), "one widget per control is required");
 }
 
 TEST(CompositorSetScale, SizesTheFrameAndDamagesAllOfIt) {
@@ -407,7 +408,7 @@ TEST(CompositorRender, FadesADimmedControlOverWhatIsBeneath) {
   widgets.push_back(std::make_unique<FakeWidget>(PAINT, PAINT));
   widgets.push_back(std::make_unique<FakeWidget>(PAINT, PAINT, false, true));
   const Layout layout{controls, {}, {50, 30}};
-  Compositor compositor = Compositor::with_widgets(layout, std::move(widgets));
+  Compositor compositor = Compositor::with_widgets(layout, std::move(widgets), default_page_images());
   SolidRaster raster(layout.size, FACEPLATE);
   std::vector<ControlState> states(2);
   states[0].dimmed = states[1].dimmed = true;

@@ -63,7 +63,7 @@ class DropImports : public ::testing::Test {
   void fresh_state() {
     state.reset();
     sent.clear();
-    state = std::make_unique<EditorState>(NO_CONTROLS, TABLE, std::vector<std::unique_ptr<model::Binding>>{},
+    state = std::make_unique<EditorState>(NO_CONTROLS, TABLE, std::vector<std::unique_ptr<binding::Binding>>{},
                                           std::make_unique<test_support::RecordingLink>(sent, host));
     state->preset.app_version = model::AppVersion{"Test", "1.0.0"};
     auto owned = std::make_unique<test_support::MemoryStore>();

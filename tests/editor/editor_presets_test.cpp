@@ -46,7 +46,7 @@ class EditorPresets : public ::testing::Test {
     fs::create_directories(root);
     const float defaults[] = {50, 0, 0};
     auto ends = bridge::bridge_with_frame(defaults, 1024, 0);
-    state = std::make_unique<EditorState>(NO_CONTROLS, TABLE, std::vector<std::unique_ptr<model::Binding>>{},
+    state = std::make_unique<EditorState>(NO_CONTROLS, TABLE, std::vector<std::unique_ptr<binding::Binding>>{},
                                           std::make_unique<bridge::UiLink>(std::move(ends.ui)));
     state->preset.app_version = model::AppVersion{"Test", "1.0.0"};
   }

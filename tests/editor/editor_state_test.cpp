@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "model/param_knob.h"
-#include "model/unbound.h"
+#include "binding/param_knob.h"
+#include "binding/unbound.h"
 #include "support/recording_link.h"
 
 namespace orvane::editor {
@@ -34,9 +34,9 @@ const core::Layout FLAT{CONTROLS, {}, {200, 60}};
 class EditorStateTest : public ::testing::Test {
  protected:
   std::unique_ptr<EditorState> make(const core::Layout& layout) {
-    std::vector<std::unique_ptr<model::Binding>> bindings;
-    bindings.push_back(std::make_unique<model::ParamKnob>(0, 200.0f, 0.1f, 0.01f));
-    bindings.push_back(std::make_unique<model::Unbound>());
+    std::vector<std::unique_ptr<binding::Binding>> bindings;
+    bindings.push_back(std::make_unique<binding::ParamKnob>(0, 200.0f, 0.1f, 0.01f));
+    bindings.push_back(std::make_unique<binding::Unbound>());
     return std::make_unique<EditorState>(layout, TABLE, std::move(bindings),
                                          std::make_unique<RecordingLink>(sent, host));
   }
@@ -96,9 +96,9 @@ TEST_F(EditorStateTest, HostChangesAreMirroredNotEchoed) {
   EXPECT_FALSE(state->take_flush_wanted());
   EXPECT_FALSE(state->preset.modified);
 
-  const model::HostValue all[] = {{0, 3.0f}, {99, 1.0f}, {0, INFINITY}};
+  const binding::HostValue all[] = {{0, 3.0f}, {99, 1.0f}, {0, INFINITY}};
   auto* link = static_cast<RecordingLink*>(&state->engine());
-  state->handle_host(model::HostSet{all});
+  state->handle_host(binding::HostSet{all});
   EXPECT_EQ(state->model().value(0), 3.0f);
   EXPECT_EQ(link->loads, 1) << "a complete set goes to the engine as one load";
   EXPECT_TRUE(state->take_flush_wanted());

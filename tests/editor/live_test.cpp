@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "core/widget_render.h"
+#include "binding/param_knob.h"
+#include "binding/unbound.h"
 #include "core/widgets/meter.h"
 #include "editor/view/editor_view.h"
 #include "host/alloc_counter.h"
 #include "host/audio_block.h"
-#include "model/param_knob.h"
-#include "model/unbound.h"
 #include "support/recording_link.h"
 #include "support/solid_raster.h"
-#include "view_fixture.h"
+#include "support/view_fixture.h"
+#include "support/widget_render.h"
 
 namespace orvane::editor {
 namespace {
@@ -67,9 +67,9 @@ class Player {
 class LiveTest : public ::testing::Test {
  protected:
   std::unique_ptr<EditorState> make(const core::Layout& layout) {
-    std::vector<std::unique_ptr<model::Binding>> bindings;
-    bindings.push_back(std::make_unique<model::ParamKnob>(0, 200.0f, 0.1f, 0.01f));
-    for (size_t i = 1; i < layout.controls.size(); ++i) bindings.push_back(std::make_unique<model::Unbound>());
+    std::vector<std::unique_ptr<binding::Binding>> bindings;
+    bindings.push_back(std::make_unique<binding::ParamKnob>(0, 200.0f, 0.1f, 0.01f));
+    for (size_t i = 1; i < layout.controls.size(); ++i) bindings.push_back(std::make_unique<binding::Unbound>());
     auto link = std::make_unique<test_support::RecordingLink>(sent, host);
     tap = &link->attach_telemetry();
     return std::make_unique<EditorState>(layout, TABLE, std::move(bindings), std::move(link));
@@ -282,8 +282,8 @@ TEST_F(LiveTest, AMatchLevelRequestReadsTheEngineMeterThroughTheView) {
   auto view = view_over(*state);
   tap->report(1, 0.5f, 0.1f);
   view->tick(*state, 16.0);
-  state->model().requests().push_back(
-      {.kind = model::ViewRequestKind::match_level, .param = 0, .value = -6.0f, .meter = 1});
+  state->view_requests().push_back(
+      {.kind = binding::ViewRequestKind::match_level, .param = 0, .value = -6.0f, .meter = 1});
   view->tick(*state, 32.0);
   EXPECT_NEAR(state->model().value(0), 1.0023745f, 1e-5f);
 }

@@ -1,7 +1,7 @@
 // The dropdown menu: where it opens for a control, how wide it is, which row it starts
 // on, and what choosing a row does to the parameter, the engine and the undo history.
 
-#include "editor/ui/dropdown_menu.h"
+#include "editor/dropdown_menu.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@ constexpr std::string_view TWELVE[] = {"One", "Two", "Three", "Four", "Five", "S
 constexpr std::string_view WIDE[] = {"A", "A value name a good deal wider than the control it opens from"};
 
 // Reads one parameter and accepts any control, so a layout can place dropdowns anywhere.
-struct MenuBinding final : model::Binding {
+struct MenuBinding final : binding::Binding {
   explicit MenuBinding(uint32_t param) : param(param) {}
-  void on_event(const core::ControlEvent&, model::Edit&) override {}
+  void on_event(const core::ControlEvent&, model::Edit&, binding::ViewRequests&) override {}
   core::ControlState display(const model::Model&) const override { return {}; }
   std::span<const uint32_t> params() const override { return {&param, 1}; }
   std::expected<void, std::string> attach(const core::Control&, std::span<const model::ParamSpec>) override {
@@ -40,7 +40,7 @@ core::Control dropdown(core::ControlId id, core::Rect rect) {
 // One surface holding one dropdown at `rect`, bound to `param`.
 struct Surface {
   Surface(core::Size size, core::Rect rect, uint32_t param) : controls{dropdown(0, rect)}, layout{controls, {}, size} {
-    std::vector<std::unique_ptr<model::Binding>> bindings;
+    std::vector<std::unique_ptr<binding::Binding>> bindings;
     bindings.push_back(std::make_unique<MenuBinding>(param));
     state = std::make_unique<EditorState>(layout, PARAMS, std::move(bindings),
                                           std::make_unique<test_support::RecordingLink>(sent, host));

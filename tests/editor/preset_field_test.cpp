@@ -11,6 +11,7 @@
 #include "bridge/native.h"
 #include "editor/editor_state.h"
 #include "editor/ui/theme.h"
+#include "support/pixel_match.h"
 
 namespace orvane::editor {
 namespace {
@@ -62,8 +63,6 @@ core::Image drawn(const FieldText& text, float w) {
   field.draw(frame.pixels(), {10, 5, w, 22}, core::Transform::scale_then_translate(SCALE, 0, 0), core::ControlState{});
   return frame;
 }
-
-bool same(const core::Image& a, const core::Image& b) { return std::ranges::equal(a.words(), b.words()); }
 
 // The device columns where `a` and `b` differ, as [first, last]; {1, 0} when they never do.
 std::pair<uint32_t, uint32_t> differing_columns(const core::Image& a, const core::Image& b) {

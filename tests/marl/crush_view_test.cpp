@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "bridge/native.h"
-#include "core/widget_render.h"
 #include "editor/editor_state.h"
+#include "support/widget_render.h"
 
 namespace marl::ui {
 namespace {
@@ -56,7 +56,7 @@ class CrushViewTest : public ::testing::Test {
   CrushViewTest() {
     const std::vector<float> defaults(std::size(TABLE), 0.0f);
     auto ends = orvane::bridge::bridge_with_frame(defaults, 64, 0);
-    state = std::make_unique<EditorState>(EMPTY, TABLE, std::vector<std::unique_ptr<orvane::model::Binding>>{},
+    state = std::make_unique<EditorState>(EMPTY, TABLE, std::vector<std::unique_ptr<orvane::binding::Binding>>{},
                                           std::make_unique<orvane::bridge::UiLink>(std::move(ends.ui)));
   }
   void set(uint32_t index, float value) { state->model().edit(EditOrigin::Host).set(index, value); }

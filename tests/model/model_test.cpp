@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "test_table.h"
+#include "support/test_table.h"
 
 namespace orvane::model {
 namespace {

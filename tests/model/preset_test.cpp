@@ -10,7 +10,7 @@
 
 #include "model/preset_number.h"
 #include "model/preset_version.h"
-#include "model/test_table.h"
+#include "support/test_table.h"
 
 namespace orvane::model {
 namespace {

@@ -168,7 +168,7 @@ TEST_F(WindowTest, ADragInDevicePixelsMovesTheKnobAndItsCursor) {
   handler.on_event({WindowEvent::PointerMoved{x, y, {}}});
   handler.on_event({WindowEvent::ButtonPressed{{PointerButton::Tag::Left, 0}, {}}});
   for (int i = 0; i < 5; ++i) handler.on_event({WindowEvent::PointerMoved{x, y -= 20.0, {}}});  // 50 logical up
-  EXPECT_EQ(stub->cursors.back(), orvane::model::CursorShape::up_down) << "a knob drags up and down";
+  EXPECT_EQ(stub->cursors.back(), orvane::core::CursorShape::up_down) << "a knob drags up and down";
   handler.on_event({WindowEvent::ButtonReleased{{PointerButton::Tag::Left, 0}, {}}});
   EXPECT_GT(gain(), before);
   EXPECT_GT(stub->redraw_requests, 0);
@@ -241,7 +241,7 @@ TEST_F(WindowTest, PastesReadTheWindowsClipboardWhileItIsOpen) {
   const auto paste = [&] {
     auto borrowed = state.borrow();
     const auto& source = borrowed->paste_source;
-    return source ? (*source)(*borrowed) : std::nullopt;
+    return source ? (*source)() : std::nullopt;
   };
   {
     EmbeddedWindow window = open();
@@ -261,8 +261,8 @@ TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
   const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
   EXPECT_EQ(key("ArrowDown"), EventReply::ignored);
   const uint32_t stereo = ostrel::index(ostrel::Param::stereo);
-  state.borrow_mut()->model().requests().push_back(
-      {.kind = orvane::model::ViewRequestKind::open_menu, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo), .param = stereo});
+  state.borrow_mut()->view_requests().push_back(
+      {.kind = orvane::binding::ViewRequestKind::open_menu, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo), .param = stereo});
   stub->handler->on_event({WindowEvent::PointerMoved{5, 5, {}}});
   EXPECT_EQ(key("ArrowDown"), EventReply::consumed) << "a menu walks on arrows";
   EXPECT_EQ(key("Escape"), EventReply::consumed);
@@ -277,16 +277,16 @@ TEST_F(WindowTest, APanelThatTakesTextHoldsTheKeyboardFocusUntilItCloses) {
   state.borrow_mut()->set_presets(std::make_unique<orvane::test_support::MemoryStore>(), {});
   EmbeddedWindow window = open();
   const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
-  const auto request = [&](orvane::model::ViewRequestKind kind) {
-    state.borrow_mut()->model().requests().push_back({.kind = kind, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo),
+  const auto request = [&](orvane::binding::ViewRequestKind kind) {
+    state.borrow_mut()->view_requests().push_back({.kind = kind, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo),
                                                       .param = ostrel::index(ostrel::Param::stereo)});
   };
   // A menu walks on arrows with the pointer over it, but takes no text: the focus stays.
-  request(orvane::model::ViewRequestKind::open_menu);
+  request(orvane::binding::ViewRequestKind::open_menu);
   stub->handler->on_event({WindowEvent::PointerMoved{5, 5, {}}});
   EXPECT_TRUE(stub->text_focus.empty());
   EXPECT_EQ(key("Escape"), EventReply::consumed);
-  request(orvane::model::ViewRequestKind::save_as);
+  request(orvane::binding::ViewRequestKind::save_as);
   stub->handler->on_timer();
   EXPECT_EQ(stub->text_focus, std::vector<bool>{true}) << "Save As opened from a tick";
   stub->handler->on_timer();

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "binding/controller.h"
 #include "core/gesture.h"
-#include "model/controller.h"
 #include "ostrel/faceplate.h"
 #include "ostrel/params.h"
 
@@ -15,8 +15,8 @@ namespace {
 using orvane::core::ControlId;
 using orvane::core::ControlState;
 using orvane::core::RawKind;
-using orvane::model::Controller;
-using orvane::model::HostValue;
+using orvane::binding::Controller;
+using orvane::binding::HostValue;
 using orvane::model::Model;
 namespace fp = faceplate;
 

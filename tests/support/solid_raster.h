@@ -7,7 +7,7 @@
 
 #include "core/geom.h"
 #include "core/pixels.h"
-#include "core/raster/raster_source.h"
+#include "core/raster_source.h"
 
 namespace orvane::test_support {
 

@@ -11,6 +11,7 @@
 
 #include "core/pixels.h"
 #include "core/transform.h"
+#include "support/pixel_match.h"
 #include "text/font_data.h"
 
 namespace orvane::text {
@@ -33,10 +34,6 @@ std::shared_ptr<const Face> jost() {
 TextStyle style(float size, Rgba colour = WHITE) { return {jost(), colour, size}; }
 
 // True when two images of one size hold the same words.
-bool same_pixels(const Image& a, const Image& b) {
-  return std::equal(a.words().begin(), a.words().end(), b.words().begin());
-}
-
 bool any_ink(const Image& image) {
   return std::ranges::any_of(image.words(), [](uint32_t word) { return word != 0; });
 }
@@ -172,7 +169,7 @@ TEST(TextDraw, PlacesTheBitmapAtTheRoundedPenAndBaseline) {
             h.coverage[row * h.width + column] * 0x01010101u;
       }
     }
-    EXPECT_TRUE(same_pixels(image, expected));
+    EXPECT_TRUE(same(image, expected));
   }
 }
 
@@ -200,7 +197,7 @@ TEST(TextDraw, ClipCutsAtTheNearestPixelOfEachTransformedEdge) {
     text.draw_clipped(clipped.pixels(), "HOH", style(30.0f), transform, 2.0f, 30.0f, c.clip);
     Image expected(120, 70);
     copy_pixels(whole.pixels().sub(c.expected), expected.pixels(), c.expected.x, c.expected.y);
-    EXPECT_TRUE(same_pixels(clipped, expected));
+    EXPECT_TRUE(same(clipped, expected));
   }
   // The cut really falls through ink: the unclipped line has ink on both sides of column 20.
   bool left_ink = false, right_ink = false;
@@ -245,7 +242,7 @@ TEST(TextDraw, TargetEdgesCutLikeACropOfALargerTarget) {
             40.0f);
   Image expected(window.w, window.h);
   copy_pixels(large.pixels().sub(window), expected.pixels(), 0, 0);
-  EXPECT_TRUE(same_pixels(small, expected));
+  EXPECT_TRUE(same(small, expected));
 }
 
 TEST(TextDraw, HalfAlphaOverOpaqueWhiteStaysOpaque) {

@@ -1,6 +1,7 @@
 #include "snapshot/faceplate_frame.h"
 
 #include "bridge/native.h"
+#include "core/raster/default_page_images.h"
 #include "core/raster/skin_cache.h"
 #include "core/widgets/widget_for.h"
 #include "ostrel/editor_definition.h"
@@ -36,7 +37,7 @@ Compositor faceplate_compositor(const EditorState& state,
     editor_widgets.emplace_back(id, widget);
     widgets.at(id) = std::make_unique<orvane::editor::Drawn>(std::move(widget));
   }
-  return Compositor::with_widgets(faceplate::LAYOUT, std::move(widgets));
+  return Compositor::with_widgets(faceplate::LAYOUT, std::move(widgets), orvane::core::default_page_images());
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ FaceplateFrame::FaceplateFrame()
       flags_(faceplate::CONTROLS.size()) {}
 
 void FaceplateFrame::set(Param param, float value) {
-  state_->handle_host(orvane::model::HostValue{index(param), value});
+  state_->handle_host(orvane::binding::HostValue{index(param), value});
   // Every control that shows a changed parameter, read from the log as the editor view does.
   for (const auto& entry : state_->take_view_entries()) {
     for (ControlId id : state_->param_controls(entry.index)) compositor_.damage_control(id);

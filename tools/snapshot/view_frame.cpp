@@ -30,7 +30,7 @@ ViewFrame::ViewFrame(orvane::bridge::BridgeEnds ends)
       view_(*state_, std::make_unique<orvane::core::EmbeddedRaster>(faceplate::FACEPLATE, BACKGROUND)) {}
 
 void ViewFrame::set(Param param, float value) {
-  state_->handle_host(orvane::model::HostValue{index(param), value});
+  state_->handle_host(orvane::binding::HostValue{index(param), value});
 }
 
 void ViewFrame::send(const orvane::core::RawInput& input) {

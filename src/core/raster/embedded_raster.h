@@ -14,7 +14,7 @@
 
 #include "core/colour.h"
 #include "core/pixels.h"
-#include "core/raster/raster_source.h"
+#include "core/raster_source.h"
 #include "core/skin.h"
 
 namespace orvane::core {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/fatal.h"
-#include "core/raster/cairo_image.h"
+#include "core/cairo_image.h"
 #include "core/raster/raster_stats.h"
 
 namespace orvane::core {

@@ -9,7 +9,7 @@
 #include <numbers>
 
 #include "base/fatal.h"
-#include "core/raster/cairo_image.h"
+#include "core/cairo_image.h"
 
 namespace orvane::core {
 namespace {

@@ -36,7 +36,7 @@ std::unique_ptr<TextField> preset_rename(const MenuContext& context, Entry entry
   const core::Rect& b = context.browser;
   const float wp = context.places_width;
   const core::Rect rect{b.x + wp + 9.0f, row_top, b.w - wp - 14.0f, ROW_HEIGHT};
-  auto field = std::make_unique<TextField>(rect, entry.name);
+  auto field = std::make_unique<TextField>(rect, entry.name, TextField::OnCommit{}, context.sources);
   field->prompt_label = "Preset Name";
   field->on_commit = [shared = context.shared, entry = std::move(entry)](std::string text, EditorState& editor) -> Reply {
     auto s = shared->borrow_mut(SHARED_IN_USE);
@@ -55,7 +55,7 @@ std::unique_ptr<TextField> preset_rename(const MenuContext& context, Entry entry
 std::unique_ptr<TextField> folder_rename(const MenuContext& context, std::string folder, float row_top, bool follow) {
   const core::Rect& b = context.browser;
   const core::Rect rect{b.x + 5.0f, row_top, context.places_width - 2.0f, ROW_HEIGHT};
-  auto field = std::make_unique<TextField>(rect, folder);
+  auto field = std::make_unique<TextField>(rect, folder, TextField::OnCommit{}, context.sources);
   field->prompt_label = "Folder Name";
   field->on_commit = [shared = context.shared, folder = std::move(folder), follow](std::string text,
                                                                                    EditorState& editor) -> Reply {

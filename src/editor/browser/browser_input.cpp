@@ -204,7 +204,7 @@ Reply PresetBrowser::take_activations(EditorState& editor) {
 }
 
 void PresetBrowser::clear_search() {
-  search_ = TextField(search_rect(), "");
+  search_ = TextField(search_rect(), "", {}, search_.sources);
   search_text_.clear();
 }
 

@@ -24,6 +24,8 @@ struct MenuContext {
   core::Size surface;
   /// The width of the browser's places column.
   float places_width = 0.0f;
+  /// What the browser's text fields paste from and prompt with.
+  TextSources sources;
 };
 
 /// The width of every browser menu.

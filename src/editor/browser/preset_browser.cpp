@@ -53,7 +53,7 @@ PresetBrowser::PresetBrowser(const core::Rect& rect, core::Size surface, std::un
       io_(editor.preset.io),
       places_(make_list(places_rect(), {}, chosen_place_)),
       presets_(make_list(presets_rect(), {}, chosen_preset_)),
-      search_(search_rect(), ""),
+      search_(search_rect(), "", {}, editor.text_sources()),
       seen_(seen(editor)) {
   place_ = initial_place(editor);
   // The footer, with the service's buttons only when there is a service.
@@ -96,7 +96,7 @@ List PresetBrowser::make_list(const core::Rect& rect, std::vector<std::string> i
   });
 }
 
-MenuContext PresetBrowser::menu_context() const { return {shared_, rect_, surface_, places_width()}; }
+MenuContext PresetBrowser::menu_context() const { return {shared_, rect_, surface_, places_width(), search_.sources}; }
 
 std::vector<presets::Folder> PresetBrowser::tree() const { return shared_->borrow(SHARED_IN_USE)->store->tree(); }
 
@@ -236,9 +236,9 @@ std::optional<std::string> PresetBrowser::user_message() const {
 
 std::optional<core::Rect> PresetBrowser::opaque() const { return opaque_inside_rim(rect_); }
 
-model::CursorShape PresetBrowser::cursor(core::Point position) const {
-  return places_.row_at(position) || presets_.row_at(position) ? model::CursorShape::pointing_hand
-                                                                : model::CursorShape::arrow;
+core::CursorShape PresetBrowser::cursor(core::Point position) const {
+  return places_.row_at(position) || presets_.row_at(position) ? core::CursorShape::pointing_hand
+                                                                : core::CursorShape::arrow;
 }
 
 float PresetBrowser::places_width() const {

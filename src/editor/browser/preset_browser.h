@@ -32,7 +32,7 @@ class PresetBrowser final : public Panel {
   core::Rect rect() const override { return rect_; }
   void draw(const core::Pixels& target, const core::Transform& transform) override;
   /// A pointing hand over a row of either list, else the arrow.
-  model::CursorShape cursor(core::Point position) const override;
+  core::CursorShape cursor(core::Point position) const override;
   Reply input(const core::RawInput& input, EditorState& editor) override;
   std::optional<core::Rect> opaque() const override;
   /// Typed text reaches the browser while it is open.

@@ -67,7 +67,7 @@ std::unique_ptr<Panel> save_as_dialog(const EditorState& state, const core::Rect
     return Reply::Close{};
   };
   return std::make_unique<SaveAs>(centred_over(over, DIALOG.w, DIALOG.h, surface), name, std::move(folder),
-                                   std::move(choices), surface, std::move(on_save));
+                                   std::move(choices), surface, std::move(on_save), state.text_sources());
 }
 
 }  // namespace orvane::editor

@@ -27,7 +27,7 @@ class Confirm final : public Panel {
 
   core::Rect rect() const override { return rect_; }
   void draw(const core::Pixels& target, const core::Transform& transform) override;
-  model::CursorShape cursor(core::Point position) const override { return dialog_cursor(rect_, position); }
+  core::CursorShape cursor(core::Point position) const override { return dialog_cursor(rect_, position); }
   Reply input(const core::RawInput& input, EditorState& state) override;
   std::optional<core::Rect> opaque() const override { return opaque_inside_rim(rect_); }
 

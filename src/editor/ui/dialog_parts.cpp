@@ -56,8 +56,8 @@ std::optional<core::Rect> opaque_inside_rim(const core::Rect& dialog) {
   return core::Rect{dialog.x + 3.0f, dialog.y + 3.0f, dialog.w - 6.0f, dialog.h - 6.0f};
 }
 
-model::CursorShape dialog_cursor(const core::Rect& dialog, core::Point p) {
-  return button_under(dialog, p) ? model::CursorShape::pointing_hand : model::CursorShape::arrow;
+core::CursorShape dialog_cursor(const core::Rect& dialog, core::Point p) {
+  return button_under(dialog, p) ? core::CursorShape::pointing_hand : core::CursorShape::arrow;
 }
 
 }  // namespace orvane::editor

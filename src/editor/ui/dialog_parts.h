@@ -33,6 +33,6 @@ void draw_dialog_buttons(const Lettering& lettering, const core::Pixels& target,
 /// The part of a dialog that hides what lies beneath it: all but its rounded rim.
 std::optional<core::Rect> opaque_inside_rim(const core::Rect& dialog);
 /// A pointing hand over either button, else the arrow.
-model::CursorShape dialog_cursor(const core::Rect& dialog, core::Point p);
+core::CursorShape dialog_cursor(const core::Rect& dialog, core::Point p);
 
 }  // namespace orvane::editor

@@ -104,8 +104,8 @@ void List::draw(const core::Pixels& target, const core::Transform& transform) {
   outline_in(target, rect_, theme.line.rgba(), transform, 1.0f / transform.sx);
 }
 
-model::CursorShape List::cursor(core::Point position) const {
-  return row_at(position) ? model::CursorShape::pointing_hand : model::CursorShape::arrow;
+core::CursorShape List::cursor(core::Point position) const {
+  return row_at(position) ? core::CursorShape::pointing_hand : core::CursorShape::arrow;
 }
 
 std::optional<core::Rect> List::opaque() const { return opaque_inside_rim(rect_); }

@@ -33,7 +33,7 @@ class List final : public Panel {
   core::Rect rect() const override { return rect_; }
   void draw(const core::Pixels& target, const core::Transform& transform) override;
   /// A pointing hand over a row, else the arrow.
-  model::CursorShape cursor(core::Point position) const override;
+  core::CursorShape cursor(core::Point position) const override;
   Reply input(const core::RawInput& input, EditorState& state) override;
   std::optional<core::Rect> opaque() const override;
 

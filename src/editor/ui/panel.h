@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "base/ref_cell.h"
+#include "core/cursor_shape.h"
 #include "core/geom.h"
 #include "core/input.h"
 #include "core/pixels.h"
 #include "core/transform.h"
-#include "model/binding.h"
 
 namespace orvane::editor {
 
@@ -96,7 +96,7 @@ class Panel {
   /// Paints the panel into `target` through `transform`.
   virtual void draw(const core::Pixels& target, const core::Transform& transform) = 0;
   /// The pointer shape over `position`.
-  virtual model::CursorShape cursor(core::Point position) const = 0;
+  virtual core::CursorShape cursor(core::Point position) const = 0;
   /// Takes one raw event; only the top panel receives input.
   virtual Reply input(const core::RawInput& input, EditorState& state) = 0;
   /// A logical rectangle inside which the panel hides everything beneath it.

@@ -27,8 +27,9 @@ constexpr float MARGIN = 2.0f;
 }  // namespace
 
 SaveAs::SaveAs(const core::Rect& rect, std::string_view name, std::optional<std::string> folder,
-               std::vector<std::string> choices, core::Size surface, OnSave on_save)
-    : name_field({rect.x + FIELD_LEFT, rect.y + NAME_TOP, rect.w - FIELD_LEFT - INSET, ROW_H}, name),
+               std::vector<std::string> choices, core::Size surface, OnSave on_save, TextSources sources)
+    : name_field({rect.x + FIELD_LEFT, rect.y + NAME_TOP, rect.w - FIELD_LEFT - INSET, ROW_H}, name, {},
+                 std::move(sources)),
       choices(std::move(choices)),
       folder(std::make_shared<std::optional<std::string>>(std::move(folder))),
       on_save(std::move(on_save)),
@@ -107,7 +108,7 @@ Reply SaveAs::input(const core::RawInput& input, EditorState& state) {
     };
     if (in_row(name_rect())) {
       if (name_field.prompted) {
-        name_field.ask(state);
+        name_field.ask();
         return Reply::Redraw{};
       }
       return name_field.input(input, state);
@@ -139,7 +140,7 @@ Reply SaveAs::save(EditorState& state) {
 
 Reply SaveAs::poll(EditorState& state) {
   if (!asked) {
-    if (!name_field.ask(state)) return Reply{};
+    if (!name_field.ask()) return Reply{};
     asked = true;
   }
   if (!name_field.prompt) return Reply{};

@@ -29,13 +29,14 @@ class SaveAs final : public Panel {
   using OnSave = std::function<std::expected<Reply, std::string>(std::string name, std::optional<std::string> folder,
                                                                  EditorState& state)>;
 
-  /// A dialog at `rect` proposing `name` in `folder` among `choices`, on a surface of `surface`.
+  /// A dialog at `rect` proposing `name` in `folder` among `choices`, on a surface of `surface`;
+  /// its name field pastes and prompts through `sources`.
   SaveAs(const core::Rect& rect, std::string_view name, std::optional<std::string> folder,
-         std::vector<std::string> choices, core::Size surface, OnSave on_save);
+         std::vector<std::string> choices, core::Size surface, OnSave on_save, TextSources sources = {});
 
   core::Rect rect() const override { return rect_; }
   void draw(const core::Pixels& target, const core::Transform& transform) override;
-  model::CursorShape cursor(core::Point position) const override { return dialog_cursor(rect_, position); }
+  core::CursorShape cursor(core::Point position) const override { return dialog_cursor(rect_, position); }
   Reply input(const core::RawInput& input, EditorState& state) override;
   std::optional<core::Rect> opaque() const override { return opaque_inside_rim(rect_); }
   bool takes_text() const override { return !name_field.prompted; }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "base/utf8.h"
-#include "editor/editor_state.h"
 #include "editor/ui/drawing.h"
 #include "editor/ui/list.h"
 #include "editor/ui/theme.h"
@@ -24,8 +23,8 @@ bool is_control(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
 
 }  // namespace
 
-TextField::TextField(const core::Rect& rect, std::string_view text, OnCommit on_commit)
-    : on_commit(std::move(on_commit)), lettering_(Lettering::shared()), rect_(rect) {
+TextField::TextField(const core::Rect& rect, std::string_view text, OnCommit on_commit, TextSources sources)
+    : on_commit(std::move(on_commit)), sources(std::move(sources)), lettering_(Lettering::shared()), rect_(rect) {
   // A name read from a file may be longer than any field holds.
   set_text(text);
 }
@@ -125,7 +124,7 @@ void TextField::set_text(std::string_view text) {
   scroll_ = 0.0f;
 }
 
-model::CursorShape TextField::cursor(core::Point) const { return model::CursorShape::text_beam; }
+core::CursorShape TextField::cursor(core::Point) const { return core::CursorShape::text_beam; }
 
 void TextField::draw(const core::Pixels& target, const core::Transform& transform) {
   const Theme& theme = current_theme();
@@ -197,7 +196,7 @@ Reply TextField::key(const RawKind::Key& key, EditorState& state) {
         caret_ = count;
       } else if (shortcut && (ch == U'v' || ch == U'V')) {
         const std::optional<std::string> pasted =
-            state.paste_source ? (*state.paste_source)(state) : std::optional<std::string>{};
+            sources.paste && *sources.paste ? (*sources.paste)() : std::optional<std::string>{};
         if (!pasted) return Reply{};
         paste(*pasted);
         return Reply::Redraw{};
@@ -246,16 +245,15 @@ Reply TextField::key(const RawKind::Key& key, EditorState& state) {
   return Reply::Redraw{};
 }
 
-bool TextField::ask(EditorState& state) {
-  const std::shared_ptr<TextPrompter>& prompter = state.preset.prompter;
-  if (!prompter) return false;
+bool TextField::ask() {
+  if (!sources.prompter) return false;
   prompted = true;
-  if (!prompt) prompt = prompter->prompt(prompt_label, text_);
+  if (!prompt) prompt = sources.prompter->prompt(prompt_label, text_);
   return true;
 }
 
 Reply TextField::poll(EditorState& state) {
-  if (!ask(state) || !prompt) return Reply{};
+  if (!ask() || !prompt) return Reply{};
   PromptAnswer answer = prompt->answer();
   if (std::holds_alternative<PromptAnswer::Pending>(answer.value)) return Reply{};
   prompt.reset();

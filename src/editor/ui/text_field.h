@@ -13,6 +13,7 @@
 #include "editor/ui/lettering.h"
 #include "editor/ui/panel.h"
 #include "editor/ui/prompt.h"
+#include "editor/ui/text_sources.h"
 
 namespace orvane::editor {
 
@@ -26,13 +27,13 @@ class TextField final : public Panel {
   using OnCommit = std::function<Reply(std::string text, EditorState& state)>;
 
   /// A field over `rect` holding `text` wholly selected; Enter does `on_commit` (nothing
-  /// without one).
-  TextField(const core::Rect& rect, std::string_view text, OnCommit on_commit = {});
+  /// without one); pastes and prompts go to `sources`.
+  TextField(const core::Rect& rect, std::string_view text, OnCommit on_commit = {}, TextSources sources = {});
 
   core::Rect rect() const override { return rect_; }
   void draw(const core::Pixels& target, const core::Transform& transform) override;
   /// The text beam, everywhere.
-  model::CursorShape cursor(core::Point position) const override;
+  core::CursorShape cursor(core::Point position) const override;
   Reply input(const core::RawInput& input, EditorState& state) override;
   /// True unless the text is being asked for outside the window.
   bool takes_text() const override { return !prompted; }
@@ -53,7 +54,7 @@ class TextField final : public Panel {
   /// The offset of character position `i` from the text's start, at the last drawn scale.
   float x_of(size_t i) const;
   /// Hands the text to the host's prompter when there is one; false without.
-  bool ask(EditorState& state);
+  bool ask();
 
   const std::string& text() const { return text_; }
   size_t caret() const { return caret_; }
@@ -65,6 +66,7 @@ class TextField final : public Panel {
   /// The title a prompter shows; not drawn in the field.
   std::string prompt_label = "Name";
   OnCommit on_commit;
+  TextSources sources;
   size_t max_chars = MAX_CHARS;
   std::optional<Prompt> prompt;
   bool prompted = false;

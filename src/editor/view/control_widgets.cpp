@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "base/fatal.h"
+#include "binding/controller.h"
+#include "core/raster/default_page_images.h"
 #include "core/raster/skin_cache.h"
 #include "core/widgets/widget_for.h"
 #include "editor/live_meter.h"
@@ -14,7 +16,6 @@
 #include "editor/preset_field.h"
 #include "editor/ui/dropdown_field.h"
 #include "editor/view/editor_view.h"
-#include "model/controller.h"
 
 namespace orvane::editor {
 namespace {
@@ -59,12 +60,12 @@ core::Compositor EditorView::compose(EditorState& state, const Lettering& letter
       widgets.push_back(std::make_unique<DropDownField>(bound_labels(state, control.id), lettering));
     } else if (control.kind.tag == Tag::Canvas) {
       base::fatal(fmt::format("control \"{}\" has nothing to paint it: give it a widget with EditorState::set_widget",
-                              model::svg_id(control)));
+                              binding::svg_id(control)));
     } else {
       widgets.push_back(core::widget_for(control, skins));
     }
   }
-  return core::Compositor::with_widgets(state.layout(), std::move(widgets));
+  return core::Compositor::with_widgets(state.layout(), std::move(widgets), core::default_page_images());
 }
 
 }  // namespace orvane::editor

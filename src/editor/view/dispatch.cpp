@@ -7,17 +7,17 @@
 #include <variant>
 
 #include "base/fatal.h"
+#include "binding/controller.h"
 #include "editor/browser/preset_browser.h"
 #include "editor/browser/save_as_dialog.h"
-#include "editor/ui/dropdown_menu.h"
+#include "editor/dropdown_menu.h"
 #include "editor/view/editor_view.h"
-#include "model/controller.h"
 
 namespace orvane::editor {
 namespace {
 
 using core::ControlEvent;
-using Kind = model::ViewRequestKind;
+using Kind = binding::ViewRequestKind;
 
 bool plain_hover_move(const std::pair<core::ControlId, ControlEvent>& pending) {
   return pending.second.as<ControlEvent::HoverMove>() != nullptr;
@@ -36,9 +36,9 @@ void EditorView::dispatch(EditorState& state) {
   }
   pending_.clear();
   // Step 3: the whole request list, so requests queued while performing wait for the next round.
-  std::vector<model::ViewRequest> requests;
-  requests.swap(state.model().requests());
-  for (const model::ViewRequest& request : requests) perform(state, request);
+  std::vector<binding::ViewRequest> requests;
+  requests.swap(state.view_requests());
+  for (const binding::ViewRequest& request : requests) perform(state, request);
   if (wants_sync || state.model().log().end() != log_end || !requests.empty()) sync(state);
 }
 
@@ -54,7 +54,7 @@ void EditorView::react(core::ControlId control, const ControlEvent& event) {
   }
 }
 
-void EditorView::perform(EditorState& state, const model::ViewRequest& request) {
+void EditorView::perform(EditorState& state, const binding::ViewRequest& request) {
   switch (request.kind) {
     case Kind::open_control_panel: {
       const PanelFactory* factory = state.panel_factory(request.control);
@@ -71,7 +71,7 @@ void EditorView::perform(EditorState& state, const model::ViewRequest& request) 
       if (!group) {
         base::fatal(fmt::format("a show-tab request names control {}, which is not a tab of a page group: "
                                 "queue show-tab only from a tab's binding",
-                                control != nullptr ? model::svg_id(*control) : std::to_string(request.control)));
+                                control != nullptr ? binding::svg_id(*control) : std::to_string(request.control)));
       }
       state.show_page(*group, control->kind.index);
       return;

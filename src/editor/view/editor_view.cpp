@@ -10,7 +10,7 @@ namespace orvane::editor {
 namespace {
 
 using core::RawKind;
-using model::CursorShape;
+using core::CursorShape;
 
 // By control kind number: what the pointer looks like over a control whose binding does
 // not say. Dragged kinds show the up-down arrows, clicked kinds the pointing hand.
@@ -31,7 +31,7 @@ std::optional<core::Point> pointer_position(const RawKind::Variant& raw) {
 
 }  // namespace
 
-model::CursorShape kind_cursor(core::ControlKind::Tag kind) { return KIND_CURSORS[static_cast<size_t>(kind)]; }
+core::CursorShape kind_cursor(core::ControlKind::Tag kind) { return KIND_CURSORS[static_cast<size_t>(kind)]; }
 
 EditorView::EditorView(EditorState& state, std::unique_ptr<core::RasterSource> raster)
     : layout_(state.layout()),
@@ -125,7 +125,7 @@ std::span<const core::PixelRect> EditorView::render(EditorState& state, const co
   return with(theme_, [&] { return compositor_.render(target, *raster_, states_); });
 }
 
-model::CursorShape EditorView::cursor(const EditorState& state) const {
+core::CursorShape EditorView::cursor(const EditorState& state) const {
   if (!panels_.empty()) {
     const auto top = panels_.back()->borrow(PANEL_IN_USE);
     if (!pointer_) return CursorShape::arrow;

@@ -16,20 +16,20 @@
 #include <utility>
 #include <vector>
 
+#include "binding/binding.h"
+#include "binding/view_request.h"
 #include "core/compositor.h"
 #include "core/control_event.h"
 #include "core/control_state.h"
 #include "core/gesture.h"
 #include "core/input.h"
 #include "core/layout.h"
-#include "core/raster/raster_source.h"
+#include "core/raster_source.h"
 #include "editor/editor_state.h"
 #include "editor/editor_widget.h"
 #include "editor/ui/lettering.h"
 #include "editor/ui/panel.h"
 #include "editor/ui/theme.h"
-#include "model/binding.h"
-#include "model/view_request.h"
 
 namespace orvane::editor {
 
@@ -40,7 +40,7 @@ inline constexpr core::GestureSettings VIEW_GESTURES{400.0, 500.0, 3.0f};
 inline constexpr double NOTICE_MS = 1500.0;
 
 /// The pointer shape of a control kind whose binding has no preference.
-model::CursorShape kind_cursor(core::ControlKind::Tag kind);
+core::CursorShape kind_cursor(core::ControlKind::Tag kind);
 
 /// The editor view of one open window.
 class EditorView {
@@ -60,7 +60,7 @@ class EditorView {
   /// rectangles repainted, valid until the next render.
   std::span<const core::PixelRect> render(EditorState& state, const core::Pixels& target);
   /// The pointer shape for where the pointer is and what it holds.
-  model::CursorShape cursor(const EditorState& state) const;
+  core::CursorShape cursor(const EditorState& state) const;
   /// True when the top panel wants keyboard text.
   bool takes_text() const;
   /// Draws at `scale` pixels per logical unit from now on; everything is repainted.
@@ -112,7 +112,7 @@ class EditorView {
   void dispatch(EditorState& state);
   // The view's own reaction to a control event: which tooltip it arms or follows.
   void react(core::ControlId control, const core::ControlEvent& event);
-  void perform(EditorState& state, const model::ViewRequest& request);
+  void perform(EditorState& state, const binding::ViewRequest& request);
 
   // Brings the surface up to date with the state: notice, theme, changed values, pages,
   // highlight, editor widgets, panels and tooltip.

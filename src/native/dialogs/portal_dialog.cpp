@@ -6,9 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "base/file_uri.h"
 #include "base/utf8.h"
 #include "native/dialogs/portal_response.h"
-#include "native/file_uri.h"
 
 namespace orvane::native {
 
@@ -287,7 +287,7 @@ PortalDialog::Status PortalDialog::advance() {
   // Response from anyone else is ignored.
   for (const PortalResponse& response : responses_) {
     if (response.sender != portal_ || (response.path != handle_ && response.path != predicted_path_)) continue;
-    return end(chosen_file(response, host_name()));
+    return end(chosen_file(response, base::host_name()));
   }
   responses_.clear();
   // Unique names are never reused on a bus, so only the loss of this very portal counts.

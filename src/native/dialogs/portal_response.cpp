@@ -1,6 +1,6 @@
 #include "native/dialogs/portal_response.h"
 
-#include "native/file_uri.h"
+#include "base/file_uri.h"
 
 namespace orvane::native {
 
@@ -57,7 +57,7 @@ std::optional<PortalResponse> read_response(DBusMessage* message) {
 DialogResult chosen_file(const PortalResponse& response, std::string_view hostname) {
   if (!response.code) return std::unexpected(std::string(NO_ANSWER));
   if (*response.code != CHOSEN) return DialogResult(std::nullopt);
-  const std::optional<std::string> path = response.uri ? local_file_path(*response.uri, hostname) : std::nullopt;
+  const std::optional<std::string> path = response.uri ? base::local_file_path(*response.uri, hostname) : std::nullopt;
   if (!path) return std::unexpected(std::string("the file dialog chose no local file"));
   return DialogResult(*path);
 }

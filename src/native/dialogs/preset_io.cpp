@@ -15,10 +15,15 @@
 #include "base/unique_fd.h"
 #include "base/utf8.h"
 #include "native/dialogs/desktop_dialogs.h"
-#include "native/durable_file.h"
+#include "base/durable_file.h"
 #include "presets/import_file.h"
 
 namespace orvane::native {
+
+using base::create_temporary;
+using base::write_whole;
+using base::Publish;
+using base::publish;
 
 namespace {
 

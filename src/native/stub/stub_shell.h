@@ -11,7 +11,6 @@
 #include "core/pixels.h"
 #include "native/present/surface.h"
 #include "native/shell.h"
-#include "native/window.h"
 
 namespace orvane::native::stub {
 
@@ -53,7 +52,7 @@ class StubWindow : public ShellWindow {
   double scale = 1.0;
   int redraw_requests = 0;
   std::vector<core::Size> resize_requests;
-  std::vector<model::CursorShape> cursors;
+  std::vector<core::CursorShape> cursors;
   std::optional<bool> shown;
   std::optional<double> timer_period;
   bool timer_wakes = true;
@@ -69,7 +68,7 @@ class StubWindow : public ShellWindow {
   void request_redraw() override { ++redraw_requests; }
   std::expected<void, std::string> request_resize(core::Size logical) override;
   std::expected<void, std::string> set_scale(double new_scale, core::Size logical) override;
-  void set_cursor(model::CursorShape shape) override { cursors.push_back(shape); }
+  void set_cursor(core::CursorShape shape) override { cursors.push_back(shape); }
   std::expected<void, std::string> show() override;
   std::expected<void, std::string> hide() override;
   std::optional<uint64_t> native_id() const override { return id; }

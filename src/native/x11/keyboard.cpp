@@ -33,7 +33,7 @@ const char* named_keysym(xkb_keysym_t keysym) {
 }
 
 Keyboard::Keyboard(xcb_connection_t* connection) : connection_(connection) {
-  context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+  context_.reset(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
   if (context_ == nullptr) return;
   if (xkb_x11_setup_xkb_extension(connection_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                                   XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr) == 0) {
@@ -43,33 +43,23 @@ Keyboard::Keyboard(xcb_connection_t* connection) : connection_(connection) {
   reload();
 }
 
-Keyboard::~Keyboard() {
-  xkb_state_unref(state_);
-  xkb_keymap_unref(keymap_);
-  xkb_context_unref(context_);
-}
-
 void Keyboard::reload() {
   if (context_ == nullptr || device_ < 0) return;
-  xkb_keymap* keymap = xkb_x11_keymap_new_from_device(context_, connection_, device_, XKB_KEYMAP_COMPILE_NO_FLAGS);
+  decltype(keymap_) keymap(
+      xkb_x11_keymap_new_from_device(context_.get(), connection_, device_, XKB_KEYMAP_COMPILE_NO_FLAGS));
   if (keymap == nullptr) return;
-  xkb_state* state = xkb_x11_state_new_from_device(keymap, connection_, device_);
-  if (state == nullptr) {
-    xkb_keymap_unref(keymap);
-    return;
-  }
-  xkb_state_unref(state_);
-  xkb_keymap_unref(keymap_);
-  keymap_ = keymap;
-  state_ = state;
+  decltype(state_) state(xkb_x11_state_new_from_device(keymap.get(), connection_, device_));
+  if (state == nullptr) return;
+  state_ = std::move(state);
+  keymap_ = std::move(keymap);
 }
 
 std::string Keyboard::name(xcb_keycode_t keycode, uint16_t state) {
   if (state_ == nullptr) return "Unidentified";
   // The event carries the modifiers and group that were in force when it was sent, which
   // is what the text must follow, not whatever the keyboard's state is by now.
-  xkb_state_update_mask(state_, state & 0xFFu, 0, 0, 0, 0, (state >> 13) & 0x3u);
-  const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state_, keycode);
+  xkb_state_update_mask(state_.get(), state & 0xFFu, 0, 0, 0, 0, (state >> 13) & 0x3u);
+  const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state_.get(), keycode);
   if (const char* named = named_keysym(keysym)) return named;
   std::array<char, 64> text{};
   // The keysym's own character: the state's text would turn Ctrl+A into 0x01, and

@@ -17,7 +17,6 @@ class Keyboard {
   explicit Keyboard(xcb_connection_t* connection);
   Keyboard(const Keyboard&) = delete;
   Keyboard& operator=(const Keyboard&) = delete;
-  ~Keyboard();
 
   /// The key's name for named keys ("ArrowLeft", "Shift") and the text it types for
   /// character keys, under the modifiers and group of `state` (the event's state field).
@@ -27,9 +26,14 @@ class Keyboard {
 
  private:
   xcb_connection_t* connection_;
-  xkb_context* context_ = nullptr;
-  xkb_keymap* keymap_ = nullptr;
-  xkb_state* state_ = nullptr;
+  // Each xkbcommon object released by its own unref call.
+  template <auto Unref>
+  struct Release {
+    void operator()(auto* object) const { Unref(object); }
+  };
+  std::unique_ptr<xkb_context, Release<xkb_context_unref>> context_;
+  std::unique_ptr<xkb_keymap, Release<xkb_keymap_unref>> keymap_;
+  std::unique_ptr<xkb_state, Release<xkb_state_unref>> state_;
   int32_t device_ = -1;
 };
 

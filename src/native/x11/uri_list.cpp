@@ -1,6 +1,6 @@
 #include "native/x11/uri_list.h"
 
-#include "native/file_uri.h"
+#include "base/file_uri.h"
 
 namespace orvane::native::x11 {
 
@@ -12,7 +12,7 @@ std::vector<std::string> file_paths(std::string_view list, std::string_view host
     list = end == std::string_view::npos ? std::string_view{} : list.substr(end + 1);
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line.empty() || line.starts_with('#')) continue;
-    if (auto path = local_file_path(line, hostname)) paths.push_back(std::move(*path));
+    if (auto path = base::local_file_path(line, hostname)) paths.push_back(std::move(*path));
   }
   return paths;
 }

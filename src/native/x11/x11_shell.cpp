@@ -12,7 +12,7 @@
 
 #include <fmt/format.h>
 
-#include "native/file_uri.h"
+#include "base/file_uri.h"
 #include "native/window_size.h"
 #include "native/x11/atoms.h"
 #include "native/x11/clipboard.h"
@@ -82,6 +82,33 @@ constexpr std::array<std::array<const char*, 2>, 6> CURSOR_NAMES{{
     {"text", "xterm"},
 }};
 
+// Releases a cursor context.
+struct CursorContextFree {
+  void operator()(xcb_cursor_context_t* context) const { xcb_cursor_context_free(context); }
+};
+using CursorContextPtr = std::unique_ptr<xcb_cursor_context_t, CursorContextFree>;
+
+// The cursors loaded so far, one slot per shape, freed on the connection that loaded them.
+class CursorSet {
+ public:
+  explicit CursorSet(xcb_connection_t* connection) : connection_(connection) {}
+  CursorSet(const CursorSet&) = delete;
+  CursorSet& operator=(const CursorSet&) = delete;
+  ~CursorSet() { clear(); }
+
+  xcb_cursor_t& operator[](size_t index) { return cursors_[index]; }
+  void clear() {
+    for (xcb_cursor_t& cursor : cursors_) {
+      if (cursor != XCB_CURSOR_NONE) xcb_free_cursor(connection_, cursor);
+      cursor = XCB_CURSOR_NONE;
+    }
+  }
+
+ private:
+  xcb_connection_t* connection_;
+  std::array<xcb_cursor_t, CURSOR_NAMES.size()> cursors_{};
+};
+
 class X11Window : public ShellWindow {
  public:
   X11Window(Connection connection, xcb_screen_t* screen, xcb_window_t parent, double scale,
@@ -92,7 +119,8 @@ class X11Window : public ShellWindow {
         scale_(scale),
         wake_(std::move(wake)),
         atoms_(Atoms::intern(connection_.get())),
-        keyboard_(connection_.get()) {}
+        keyboard_(connection_.get()),
+        cursors_(connection_.get()) {}
 
   ~X11Window() override {
     waker_.reset();
@@ -100,10 +128,9 @@ class X11Window : public ShellWindow {
     drop_target_.reset();
     xcb_connection_t* c = connection_.get();
     if (window_ != XCB_WINDOW_NONE) xcb_destroy_window(c, window_);
-    for (const xcb_cursor_t cursor : cursors_) {
-      if (cursor != XCB_CURSOR_NONE) xcb_free_cursor(c, cursor);
-    }
-    if (cursor_context_ != nullptr) xcb_cursor_context_free(cursor_context_);
+    // Freed while the connection still has to answer the round trip below.
+    cursors_.clear();
+    cursor_context_.reset();
     // One round trip: once the host's destroy call returns, the server has removed the
     // window and its proxy, so a host that rebuilds its window at once finds neither.
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
@@ -146,10 +173,11 @@ class X11Window : public ShellWindow {
     const std::array<uint32_t, 2> xembed{0, 1};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, atoms_.xembed_info, atoms_.xembed_info, 32, 2,
                         xembed.data());
-    drop_target_ = std::make_unique<DropTarget>(c, atoms_, window_, screen_->root, host_name(),
+    drop_target_ = std::make_unique<DropTarget>(c, atoms_, window_, screen_->root, base::host_name(),
                                                 [this](const WindowEvent& event) { return deliver(event); });
     drop_target_->announce(top_level());
-    if (xcb_cursor_context_new(c, screen_, &cursor_context_) < 0) cursor_context_ = nullptr;
+    xcb_cursor_context_t* cursor_context = nullptr;
+    if (xcb_cursor_context_new(c, screen_, &cursor_context) >= 0) cursor_context_.reset(cursor_context);
     // Some hosts never call show: the window is mapped from the start.
     xcb_map_window(c, window_);
     xcb_flush(c);
@@ -172,12 +200,12 @@ class X11Window : public ShellWindow {
     return {};
   }
 
-  void set_cursor(model::CursorShape shape) override {
+  void set_cursor(core::CursorShape shape) override {
     const auto index = static_cast<size_t>(shape);
     if (cursor_context_ == nullptr || index >= CURSOR_NAMES.size()) return;
     if (cursors_[index] == XCB_CURSOR_NONE) {
       for (const char* name : CURSOR_NAMES[index]) {
-        cursors_[index] = xcb_cursor_load_cursor(cursor_context_, name);
+        cursors_[index] = xcb_cursor_load_cursor(cursor_context_.get(), name);
         if (cursors_[index] != XCB_CURSOR_NONE) break;
       }
     }
@@ -392,8 +420,8 @@ class X11Window : public ShellWindow {
   xcb_window_t window_ = XCB_WINDOW_NONE;
   uint32_t width_ = 0;
   uint32_t height_ = 0;
-  xcb_cursor_context_t* cursor_context_ = nullptr;
-  std::array<xcb_cursor_t, CURSOR_NAMES.size()> cursors_{};
+  CursorContextPtr cursor_context_;
+  CursorSet cursors_;
   std::unique_ptr<DropTarget> drop_target_;
   std::unique_ptr<WindowHandler> handler_;
   std::unique_ptr<Waker> waker_;

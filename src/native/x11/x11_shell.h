@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "native/window.h"
+#include "native/shell.h"
 
 namespace orvane::native::x11 {
 

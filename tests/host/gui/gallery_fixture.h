@@ -20,6 +20,7 @@
 #include "core/raster/png.h"
 #include "gallery/layout.h"
 #include "host/gui/gui_run.h"
+#include "support/pixel_match.h"
 
 namespace orvane::host::testing {
 
@@ -83,7 +84,6 @@ class GalleryEditor : public HostGuiTest {
     std::ofstream(std::filesystem::path(folder) / (name + "@" + std::to_string(std::lround(zoom_)) + "x.png"), std::ios::binary)
         .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
   }
-  static bool same(const orvane::core::Image& a, const orvane::core::Image& b) { return std::ranges::equal(a.words(), b.words()); }
   size_t preset_files() const {
     size_t n = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(presets)) n += entry.path().extension() == ".preset";

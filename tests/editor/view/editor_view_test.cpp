@@ -1,0 +1,149 @@
+// The editor view as the window sees it: built over the product's state with a widget per
+// control, taking dropped preset files, choosing the pointer shape and changing scale.
+
+#include "editor/view/editor_view.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "binding/param_knob.h"
+#include "binding/unbound.h"
+#include "support/view_fixture.h"
+
+namespace orvane::editor::view_test {
+namespace {
+
+constexpr const char* BRIGHT =
+    "# orvane preset\nformat = 1\nname = Bright\nproduct = Ostrel\nversion = 0.3.1\np4 = 6\np7 = 55\n";
+
+using Names = std::vector<std::string>;
+
+TEST_F(ViewTest, TheDisplayIsDrawnByTheProductsCrushView) {
+  ViewDriver driver(*state);
+  driver.render();
+  // The crush view fills its control with the green of the window behind it; the toolkit
+  // would have left the artwork's bezel showing.
+  const core::PixelRect r = control_of(ControlSlot::display).rect.to_physical(1.0f);
+  EXPECT_EQ(driver.frame.at(r.x + 1, r.y + 1), core::argb(255, 169, 184, 114));
+  EXPECT_EQ(driver.frame.at(r.x + r.w - 2, r.y + r.h - 2), core::argb(255, 169, 184, 114));
+}
+
+TEST(EditorViewDeathTest, ACanvasWithoutAWidgetStopsTheProgram) {
+  static constexpr model::ParamSpec TABLE[] = {{.name = "Level", .min = 0, .max = 1, .id = 1}};
+  static constexpr core::Control CONTROLS[] = {
+      {.rect = {0, 0, 20, 20}, .name = "level", .kind = core::ControlKind::of(core::ControlKind::Tag::Knob), .id = 0},
+      {.rect = {30, 0, 60, 20}, .name = "scope", .kind = core::ControlKind::of(core::ControlKind::Tag::Canvas), .id = 1},
+  };
+  static constexpr core::Layout LAYOUT{CONTROLS, {}, {100, 20}};
+  std::vector<bridge::EngineMessage> sent;
+  std::vector<std::pair<uint32_t, float>> host;
+  std::vector<std::unique_ptr<binding::Binding>> bindings;
+  bindings.push_back(std::make_unique<binding::ParamKnob>(0, 200.0f, 0.1f, 0.01f));
+  bindings.push_back(std::make_unique<binding::Unbound>());
+  EditorState state(LAYOUT, TABLE, std::move(bindings), std::make_unique<test_support::RecordingLink>(sent, host));
+  EXPECT_DEATH(EditorView(state, std::make_unique<core::EmbeddedRaster>(ostrel::faceplate::FACEPLATE, BACKGROUND)),
+               "control \"canvas.scope\" has nothing to paint it: give it a widget with EditorState::set_widget");
+}
+
+TEST_F(ViewTest, EditsMadeWhileNoViewExistedAreNotRedrawnAgain) {
+  auto edit = state->model().edit(model::EditOrigin::Editor);
+  edit.set(ostrel::index(Param::mix), 30.0f);
+  ViewDriver driver(*state);
+  EXPECT_EQ(state->view_cursor(), state->model().log().end());
+  driver.render();
+  driver.tick(16);
+  EXPECT_TRUE(driver.render().empty());
+}
+
+TEST_F(ViewTest, ThePointerShapeFollowsTheControlUnderIt) {
+  ViewDriver driver(*state);
+  using core::CursorShape;
+  struct Row {
+    const char* name;
+    Point at;
+    CursorShape shape;
+  } rows[] = {
+      {"a knob is dragged up and down", centre(ControlSlot::gain), CursorShape::up_down},
+      {"the Auto Gain key is clicked", centre(ControlSlot::auto_gain), CursorShape::pointing_hand},
+      {"a lever is clicked", centre(ControlSlot::stereo), CursorShape::pointing_hand},
+      {"the display takes no input", centre(ControlSlot::display), CursorShape::arrow},
+      {"bare faceplate", {5, 5}, CursorShape::arrow},
+  };
+  double t = 0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    driver.send(move(row.at, t += 50));
+    EXPECT_EQ(driver.view.cursor(*state), row.shape);
+  }
+  // A pressed knob keeps its shape while the pointer strays during the drag.
+  driver.send(move(centre(ControlSlot::mix), t += 50));
+  driver.send(press(centre(ControlSlot::mix), t += 50));
+  driver.send(move(centre(ControlSlot::display), t += 50));
+  EXPECT_EQ(driver.view.cursor(*state), CursorShape::up_down);
+  driver.send(release(centre(ControlSlot::display), t += 50));
+  EXPECT_EQ(driver.view.cursor(*state), CursorShape::arrow);
+  EXPECT_FALSE(driver.view.takes_text());
+}
+
+TEST_F(ViewTest, AScaleChangeRedrawsTheWholeLargerFrame) {
+  ViewDriver driver(*state);
+  driver.render();
+  driver.view.set_scale(2.0f);
+  EXPECT_EQ(driver.view.frame_size(), (core::PixelSize{2580, 300}));
+  EXPECT_EQ(driver.render(), (Names{"other"})) << "one rectangle, the whole frame";
+  EXPECT_EQ(driver.frame.width(), 2580u);
+  driver.view.set_badge("0.3.1");
+  EXPECT_FALSE(driver.render().empty()) << "the badge";
+}
+
+class ViewWithPresets : public ostrel_test::InProcessHomeTest {
+ protected:
+  // Ticks the view 16 ms apart from `now` until the drop in progress is done.
+  void tick_through_drop(ViewDriver& driver, double now) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (editor().dropping() && std::chrono::steady_clock::now() < deadline) {
+      driver.tick(now += 16);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(editor().dropping()) << "the drop did not finish";
+  }
+};
+
+TEST_F(ViewWithPresets, ADroppedPresetLoadsAsOneUndoStepAndSaysSo) {
+  ViewDriver driver(editor());
+  driver.render();
+  driver.send(drop({file("notes.txt", "not a preset"), file("Bright.preset", BRIGHT)}, centre(ControlSlot::mix), 100));
+  tick_through_drop(driver, 100);
+  EXPECT_EQ(value_of(editor(), Param::bit_depth), 6.0f);
+  EXPECT_EQ(value_of(editor(), Param::mix), 55.0f);
+  EXPECT_EQ(driver.view.notice_text(), "Imported \u201cBright\u201d");
+  EXPECT_EQ(driver.render(), (Names{"bit_depth", "display", "mix", "other"})) << "other: the notice";
+
+  EXPECT_TRUE(editor().undo());
+  EXPECT_EQ(value_of(editor(), Param::bit_depth), 4.0f);
+  EXPECT_EQ(value_of(editor(), Param::mix), 100.0f);
+  EXPECT_FALSE(editor().undo()) << "the whole preset was one step";
+}
+
+TEST_F(ViewWithPresets, ADroppedLibraryImportsIntoThePresetDirectoryAndSummarises) {
+  ViewDriver driver(editor());
+  const std::string bank =
+      std::string("# orvane preset library\nlibrary = 1\nproduct = Ostrel\nversion = 0.3.1\n\n[Bright]\n") + BRIGHT +
+      "\n[Drums/Snap]\n# orvane preset\nformat = 1\nname = Snap\nproduct = Ostrel\nversion = 0.3.1\np4 = 2\n";
+  driver.send(drop({file("set.presetbank", bank)}, {5, 5}, 100));
+  tick_through_drop(driver, 100);
+  EXPECT_EQ(driver.view.notice_text(), "Imported 2 presets");
+  EXPECT_TRUE(std::filesystem::exists(home / "Ostrel" / "presets" / "Bright.preset"));
+  EXPECT_TRUE(std::filesystem::exists(home / "Ostrel" / "presets" / "Drums" / "Snap.preset"));
+  EXPECT_EQ(value_of(editor(), Param::bit_depth), 4.0f) << "importing a library loads nothing";
+
+  // A file that is no preset is not the editor's: the drop goes on to the controls.
+  driver.send(drop({file("notes.txt", "x")}, centre(ControlSlot::gain), 200));
+  EXPECT_EQ(driver.view.notice_text(), "Imported 2 presets");
+}
+
+}  // namespace
+}  // namespace orvane::editor::view_test
