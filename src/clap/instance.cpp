@@ -4,17 +4,16 @@
 #include <cstring>
 #include <utility>
 
-#include "bridge/native.h"
 #include "clap/abi/ext/params.h"
 #include "clap/extensions.h"
 #include "clap/host_extension.h"
 #include "clap/main_call.h"
 #include "clap/report.h"
+#include "shell/editor_parts.h"
 
 namespace orvane::clap {
 namespace {
 
-constexpr size_t RING_CAPACITY = 1024;
 constexpr const char* INVALID_TABLE = "invalid parameter table (details on stderr)";
 
 bool same_id(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
@@ -72,21 +71,11 @@ std::expected<void, std::string> Clap::build() noexcept {
     auto shared = std::make_unique<Shared>();
     shared->params = std::move(*ids);
 
-    // Step 2: the bridge at the defaults, its audio end inside the link.
-    std::vector<float> defaults;
-    for (const auto& param_spec : table()) defaults.push_back(param_spec.default_value);
-    auto [ui, engine_end] = bridge::bridge_with_frame(defaults, RING_CAPACITY, 0);
+    // Step 2: the product's editor over a fresh bridge, whose audio end the link holds.
+    auto parts = shell::build_editor(product_);
 
-    // Step 3: the product's editor state over the editor end; presets it writes carry the
-    // product's name and version.
-    auto editor = product_.ui().state(std::make_unique<bridge::UiLink>(std::move(ui)));
-    editor->preset.app_version = model::AppVersion{std::string(product_.ui().name), std::string(product_.ui().version)};
-
-    // Step 4: user presets when a data directory can be found.
-    if (auto store = product_.preset_store()) editor->set_presets(std::move(store), {});
-
-    // Step 5: the state in its cell, the audio end in the link.
-    auto main = std::make_unique<MainThread>(host_, *shared, std::move(editor), shell::Link(std::move(engine_end)));
+    // Step 3: the state in its cell, the link on the main thread until activation.
+    auto main = std::make_unique<MainThread>(host_, *shared, std::move(parts.editor), std::move(parts.link));
 
     shared_ = std::move(shared);
     main_ = std::move(main);

@@ -1,11 +1,10 @@
 // The plug-in table hosts call: each entry is noexcept and finds its Instance in the handle.
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "lv2/module_entry.h"
 #include "lv2/plugin.h"
+#include "lv2/report.h"
 
 namespace orvane::lv2 {
 namespace {
@@ -29,12 +28,7 @@ constexpr LV2_State_Interface STATE{&save, &restore};
 LV2_Handle PluginCalls::instantiate(const shell::OrvanePlugin& product, double sample_rate,
                                     const LV2_Feature* const* features) noexcept {
   try {
-    auto instance = Instance::create(product, sample_rate, features);
-    if (!instance) {
-      std::fprintf(stderr, "%s: %s\n", std::string(product.id()).c_str(), instance.error().c_str());
-      return nullptr;
-    }
-    return instance->release();
+    return released(product.id(), Instance::create(product, sample_rate, features));
   } catch (...) {
     return nullptr;
   }

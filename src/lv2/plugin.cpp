@@ -5,37 +5,21 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <span>
 
 #include "bridge/denormal_guard.h"
+#include "lv2/features.h"
 #include "lv2/ports.h"
+#include "lv2/report.h"
 #include "shell/state_blob.h"
 
 namespace orvane::lv2 {
-namespace {
-
-const LV2_URID_Map* find_map(const LV2_Feature* const* features) {
-  for (auto f = features; f != nullptr && *f != nullptr; ++f) {
-    if (std::strcmp((*f)->URI, LV2_URID__map) == 0) return static_cast<const LV2_URID_Map*>((*f)->data);
-  }
-  return nullptr;
-}
-
-// Detail a host cannot show goes to standard error as one line, as the CLAP build does.
-void report_detail(std::string_view id, std::string_view detail) {
-  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(id.size()), id.data(), static_cast<int>(detail.size()),
-               detail.data());
-}
-
-}  // namespace
-
 std::expected<std::unique_ptr<Instance>, std::string> Instance::create(const shell::OrvanePlugin& product,
                                                                        double sample_rate,
                                                                        const LV2_Feature* const* features) {
-  const LV2_URID_Map* map = find_map(features);
+  const auto* map = static_cast<const LV2_URID_Map*>(find_feature(features, LV2_URID__map));
   if (map != nullptr && map->map == nullptr) map = nullptr;
   if (!(sample_rate > 0.0) || !std::isfinite(sample_rate)) return std::unexpected("invalid sample rate");
   auto ids = shell::ParamIds::build(product.ui().params);

@@ -5,41 +5,23 @@
 #include <cstring>
 #include <vector>
 
-#include "bridge/native.h"
+#include "lv2/features.h"
 #include "native/window_size.h"
 #include "native/x11/x11_shell.h"
 #include "native/zoom.h"
+#include "shell/editor_parts.h"
 
 namespace orvane::lv2 {
-namespace {
-
-constexpr size_t RING_CAPACITY = 1024;
-
-const void* feature(const LV2_Feature* const* features, const char* uri) {
-  for (auto f = features; f != nullptr && *f != nullptr; ++f) {
-    if (std::strcmp((*f)->URI, uri) == 0) return (*f)->data;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 std::expected<std::unique_ptr<Ui>, std::string> Ui::create(const shell::OrvanePlugin& product,
                                                            LV2UI_Write_Function write, LV2UI_Controller controller,
                                                            const LV2_Feature* const* features) {
-  const void* parent = feature(features, LV2_UI__parent);
+  const void* parent = find_feature(features, LV2_UI__parent);
   if (parent == nullptr) return std::unexpected("the host offers no ui:parent window");
   if (write == nullptr) return std::unexpected("the host offers no way to write ports");
-  const auto table = product.ui().params;
-  std::vector<float> defaults;
-  for (const auto& p : table) defaults.push_back(p.default_value);
-  auto [ui_end, engine_end] = bridge::bridge_with_frame(defaults, RING_CAPACITY, 0);
-  auto editor = product.ui().state(std::make_unique<bridge::UiLink>(std::move(ui_end)));
-  editor->preset.app_version = model::AppVersion{std::string(product.ui().name), std::string(product.ui().version)};
-  if (auto store = product.preset_store()) editor->set_presets(std::move(store), {});
-  std::unique_ptr<Ui> ui(new Ui(product, write, controller, std::move(editor), shell::Link(std::move(engine_end))));
-  ui->touch_ = static_cast<const LV2UI_Touch*>(feature(features, LV2_UI__touch));
-  const auto* host_resize = static_cast<const LV2UI_Resize*>(feature(features, LV2_UI__resize));
+  auto parts = shell::build_editor(product);
+  std::unique_ptr<Ui> ui(new Ui(product, write, controller, std::move(parts.editor), std::move(parts.link)));
+  ui->touch_ = static_cast<const LV2UI_Touch*>(find_feature(features, LV2_UI__touch));
+  const auto* host_resize = static_cast<const LV2UI_Resize*>(find_feature(features, LV2_UI__resize));
   if (auto opened = ui->open(reinterpret_cast<uintptr_t>(parent), host_resize); !opened) {
     return std::unexpected(opened.error());
   }

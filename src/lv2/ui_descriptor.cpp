@@ -1,10 +1,9 @@
 // The editor table hosts call: each entry is noexcept and finds its Ui in the handle.
 
-#include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "lv2/module_entry.h"
+#include "lv2/report.h"
 #include "lv2/ui.h"
 
 namespace orvane::lv2 {
@@ -28,13 +27,9 @@ LV2UI_Handle UiCalls::instantiate(const shell::OrvanePlugin& product, LV2UI_Writ
                                   const LV2_Feature* const* features) noexcept {
   if (widget == nullptr) return nullptr;
   try {
-    auto ui = Ui::create(product, write, controller, features);
-    if (!ui) {
-      std::fprintf(stderr, "%s: %s\n", std::string(product.id()).c_str(), ui.error().c_str());
-      return nullptr;
-    }
-    *widget = (*ui)->widget();
-    return ui->release();
+    Ui* ui = released(product.id(), Ui::create(product, write, controller, features));
+    if (ui != nullptr) *widget = ui->widget();
+    return ui;
   } catch (...) {
     return nullptr;
   }

@@ -23,6 +23,7 @@
 #include "lv2/ports.h"
 #include "ostrel/faceplate.h"
 #include "ostrel/params.h"
+#include "support/host_window.h"
 
 namespace ostrel_test {
 namespace {
@@ -62,14 +63,7 @@ struct HostSide {
 class Lv2UiTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    connection = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(connection), 0) << "these tests need an X server (DISPLAY)";
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    parent = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, parent, screen->root, 0, 0, 1400, 300, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_map_window(connection, parent);
-    xcb_flush(connection);
+    ASSERT_NE(parent, 0u);
 
     // Step 1: the editor as lilv describes it.
     const LilvPlugin* plugin = lilv.plugin();
@@ -96,8 +90,6 @@ class Lv2UiTest : public ::testing::Test {
   void TearDown() override {
     if (handle != nullptr) descriptor->cleanup(handle);
     if (module != nullptr) dlclose(module);
-    xcb_destroy_window(connection, parent);
-    xcb_disconnect(connection);
   }
 
   void instantiate() {
@@ -148,8 +140,9 @@ class Lv2UiTest : public ::testing::Test {
     FAIL() << "no port " << symbol;
   }
 
-  xcb_connection_t* connection = nullptr;
-  xcb_window_t parent = 0;
+  HostWindow host_window{1400, 300};
+  xcb_connection_t* connection = host_window.connection;
+  xcb_window_t parent = host_window.window;
   LilvHost lilv;
   std::string ui_uri;
   void* module = nullptr;
