@@ -10,11 +10,9 @@ namespace orvane::lv2 {
 namespace {
 
 constexpr std::string_view PREFIXES =
-    "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\n"
     "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf:  <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
-    "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
     "@prefix pprop: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
@@ -134,11 +132,9 @@ std::string plugin_ttl(const BundleInfo& info) {
   }
   if (!info.ui_binary.empty()) {
     out += "\n<" + ui_uri(info.id) + ">\n    a ui:X11UI ;\n";
-    out += "    lv2:requiredFeature urid:map , ui:parent ;\n";
+    out += "    lv2:requiredFeature ui:parent ;\n";
     out += "    lv2:optionalFeature ui:resize , ui:touch ;\n";
-    out += "    lv2:extensionData ui:idleInterface , ui:resize ;\n";
-    out += "    ui:portNotification [ ui:plugin <" + plugin_uri(info.id) + "> ; lv2:symbol " +
-           quoted(port_symbol(table.empty() ? "" : table[0].name)) + " ; ui:protocol ui:floatProtocol ] .\n";
+    out += "    lv2:extensionData ui:idleInterface , ui:resize .\n";
   }
   return out;
 }
