@@ -38,8 +38,9 @@ echo "ok: two builds of $(git rev-parse --short HEAD) in different folders gave 
 # Step 3: the package, its dependencies and its separate debug information.
 build="$work/a/ostrel/build"
 (cd "$build" && cpack >"$work/cpack.log" 2>&1) || { cat "$work/cpack.log"; exit 1; }
-deb=$(ls "$build"/ostrel_*.deb)
-dbg=$(ls "$build"/ostrel-dbgsym_*.ddeb "$build"/ostrel-dbgsym_*.deb 2>/dev/null | head -1)
+deb=$(compgen -G "$build/ostrel_*.deb" | head -1 || true)
+[[ -n $deb ]] || { echo "FAIL: cpack made no package"; cat "$work/cpack.log"; exit 1; }
+dbg=$(compgen -G "$build/ostrel-dbgsym_*.*deb" | head -1 || true)
 dpkg-deb -f "$deb" Depends | grep -q libcairo2 || { echo "FAIL: $deb names no library dependencies"; exit 1; }
 [[ -n $dbg ]] && dpkg-deb -c "$dbg" | grep -q '/usr/lib/debug/.build-id/' ||
   { echo "FAIL: no debug package beside $deb"; exit 1; }
