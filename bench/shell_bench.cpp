@@ -1,4 +1,5 @@
-// What the CLAP shell costs on top of the engine, and what a host pays to scan the module.
+// What the CLAP shell costs on top of the engine (modulation included), and what a host pays
+// to scan the module.
 // Baselines run in the same process: the bare engine for the processor, a plain dlopen
 // for the scan.
 
@@ -59,21 +60,34 @@ void engine_telemetry_block(benchmark::State& state) {
 }
 
 // The same block through the loaded module's process: link drain, event split at
-// `events` value changes, telemetry. Called directly on this thread: the benchmark
+// `events` value changes (or modulation amounts), telemetry. Called directly on this thread: the benchmark
 // measures the plug-in, not the host's thread hand-over.
-void plugin_process_block(benchmark::State& state) {
+void process_block(benchmark::State& state, bool modulate) {
   bench_support::ProcessingPlugin loaded(state, FRAMES);
   if (!loaded.ok()) return;
   const abi::clap_plugin* plugin = loaded.plugin();
   orvane::host::AudioBlock block(2, 2, FRAMES);
   fill(block);
   const auto events = static_cast<uint32_t>(state.range(0));
-  for (uint32_t e = 0; e < events; ++e) block.in_events.push_value(e * FRAMES / (events + 1), 7, 50.0 + e % 2);
+  for (uint32_t e = 0; e < events; ++e) {
+    const uint32_t time = e * FRAMES / (events + 1);
+    if (modulate) {
+      block.in_events.push_mod(time, 7, -10.0 - e % 2);
+    } else {
+      block.in_events.push_value(time, 7, 50.0 + e % 2);
+    }
+  }
   for (auto _ : state) {
     benchmark::DoNotOptimize(plugin->process(plugin, &block.process(FRAMES)));
   }
   state.SetItemsProcessed(state.iterations() * FRAMES);
 }
+
+void plugin_process_block(benchmark::State& state) { process_block(state, false); }
+
+// The same block with `events` modulation amounts instead of value changes: the engine hears
+// base + amount, and the amounts are published for the editor after the block.
+void plugin_modulated_block(benchmark::State& state) { process_block(state, true); }
 
 // Baseline for the scan: mapping the module and resolving its symbols, nothing else.
 void dlopen_module(benchmark::State& state) {
@@ -106,5 +120,6 @@ void scan_module(benchmark::State& state) {
 BENCHMARK(bare_engine_block);
 BENCHMARK(engine_telemetry_block);
 BENCHMARK(plugin_process_block)->Arg(0)->Arg(4)->Arg(32);
+BENCHMARK(plugin_modulated_block)->Arg(4)->Arg(32);
 BENCHMARK(dlopen_module)->Unit(benchmark::kMicrosecond);
 BENCHMARK(scan_module)->Unit(benchmark::kMicrosecond);

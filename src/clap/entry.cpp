@@ -7,7 +7,8 @@
 namespace orvane::clap {
 
 Entry::Entry(const shell::OrvanePlugin& product)
-    : product_(product), factory_{{&get_plugin_count, &get_plugin_descriptor, &create_plugin}, this} {}
+    : product_(product), factory_{{&get_plugin_count, &get_plugin_descriptor, &create_plugin}, this},
+      discovery_(product) {}
 
 bool Entry::ensure_initialised_locked() noexcept {
   if (descriptor_) return true;
@@ -49,8 +50,12 @@ const void* Entry::get_factory(const char* factory_id) noexcept {
   if (poisoned_) return nullptr;
   // Hosts may ask for the factory without init; build what it needs, count unchanged.
   if (!ensure_initialised_locked()) return nullptr;
-  if (std::strcmp(factory_id, abi::CLAP_PLUGIN_FACTORY_ID) != 0) return nullptr;
-  return &factory_.table;
+  if (std::strcmp(factory_id, abi::CLAP_PLUGIN_FACTORY_ID) == 0) return &factory_.table;
+  if (std::strcmp(factory_id, abi::CLAP_PRESET_DISCOVERY_FACTORY_ID) == 0 ||
+      std::strcmp(factory_id, abi::CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT) == 0) {
+    return discovery_.table();
+  }
+  return nullptr;
 }
 
 Entry& Entry::of(const abi::clap_plugin_factory* factory) {

@@ -11,6 +11,7 @@
 #include "clap/abi/factory.h"
 #include "clap/descriptor.h"
 #include "shell/plugin_definition.h"
+#include "clap/preset_discovery.h"
 
 namespace orvane::clap {
 
@@ -25,7 +26,8 @@ class Entry {
   bool init() noexcept;
   /// clap_plugin_entry.deinit: counts down, dropping the descriptor at the last one.
   void deinit() noexcept;
-  /// clap_plugin_entry.get_factory: the plug-in factory for its exact id, else null.
+  /// clap_plugin_entry.get_factory: the plug-in or preset discovery factory for its exact id,
+  /// else null.
   const void* get_factory(const char* factory_id) noexcept;
 
  private:
@@ -49,6 +51,7 @@ class Entry {
   bool poisoned_ = false;
   std::optional<Descriptor> descriptor_;  // present while initialised
   FactoryTable factory_;
+  DiscoveryFactory discovery_;
 };
 
 }  // namespace orvane::clap

@@ -5,6 +5,7 @@
 #include "clap/abi/ext/gui.h"
 #include "clap/abi/ext/log.h"
 #include "clap/abi/ext/params.h"
+#include "clap/abi/ext/preset_load.h"
 #include "clap/abi/ext/thread_check.h"
 #include "clap/abi/ext/timer_support.h"
 #include "clap/abi/host.h"
@@ -33,6 +34,11 @@ struct HostExtensionId<abi::clap_host_timer_support> {
 template <>
 struct HostExtensionId<abi::clap_host_gui> {
   static constexpr const char* ID = abi::CLAP_EXT_GUI;
+};
+
+template <>
+struct HostExtensionId<abi::clap_host_preset_load> {
+  static constexpr const char* ID = abi::CLAP_EXT_PRESET_LOAD;
 };
 
 /// The host's table of extension T, or null when the host (or its get_extension) is missing.

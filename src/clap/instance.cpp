@@ -8,6 +8,7 @@
 #include "clap/extensions.h"
 #include "clap/host_extension.h"
 #include "clap/main_call.h"
+#include "clap/preset_load.h"
 #include "clap/report.h"
 #include "shell/editor_parts.h"
 
@@ -70,6 +71,7 @@ std::expected<void, std::string> Clap::build() noexcept {
     }
     auto shared = std::make_unique<Shared>();
     shared->params = std::move(*ids);
+    shared->modulation = std::vector<std::atomic<float>>(table().size());
 
     // Step 2: the product's editor over a fresh bridge, whose audio end the link holds.
     auto parts = shell::build_editor(product_);
@@ -111,7 +113,7 @@ std::expected<void, std::string> Clap::start(double sample_rate) noexcept {
   if (!main_->link) return std::unexpected("activated twice");
   if (!(sample_rate > 0.0) || !std::isfinite(sample_rate)) return std::unexpected("invalid sample rate");
   try {
-    auto engine = product_.make_engine(static_cast<float>(sample_rate));
+    auto engine = std::make_unique<ModulatedEngine>(product_.make_engine(static_cast<float>(sample_rate)), table());
     shell::Link& link = *main_->link;
     // A new engine starts from the editor's loaded set, or the values last published.
     for (uint32_t i = 0; i < table().size(); ++i) engine->set_param(i, link.end().seed(i));
@@ -137,6 +139,8 @@ void Clap::deactivate(const abi::clap_plugin* plugin) noexcept {
     }
     self.main_->link.emplace(std::move(*self.processor_).take_link());
     self.processor_.reset();
+    // Modulation lives only while the host processes; the editor's mark goes with it.
+    for (auto& amount : self.shared_->modulation) amount.store(0.0f, std::memory_order_relaxed);
     // A host that skips stop_processing must not leave the editor waiting for a process call.
     self.shared_->processing.store(0, std::memory_order_relaxed);
     self.report_pending();
@@ -180,6 +184,16 @@ const void* Clap::get_extension(const abi::clap_plugin* plugin, const char* id) 
   if (same_id(id, abi::CLAP_EXT_LATENCY)) return latency_extension();
   if (same_id(id, abi::CLAP_EXT_TIMER_SUPPORT)) return timer_extension();
   if (same_id(id, abi::CLAP_EXT_GUI)) return gui_extension();
+  if (same_id(id, abi::CLAP_EXT_STATE_CONTEXT)) return state_context_extension();
+  if (same_id(id, abi::CLAP_EXT_PARAM_INDICATION) || same_id(id, abi::CLAP_EXT_PARAM_INDICATION_COMPAT)) {
+    return param_indication_extension();
+  }
+  if (same_id(id, abi::CLAP_EXT_REMOTE_CONTROLS) || same_id(id, abi::CLAP_EXT_REMOTE_CONTROLS_COMPAT)) {
+    return remote_controls_extension();
+  }
+  if (same_id(id, abi::CLAP_EXT_PRESET_LOAD) || same_id(id, abi::CLAP_EXT_PRESET_LOAD_COMPAT)) {
+    return preset_load_extension();
+  }
   return nullptr;
 }
 
@@ -191,6 +205,7 @@ void Clap::on_main_thread(const abi::clap_plugin* plugin) noexcept {
       if (auto* shell = main->window->shell()) shell->pump();
       main->request_flush_if_wanted();
     }
+    tell_loaded_preset(self);
     self.report_pending();
   });
 }

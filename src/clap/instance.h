@@ -46,6 +46,11 @@ struct MainThread {
   /// The scale the host set through the GUI extension; the display's is used until then.
   std::optional<double> host_scale;
   float zoom = 1.0f;
+  /// The host's mapping and automation colours by table index (0: none); never saved.
+  std::vector<uint32_t> mapping_colours;
+  std::vector<uint32_t> automation_colours;
+  /// The editor's preset load count when the host was last told what is loaded.
+  uint64_t told_loads = 0;
   /// A zoom a project restored while the window was open and the host refused to resize
   /// for: the next window opens at it and saved state keeps it.
   std::optional<float> restored_zoom;

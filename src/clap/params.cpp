@@ -25,6 +25,7 @@ void fill_info(const model::ParamSpec& param_spec, abi::clap_param_info& info) {
   info.id = param_spec.id;
   if (param_spec.kind.is_discrete()) info.flags |= abi::CLAP_PARAM_IS_STEPPED | abi::CLAP_PARAM_IS_ENUM;
   info.flags |= param_spec.automatable ? abi::CLAP_PARAM_IS_AUTOMATABLE : abi::CLAP_PARAM_IS_HIDDEN;
+  if (is_modulatable(param_spec)) info.flags |= abi::CLAP_PARAM_IS_MODULATABLE;
   info.cookie = nullptr;
   const size_t n = std::min(param_spec.name.size(), sizeof info.name - 1);
   std::memcpy(info.name, param_spec.name.data(), n);

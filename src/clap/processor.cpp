@@ -52,7 +52,24 @@ std::optional<std::pair<uint32_t, float>> param_value(const Shared& shared, std:
   return std::pair{*index, table[*index].clamp(static_cast<float>(value->value))};
 }
 
-Processor::Processor(std::unique_ptr<bridge::Engine> engine, shell::Link link, Shared& shared,
+bool is_modulatable(const model::ParamSpec& param_spec) noexcept {
+  return param_spec.automatable && !param_spec.kind.is_discrete();
+}
+
+std::optional<std::pair<uint32_t, float>> param_mod(const Shared& shared, std::span<const model::ParamSpec> table,
+                                                    const abi::clap_event_header* event) noexcept {
+  if (event == nullptr || event->space_id != abi::CLAP_CORE_EVENT_SPACE_ID ||
+      event->type != abi::CLAP_EVENT_PARAM_MOD || event->size < sizeof(abi::clap_event_param_mod)) {
+    return std::nullopt;
+  }
+  const auto* mod = reinterpret_cast<const abi::clap_event_param_mod*>(event);
+  if (mod->param_id == abi::CLAP_INVALID_ID || !std::isfinite(mod->amount)) return std::nullopt;
+  const auto index = shared.params.index(mod->param_id);
+  if (!index || *index >= table.size() || !is_modulatable(table[*index])) return std::nullopt;
+  return std::pair{*index, static_cast<float>(mod->amount)};
+}
+
+Processor::Processor(std::unique_ptr<ModulatedEngine> engine, shell::Link link, Shared& shared,
                      std::span<const model::ParamSpec> table) noexcept
     : engine_(std::move(engine)), link_(std::move(link)), shared_(shared), table_(table) {}
 
@@ -61,11 +78,19 @@ void Processor::apply(uint32_t index, float value) noexcept {
   link_.end().publish_host(index, value);
 }
 
+void Processor::apply_event(const abi::clap_event_header* event) noexcept {
+  if (const auto value = param_value(shared_, table_, event)) {
+    apply(value->first, value->second);
+  } else if (const auto mod = param_mod(shared_, table_, event)) {
+    // Heard only: the bridge, the model and the host keep the base value.
+    engine_->set_modulation(mod->first, mod->second);
+  }
+}
+
 void Processor::apply_all(const abi::clap_input_events* in) noexcept {
   const uint32_t size = event_count(in);
-  for (uint32_t i = 0; i < size; ++i) {
-    if (const auto decoded = param_value(shared_, table_, in->get(in, i))) apply(decoded->first, decoded->second);
-  }
+  for (uint32_t i = 0; i < size; ++i) apply_event(in->get(in, i));
+  engine_->publish(shared_.modulation);
 }
 
 void Processor::flush(const abi::clap_input_events* in, const abi::clap_output_events* out) noexcept {
@@ -128,8 +153,8 @@ abi::clap_process_status Processor::process(const abi::clap_process& p) noexcept
     }
   }
 
-  // Step 6: sample-accurate automation: each group of same-time events applies, then the
-  // audio up to the next group runs. Events at or past the block end still apply.
+  // Step 6: sample-accurate automation and modulation: each group of same-time events
+  // applies, then the audio up to the next group runs. Events at or past the block end still apply.
   const uint32_t size = event_count(p.in_events);
   uint32_t cursor = 0;
   for (uint32_t i = 0; i < size;) {
@@ -142,13 +167,10 @@ abi::clap_process_status Processor::process(const abi::clap_process& p) noexcept
     run_engine(channels, n, cursor, time);
     cursor = std::max(cursor, time);
     const uint32_t end = group_end(p.in_events, i, size);
-    for (; i < end; ++i) {
-      if (const auto decoded = param_value(shared_, table_, p.in_events->get(p.in_events, i))) {
-        apply(decoded->first, decoded->second);
-      }
-    }
+    for (; i < end; ++i) apply_event(p.in_events->get(p.in_events, i));
   }
   run_engine(channels, n, cursor, frames);
+  engine_->publish(shared_.modulation);
 
   // Step 7: telemetry describes the processed output.
   link_.end().telemetry().write_block(channels, n, frames, engine_.get());

@@ -1,7 +1,8 @@
 #pragma once
 // The audio-thread half of a plug-in instance, alive between activate and deactivate.
 // It forwards the editor's edits, applies host automation sample-accurately, runs the
-// engine in place and feeds telemetry, without allocating, locking or logging.
+// engine in place and feeds telemetry, without allocating, locking or logging. Host
+// modulation is heard on top of the values and never passed on as one.
 
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "clap/abi/events.h"
 #include "clap/abi/process.h"
 #include "clap/link_events.h"
+#include "clap/modulated_engine.h"
 #include "clap/shared.h"
 #include "model/param.h"
 
@@ -22,13 +24,21 @@ namespace orvane::clap {
 std::optional<std::pair<uint32_t, float>> param_value(const Shared& shared, std::span<const model::ParamSpec> table,
                                                       const abi::clap_event_header* event) noexcept;
 
+/// Whether hosts may modulate a parameter: continuous ones they may automate.
+bool is_modulatable(const model::ParamSpec& param_spec) noexcept;
+
+/// A host modulation event decoded to (table index, amount in plain units); nothing for any
+/// other event, a parameter that is not modulatable or a non-finite amount.
+std::optional<std::pair<uint32_t, float>> param_mod(const Shared& shared, std::span<const model::ParamSpec> table,
+                                                    const abi::clap_event_header* event) noexcept;
+
 /// The number of events in a host list; 0 for a missing or incomplete one.
 uint32_t event_count(const abi::clap_input_events* in) noexcept;
 
 /// The processor of one activation.
 class Processor {
  public:
-  Processor(std::unique_ptr<bridge::Engine> engine, shell::Link link, Shared& shared,
+  Processor(std::unique_ptr<ModulatedEngine> engine, shell::Link link, Shared& shared,
             std::span<const model::ParamSpec> table) noexcept;
 
   /// Answers clap_plugin.process.
@@ -42,11 +52,12 @@ class Processor {
 
  private:
   void apply(uint32_t index, float value) noexcept;
+  void apply_event(const abi::clap_event_header* event) noexcept;
   void apply_all(const abi::clap_input_events* in) noexcept;
   void run_engine(float* const* channels, uint32_t n, uint32_t start, uint32_t end) noexcept;
   abi::clap_process_status fail(const char* text) noexcept;
 
-  std::unique_ptr<bridge::Engine> engine_;
+  std::unique_ptr<ModulatedEngine> engine_;
   shell::Link link_;
   Shared& shared_;
   std::span<const model::ParamSpec> table_;

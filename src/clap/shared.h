@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "shell/param_ids.h"
 
@@ -17,6 +18,9 @@ struct Shared {
   std::atomic<uint8_t> processing{0};
   /// A static error text the audio thread could not log itself; the main thread reports it.
   std::atomic<const char*> pending_error{nullptr};
+  /// The host's modulation amount on each parameter, by table index, as the audio thread
+  /// last heard it; 0 while none. Relaxed: the editor only draws it.
+  std::vector<std::atomic<float>> modulation;
 };
 
 }  // namespace orvane::clap

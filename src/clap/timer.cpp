@@ -1,19 +1,32 @@
 // "clap.timer-support": the host's 16 ms timer drives the editor on the main thread
-// while it keeps time; the window's own timer covers for it when it does not.
+// while it keeps time (the window's own timer covers for it when it does not), and brings
+// it the modulation the audio side heard.
 
 #include "clap/extensions.h"
 #include "clap/instance.h"
 #include "clap/main_call.h"
+#include "clap/preset_load.h"
 
 namespace orvane::clap {
 namespace {
 
+// The amounts the audio side last heard, for the editor to draw.
+void take_modulation(const Shared& shared, editor::HostMarks& marks) {
+  marks.modulation.resize(shared.modulation.size());
+  for (size_t i = 0; i < shared.modulation.size(); ++i) {
+    marks.modulation[i] = shared.modulation[i].load(std::memory_order_relaxed);
+  }
+}
+
 void on_timer(const abi::clap_plugin* plugin, abi::clap_id) noexcept {
   on_main(plugin, "clap_plugin_timer_support.on_timer", Needs::init, [](Clap& clap) {
     MainThread& main = *clap.main();
-    // The open editor's tick takes the host's changes in itself, once per tick.
+    // The amounts first, so the tick below draws them; it takes the host's changes in
+    // itself, once per tick.
+    if (auto editor = main.editor.try_borrow_mut()) take_modulation(*clap.shared(), (*editor)->host_marks);
     if (!main.window || !main.window->tick()) (void)main.pumped_editor();
     main.request_flush_if_wanted();
+    tell_loaded_preset(clap);
     clap.report_pending();
   });
 }

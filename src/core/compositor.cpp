@@ -9,6 +9,7 @@
 #include "base/utf8.h"
 #include "core/canvas.h"
 #include "core/colour.h"
+#include "core/host_marks.h"
 #include "core/pixel_font.h"
 #include "core/transform.h"
 
@@ -247,6 +248,7 @@ void Compositor::draw_control(ControlId id, const PixelRect& region, const Trans
     copy_pixels(buffer.sub(part), saved_.pixels(), 0, 0);
   }
   widget.draw(buffer, c.rect, transform, state);
+  draw_host_marks(buffer, c.rect, transform, state, c.kind.tag == ControlKind::Tag::Knob);
   if (!fade) return;
   const Pixels drawn = buffer.sub(part);
   const Pixels before = saved_.pixels();

@@ -3,6 +3,7 @@
 // comes from the control's binding, the interaction flags from the editor view.
 
 #include <cstdint>
+#include <optional>
 
 namespace orvane::core {
 
@@ -21,6 +22,11 @@ struct ControlState {
   bool selected = false;
   /// Inactive: drawn faded, still taking input.
   bool dimmed = false;
+  /// Where the host's modulation puts the value the engine hears, normalised; absent while
+  /// the host modulates nothing.
+  std::optional<float> modulated;
+  /// The host's colour for this control's parameter (mapped, automated), 0xAARRGGBB; 0 for none.
+  uint32_t indication = 0;
 
   friend constexpr bool operator==(const ControlState&, const ControlState&) = default;
 };

@@ -47,6 +47,7 @@ void EditorState::load_preset(const Preset& loaded) {
   preset.loading = false;
   preset.name = loaded.name;
   preset.modified = false;
+  ++preset.loads;
 }
 
 void EditorState::init_preset() {

@@ -33,6 +33,17 @@
 
 namespace orvane::editor {
 
+/// What the host shows on the controls beside their values, by parameter index; the shell
+/// fills it, the view draws it.
+struct HostMarks {
+  /// The host's modulation amount in plain units; 0 (or a missing entry) while none.
+  std::vector<float> modulation;
+  /// The host's indication colour, 0xAARRGGBB; 0 (or a missing entry) for none.
+  std::vector<uint32_t> indication;
+
+  friend bool operator==(const HostMarks&, const HostMarks&) = default;
+};
+
 /// The editor state of one plug-in instance.
 class EditorState {
  public:
@@ -158,6 +169,8 @@ class EditorState {
   PresetSession preset;
   /// Scope, meters and engine values from the audio side's telemetry.
   Live live;
+  /// The host's modulation and indication on the parameters.
+  HostMarks host_marks;
   /// Where paste shortcuts read the clipboard; without one they do nothing.
   std::shared_ptr<PasteSource> paste_source;
   /// What this state's text fields paste from and prompt with.

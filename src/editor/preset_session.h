@@ -73,6 +73,8 @@ struct PresetSession {
   std::shared_ptr<TextPrompter> prompter;
   /// Written into captured presets and required of imported ones.
   std::optional<model::AppVersion> app_version;
+  /// How many presets have been loaded; a shell that tells its host what is loaded compares it.
+  uint64_t loads = 0;
   /// State of the seed generator for random presets.
   uint64_t seed_state = 0;
 

@@ -9,6 +9,26 @@ namespace {
 
 constexpr std::string_view FEATURES[] = {"audio-effect", "distortion", "stereo"};
 
+using orvane::shell::EMPTY_SLOT;
+
+// The sound first, in the order of the faceplate; the level stage on a page of its own.
+constexpr orvane::shell::RemotePage REMOTE_PAGES[] = {
+    {"Crush",
+     {index(Param::bit_depth), index(Param::gamma), index(Param::smoothing), index(Param::crush_mode),
+      index(Param::gain), index(Param::mix), index(Param::stereo), index(Param::auto_gain)}},
+    {"Auto Gain",
+     {index(Param::auto_gain), index(Param::detect), index(Param::decay), index(Param::gain), index(Param::mix),
+      EMPTY_SLOT, EMPTY_SLOT, EMPTY_SLOT}},
+};
+static_assert([] {
+  for (const auto& page : REMOTE_PAGES) {
+    for (uint32_t slot : page.params) {
+      if (slot != EMPTY_SLOT && slot >= PARAMS.size()) return false;
+    }
+  }
+  return true;
+}(), "every controller slot names a parameter of the table");
+
 constexpr orvane::shell::PluginUi UI{
     .vendor = "Quenby Labs",
     .name = "Ostrel",
@@ -16,6 +36,7 @@ constexpr orvane::shell::PluginUi UI{
     .params = PARAMS,
     .state = state,
     .raster = faceplate_raster,
+    .remote_pages = REMOTE_PAGES,
 };
 
 }  // namespace

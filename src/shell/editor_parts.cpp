@@ -24,7 +24,7 @@ EditorParts build_editor(const OrvanePlugin& product) {
   editor->preset.app_version = model::AppVersion{std::string(ui.name), std::string(ui.version)};
 
   // Step 3: user presets when a data directory can be found.
-  if (auto store = product.preset_store()) editor->set_presets(std::move(store), {});
+  if (auto store = product.preset_store()) editor->set_presets(std::move(store), product.factory_presets());
   return {std::move(editor), Link(std::move(engine_end))};
 }
 

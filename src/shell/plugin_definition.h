@@ -3,6 +3,8 @@
 // engine and (later) its editor definition. Each shell implements its format
 // over this; a product only fills in its data.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -12,8 +14,19 @@
 #include "core/raster_source.h"
 #include "editor/editor_state.h"
 #include "model/param.h"
+#include "model/preset.h"
 
 namespace orvane::shell {
+
+/// A slot of a controller page that holds no parameter.
+inline constexpr uint32_t EMPTY_SLOT = UINT32_MAX;
+
+/// One page of a hardware controller's eight knobs: table indices in knob order.
+struct RemotePage {
+  std::string_view name;
+  /// Every slot written out, EMPTY_SLOT where the page has nothing to offer.
+  std::array<uint32_t, 8> params;
+};
 
 /// The static record a product's editor and preset files are built from.
 struct PluginUi {
@@ -25,6 +38,8 @@ struct PluginUi {
   std::unique_ptr<editor::EditorState> (*state)(std::unique_ptr<bridge::EngineLink> engine);
   /// The faceplate image each editor window draws from.
   std::unique_ptr<core::RasterSource> (*raster)();
+  /// The pages a host offers its controllers, in the order it should step through them.
+  std::span<const RemotePage> remote_pages{};
 };
 
 /// A product plugged into the CLAP shell.
@@ -42,6 +57,8 @@ class OrvanePlugin {
   /// The user preset store: by default the preset directory under the user's data home
   /// for (vendor, name); nothing when no data home can be found.
   virtual std::unique_ptr<presets::PresetStore> preset_store() const;
+  /// The built-in presets the editor lists and a host's preset browser finds; none by default.
+  virtual std::span<const model::FactoryPreset> factory_presets() const { return {}; }
 };
 
 }  // namespace orvane::shell

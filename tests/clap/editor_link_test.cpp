@@ -93,6 +93,7 @@ TEST_F(InProcessTest, AudioThreadNeverAllocatesWithEditorTraffic) {
     }
     block.in_events.clear();
     block.in_events.push_value(17, 9, 1.0 + 4000.0 * unit(rng));
+    block.in_events.push_mod(40, 4, b % 3 == 0 ? 0.0 : 8.0 * unit(rng));
     for (uint32_t i = 0; i < 256; ++i) block.in(0)[i] = block.in(1)[i] = std::sin(0.01f * static_cast<float>(i + 256 * b));
     audio.run([&] {
       if (plugin->process(plugin, &block.process(256)) == abi::CLAP_PROCESS_ERROR) ADD_FAILURE();
@@ -101,6 +102,42 @@ TEST_F(InProcessTest, AudioThreadNeverAllocatesWithEditorTraffic) {
     on_timer();
   }
   EXPECT_EQ(orvane::host::audio_allocations() + orvane::host::audio_frees(), before);
+}
+
+TEST_F(InProcessTest, TheEditorSeesTheModulationTheAudioSideHeard) {
+  activate();
+  start_processing();
+  AudioBlock block(2, 2, 256);
+  const uint32_t mix = ostrel::index(ostrel::Param::mix);
+  const float base = editor().model().value(mix);
+  // Three amounts in one block: the last one is what the engine hears at the block's end.
+  struct Row {
+    std::vector<std::pair<uint32_t, double>> amounts;
+    float shown;
+  };
+  const Row rows[] = {
+      {{{5, 10.0}, {100, -25.0}, {200, -40.0}}, -40.0f},
+      {{}, -40.0f},
+      {{{0, 0.0}}, 0.0f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.shown);
+    block.in_events.clear();
+    for (const auto& [time, amount] : row.amounts) block.in_events.push_mod(time, 7, amount);
+    audio.run([&] { ASSERT_NE(plugin->process(plugin, &block.process(256)), abi::CLAP_PROCESS_ERROR); });
+    on_timer();
+    auto& state = editor();
+    ASSERT_EQ(state.host_marks.modulation.size(), ostrel::PARAMS.size());
+    EXPECT_EQ(state.host_marks.modulation[mix], row.shown);
+    EXPECT_EQ(state.model().value(mix), base) << "the model keeps the base";
+    EXPECT_FALSE(state.undo()) << "nor does modulation enter the undo history";
+  }
+  block.in_events.clear();
+  block.in_events.push_mod(0, 7, 12.0);
+  audio.run([&] { ASSERT_NE(plugin->process(plugin, &block.process(256)), abi::CLAP_PROCESS_ERROR); });
+  deactivate();
+  on_timer();
+  EXPECT_EQ(editor().host_marks.modulation[mix], 0.0f) << "the mark goes when the processing stops";
 }
 
 }  // namespace

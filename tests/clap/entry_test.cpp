@@ -45,9 +45,15 @@ TEST_F(EntryTest, EntryCarriesTheHeadersVersion) {
 TEST_F(EntryTest, FactoryOnlyForItsExactId) {
   // Asked before any init, the factory is still there.
   EXPECT_NE(factory(), nullptr);
-  for (const char* id : {"clap.plugin-factor", "clap.plugin-factoryx", "", "clap.preset-discovery-factory/2"}) {
+  for (const char* id : {"clap.plugin-factor", "clap.plugin-factoryx", "", "clap.preset-discovery-factory/",
+                         "clap.preset-discovery-factory/22", "clap.plugin-invalidation-factory/1"}) {
     EXPECT_EQ(entry->get_factory(id), nullptr) << id;
   }
+  // Hosts' preset browsers find the presets through a second factory, under either id.
+  const void* discovery = entry->get_factory("clap.preset-discovery-factory/2");
+  EXPECT_NE(discovery, nullptr);
+  EXPECT_NE(discovery, factory());
+  EXPECT_EQ(entry->get_factory("clap.preset-discovery-factory/draft-2"), discovery);
   EXPECT_EQ(entry->get_factory(nullptr), nullptr);
 }
 

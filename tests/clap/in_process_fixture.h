@@ -50,8 +50,11 @@ inline std::vector<OutEvent> out_events(const orvane::host::EventList& list) {
 
 class InProcessTest : public ::testing::Test {
  protected:
+  /// The product the instance is made of; a fixture may hand the shell a variant of Ostrel.
+  virtual const orvane::shell::OrvanePlugin& product() const { return ostrel::product(); }
+
   void SetUp() override {
-    plugin = orvane::clap::Clap::create(ostrel::product(), desc.get(), host.clap());
+    plugin = orvane::clap::Clap::create(product(), desc.get(), host.clap());
     ASSERT_NE(plugin, nullptr);
     ASSERT_TRUE(plugin->init(plugin));
   }

@@ -33,11 +33,13 @@ TEST_F(PluginTest, ActivateTwiceFailsAndKeepsTheFirstActivation) {
 }
 
 TEST_F(PluginTest, ExtensionsAreExactlyTheDeclaredOnes) {
-  for (const char* id : {"clap.params", "clap.audio-ports", "clap.note-ports", "clap.latency"}) {
+  for (const char* id : {"clap.params", "clap.audio-ports", "clap.note-ports", "clap.latency", "clap.preset-load/2",
+                         "clap.preset-load.draft/2", "clap.remote-controls/2", "clap.remote-controls.draft/2",
+                         "clap.state-context/2", "clap.param-indication/4", "clap.param-indication.draft/4"}) {
     EXPECT_NE(plugin()->get_extension(plugin(), id), nullptr) << id;
   }
-  for (const char* id : {"clap.log", "clap.render", "clap.tail", "clap.preset-load/2", "clap.params.", "clap.param",
-                         "", "clap.thread-check"}) {
+  for (const char* id : {"clap.log", "clap.render", "clap.tail", "clap.preset-load/", "clap.params.", "clap.param",
+                         "", "clap.thread-check", "clap.state-context/1", "clap.remote-controls"}) {
     EXPECT_EQ(plugin()->get_extension(plugin(), id), nullptr) << id;
   }
   EXPECT_EQ(plugin()->get_extension(plugin(), nullptr), nullptr);

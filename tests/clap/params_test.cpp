@@ -17,7 +17,7 @@ TEST_F(PluginTest, InfoDescribesTheTableInPlainUnits) {
   EXPECT_EQ(info.id, 1u);
   EXPECT_STREQ(info.name, "Gain");
   EXPECT_STREQ(info.module, "");
-  EXPECT_EQ(info.flags, abi::CLAP_PARAM_IS_AUTOMATABLE);
+  EXPECT_EQ(info.flags, abi::CLAP_PARAM_IS_AUTOMATABLE | abi::CLAP_PARAM_IS_MODULATABLE);
   EXPECT_EQ(info.cookie, nullptr);
   EXPECT_EQ(info.min_value, 0.0);
   EXPECT_EQ(info.max_value, 20.0);

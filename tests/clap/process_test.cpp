@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "host/alloc_counter.h"
@@ -59,6 +61,38 @@ class ProcessTest : public PluginTest {
     EXPECT_TRUE(params().get_value(plugin(), id, &v));
     return v;
   }
+
+  /// A parameter change the engine takes at a frame of the block.
+  struct Change {
+    uint32_t frame;
+    uint32_t index;
+    float value;
+  };
+  /// Block `b` (64 frames of two sines, with the events already in `block`) through the
+  /// plug-in and through `engine` split at each change's frame: equal sample for sample.
+  void expect_as_engine(AudioBlock& block, ostrel::OstrelEngine& engine, int b, std::span<const Change> changes) {
+    std::vector<float> left(64), right(64);
+    fill_sine(block.in(0), 64, 0.8f, 0.05f, 64 * b);
+    fill_sine(block.in(1), 64, 0.6f, 0.03f, 64 * b);
+    std::copy_n(block.in(0), 64, left.data());
+    std::copy_n(block.in(1), 64, right.data());
+    ASSERT_EQ(instance->process(block.process(64)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
+    uint32_t from = 0;
+    auto run = [&](uint32_t to) {
+      float* slice[2] = {left.data() + from, right.data() + from};
+      engine.process(slice, 2, to - from);
+      from = to;
+    };
+    for (const Change& change : changes) {
+      run(change.frame);
+      engine.set_param(change.index, change.value);
+    }
+    run(64);
+    for (uint32_t i = 0; i < 64; ++i) {
+      ASSERT_EQ(block.out(0)[i], left[i]) << "block " << b << " frame " << i;
+      ASSERT_EQ(block.out(1)[i], right[i]) << "block " << b << " frame " << i;
+    }
+  }
 };
 
 TEST_F(ProcessTest, ConstantHalfSettlesOnSevenFifteenths) {
@@ -76,35 +110,16 @@ TEST_F(ProcessTest, AutomationLandsOnItsSample) {
   // Two Mix changes inside one block, against the engine split at the same frames.
   AudioBlock block(2, 2, 64);
   ostrel::OstrelEngine engine = reference_engine();
-  std::vector<float> left(64), right(64);
+  const uint32_t mix = ostrel::index(ostrel::Param::mix);
   for (int b = 0; b < 4; ++b) {
-    fill_sine(block.in(0), 64, 0.8f, 0.05f, 64 * b);
-    fill_sine(block.in(1), 64, 0.6f, 0.03f, 64 * b);
-    std::copy_n(block.in(0), 64, left.data());
-    std::copy_n(block.in(1), 64, right.data());
     block.in_events.clear();
     if (b == 2) {
       block.in_events.push_value(10, 7, 20.0);
       block.in_events.push_value(50, 7, 60.0);
-    }
-    ASSERT_EQ(instance->process(block.process(64)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
-    float* ch[2] = {left.data(), right.data()};
-    auto run = [&](uint32_t from, uint32_t to) {
-      float* slice[2] = {ch[0] + from, ch[1] + from};
-      engine.process(slice, 2, to - from);
-    };
-    if (b == 2) {
-      run(0, 10);
-      engine.set_param(ostrel::index(ostrel::Param::mix), 20.0f);
-      run(10, 50);
-      engine.set_param(ostrel::index(ostrel::Param::mix), 60.0f);
-      run(50, 64);
+      const Change changes[] = {{10, mix, 20.0f}, {50, mix, 60.0f}};
+      expect_as_engine(block, engine, b, changes);
     } else {
-      run(0, 64);
-    }
-    for (uint32_t i = 0; i < 64; ++i) {
-      ASSERT_EQ(block.out(0)[i], left[i]) << "block " << b << " frame " << i;
-      ASSERT_EQ(block.out(1)[i], right[i]) << "block " << b << " frame " << i;
+      expect_as_engine(block, engine, b, {});
     }
   }
   EXPECT_EQ(value_of(7), 60.0);
@@ -289,6 +304,66 @@ TEST_F(PluginTest, NonFiniteHostValuesChangeNothing) {
   }
 }
 
+TEST_F(ProcessTest, ModulationIsHeardOnItsSampleAndNeverKept) {
+  // Mix at 40 with modulation at three sample positions of one block: +30, then -50 (heard
+  // as the floor, 0), then none; the engine split at the same frames hears exactly that.
+  AudioBlock block(2, 2, 64);
+  ostrel::OstrelEngine engine = reference_engine();
+  const uint32_t mix = ostrel::index(ostrel::Param::mix);
+  const uint32_t stereo_id = ostrel::PARAMS[ostrel::index(ostrel::Param::stereo)].id;
+  for (int b = 0; b < 4; ++b) {
+    block.in_events.clear();
+    block.out_events.clear();
+    if (b == 1) {
+      block.in_events.push_value(0, 7, 40.0);
+      const Change changes[] = {{0, mix, 40.0f}};
+      expect_as_engine(block, engine, b, changes);
+    } else if (b == 2) {
+      block.in_events.push_mod(10, 7, 30.0);
+      block.in_events.push_mod(20, stereo_id, 1.0);  // a stepped parameter takes none
+      block.in_events.push_mod(30, 7, -50.0);
+      block.in_events.push_mod(50, 7, 0.0);
+      const Change changes[] = {{10, mix, 70.0f}, {30, mix, 0.0f}, {50, mix, 40.0f}};
+      expect_as_engine(block, engine, b, changes);
+      EXPECT_EQ(block.out_events.size(), 0u) << "nothing goes back to the host";
+    } else {
+      expect_as_engine(block, engine, b, {});
+    }
+    EXPECT_EQ(value_of(7), b == 0 ? 100.0 : 40.0) << "the host's value is the base";
+  }
+}
+
+TEST_F(ProcessTest, ModulationIsNeverSaved) {
+  AudioBlock block(2, 2, 64);
+  block.in_events.push_mod(0, 4, 3.0);  // Bit Depth 4 heard as 7
+  ASSERT_NE(instance->process(block.process(64)), abi::CLAP_PROCESS_ERROR);
+  block.in_events.clear();
+  ASSERT_NE(instance->process(block.process(64)), abi::CLAP_PROCESS_ERROR);
+  EXPECT_EQ(value_of(4), 4.0);
+
+  const auto* state = instance->extension<abi::clap_plugin_state>(abi::CLAP_EXT_STATE);
+  std::vector<uint8_t> blob;
+  const abi::clap_ostream out{&blob, [](const abi::clap_ostream* s, const void* data, uint64_t size) noexcept {
+                                auto& bytes = *static_cast<std::vector<uint8_t>*>(s->ctx);
+                                bytes.insert(bytes.end(), static_cast<const uint8_t*>(data),
+                                             static_cast<const uint8_t*>(data) + size);
+                                return static_cast<int64_t>(size);
+                              }};
+  ASSERT_TRUE(state->save(plugin(), &out));
+  float saved = 0;
+  std::memcpy(&saved, blob.data() + 12 + 3 * 8 + 4, 4);  // the fourth record: id 4, its value
+  EXPECT_EQ(saved, 4.0f);
+}
+
+TEST_F(PluginTest, ContinuousParametersAreModulatable) {
+  for (uint32_t i = 0; i < ostrel::PARAMS.size(); ++i) {
+    SCOPED_TRACE(ostrel::PARAMS[i].name);
+    abi::clap_param_info info{};
+    ASSERT_TRUE(params().get_info(plugin(), i, &info));
+    EXPECT_EQ((info.flags & abi::CLAP_PARAM_IS_MODULATABLE) != 0, !ostrel::PARAMS[i].kind.is_discrete());
+  }
+}
+
 TEST_F(ProcessTest, AudioThreadNeverAllocates) {
   AudioBlock block(2, 2, 512);
   std::mt19937 rng(7);
@@ -306,6 +381,9 @@ TEST_F(ProcessTest, AudioThreadNeverAllocates) {
       block.in_events.push_value(t, param_spec.id, param_spec.min + (param_spec.max - param_spec.min) * unit(rng));
       // Values that are dropped on arrival take the same allocation-free path.
       if (t % 3 == 0) block.in_events.push_value(t, param_spec.id, std::numeric_limits<double>::quiet_NaN());
+      // So do modulation amounts, heard or dropped.
+      block.in_events.push_mod(t, param_spec.id, (unit(rng) - 0.5) * (param_spec.max - param_spec.min));
+      if (t % 5 == 0) block.in_events.push_mod(t, param_spec.id, std::numeric_limits<double>::infinity());
     }
     ASSERT_NE(instance->process(block.process(frames)), abi::CLAP_PROCESS_ERROR);
     if (b % 100 == 0) {

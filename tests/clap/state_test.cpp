@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "clap/abi/ext/state_context.h"
 #include "host/audio_block.h"
 #include "host/events.h"
 #include "in_process_fixture.h"
@@ -71,6 +73,20 @@ class StateTest : public PluginTest {
     Stream s{.bytes = bytes, .chunk = chunk, .interrupt = interrupt};
     const auto in = s.in();
     return state().load(plugin(), &in);
+  }
+  const abi::clap_plugin_state_context& context() {
+    return *instance->extension<abi::clap_plugin_state_context>(abi::CLAP_EXT_STATE_CONTEXT);
+  }
+  Bytes save_for(uint32_t type) {
+    Stream s{};
+    const auto out = s.out();
+    EXPECT_TRUE(context().save(plugin(), &out, type));
+    return s.bytes;
+  }
+  bool load_for(const Bytes& bytes, uint32_t type) {
+    Stream s{.bytes = bytes};
+    const auto in = s.in();
+    return context().load(plugin(), &in, type);
   }
   std::vector<double> values() {
     std::vector<double> v;
@@ -137,6 +153,60 @@ TEST_F(StateTest, RoundTripsByteForByteThroughAwkwardStreams) {
     ASSERT_EQ(host.rescans.size(), 1u);
     EXPECT_EQ(host.rescans[0], abi::CLAP_PARAM_RESCAN_VALUES);
   }
+}
+
+// The zoom a blob stores, as the format lays it out after the ten records.
+float stored_zoom(const Bytes& blob) {
+  float zoom = 0;
+  std::memcpy(&zoom, blob.data() + 92, 4);
+  return zoom;
+}
+
+TEST_F(StateTest, ProjectAndDuplicateContextsKeepTheWholeBlob) {
+  Bytes zoomed = header(2, 0);
+  put(zoomed, 1.5f);
+  ASSERT_TRUE(load(zoomed));
+  set(4, 5.0);
+  const Bytes whole = save();
+  for (uint32_t type : {abi::CLAP_STATE_CONTEXT_FOR_DUPLICATE, abi::CLAP_STATE_CONTEXT_FOR_PROJECT}) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(save_for(type), whole);
+    fresh_instance();
+    ASSERT_TRUE(load_for(whole, type));
+    EXPECT_EQ(save(), whole) << "values and zoom both come back";
+  }
+}
+
+TEST_F(StateTest, PresetContextCarriesTheSoundButNotTheView) {
+  set(4, 5.0);
+  Bytes zoomed = header(2, 0);
+  put(zoomed, 1.5f);
+  Bytes two_zoom = header(2, 0);
+  put(two_zoom, 2.0f);
+  ASSERT_TRUE(load(two_zoom));
+  set(4, 5.0);
+  const auto sound = values();
+
+  const Bytes preset = save_for(abi::CLAP_STATE_CONTEXT_FOR_PRESET);
+  EXPECT_TRUE(std::isnan(stored_zoom(preset)));
+
+  // Loaded by either extension, a preset state sets the sound and leaves the zoom alone.
+  for (bool through_context : {false, true}) {
+    SCOPED_TRACE(through_context);
+    fresh_instance();
+    ASSERT_TRUE(load(zoomed));
+    ASSERT_TRUE(through_context ? load_for(preset, abi::CLAP_STATE_CONTEXT_FOR_PRESET) : load(preset));
+    EXPECT_EQ(values(), sound);
+    EXPECT_EQ(stored_zoom(save()), 1.5f);
+  }
+
+  // A whole blob loaded as a preset takes its values, not its zoom.
+  const Bytes whole = save();
+  fresh_instance();
+  ASSERT_TRUE(load(two_zoom));
+  ASSERT_TRUE(load_for(whole, abi::CLAP_STATE_CONTEXT_FOR_PRESET));
+  EXPECT_EQ(values(), sound);
+  EXPECT_EQ(stored_zoom(save()), 2.0f);
 }
 
 TEST_F(StateTest, OlderVersionsAndForeignRecords) {
@@ -268,6 +338,25 @@ TEST_F(InProcessTest, StateIsRefusedWhileTheEditorIsBusy) {
   auto held = main().editor.borrow_mut();
   EXPECT_FALSE(state.save(plugin, &out));
   EXPECT_EQ(host.log_lines().back().text, "editor state is busy");
+}
+
+TEST_F(InProcessTest, APresetStateCarriesThePresetRecord) {
+  const auto& context = ext<abi::clap_plugin_state_context>(abi::CLAP_EXT_STATE_CONTEXT);
+  ASSERT_TRUE(editor().import_preset_text("# orvane preset\nformat = 1\nproduct = Ostrel\nversion = 0.3.1\n"
+                                          "name = Warm\ncomment = Soft\np4 = 6\n"));
+  Stream saved;
+  const auto out = saved.out();
+  ASSERT_TRUE(context.save(plugin, &out, abi::CLAP_STATE_CONTEXT_FOR_PRESET));
+  editor().init_preset();
+  ASSERT_EQ(editor().preset.name, std::nullopt);
+
+  Stream loaded{.bytes = saved.bytes};
+  const auto in = loaded.in();
+  ASSERT_TRUE(context.load(plugin, &in, abi::CLAP_STATE_CONTEXT_FOR_PRESET));
+  auto& state = editor();
+  EXPECT_EQ(state.preset.name, "Warm");
+  EXPECT_EQ(state.preset.comment, "Soft");
+  EXPECT_EQ(state.model().value(ostrel::index(ostrel::Param::bit_depth)), 6.0f);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ std::vector<char*> argv_of(std::vector<std::string>& args) {
 
 TEST(GuiArgs, ReadsEveryOption) {
   std::vector<std::string> args{"--zoom", "1.5", "p.clap", "--scale", "2", "--input", "in.wav", "--screenshot",
-                                "out.png", "--state-in", "a.state", "--state-out", "b.state"};
+                                "out.png", "--state-in", "a.state", "--state-out", "b.state", "--preset",
+                                "factory:Lead/Bright"};
   const auto argv = argv_of(args);
   const auto request = parse_gui_args(argv);
   ASSERT_TRUE(request) << request.error();
@@ -32,6 +33,7 @@ TEST(GuiArgs, ReadsEveryOption) {
   EXPECT_EQ(request->screenshot, "out.png");
   EXPECT_EQ(request->state_in, "a.state");
   EXPECT_EQ(request->state_out, "b.state");
+  EXPECT_EQ(request->preset, "factory:Lead/Bright");
 }
 
 TEST(GuiArgs, RefusesWithOneLine) {
@@ -47,6 +49,7 @@ TEST(GuiArgs, RefusesWithOneLine) {
       {{"p.clap", "--scale", "9"}, "--scale takes a factor"},
       {{"p.clap", "--scale", "2x"}, "--scale takes a factor"},
       {{"p.clap", "--size", "3"}, "unknown option --size"},
+      {{"p.clap", "--preset"}, "--preset needs a value"},
   };
   for (auto row : rows) {
     SCOPED_TRACE(row.says);

@@ -152,6 +152,62 @@ TEST_F(RenderTest, FailuresLeaveNoOutput) {
   }
 }
 
+TEST_F(RenderTest, ModulationSoundsLikeItsSumAndLeavesTheStateAlone) {
+  // Bit Depth set to 4, modulated by +3 and then -2 and then nothing, sounds exactly like the
+  // values 7, 2 and 4 automated at the same times; the saved state still holds 4.
+  RenderRequest modulated = request("modulated.wav");
+  modulated.sets = {{"Bit Depth", "4"}};
+  modulated.modulations = {{"Bit Depth", {{"3", 0.5}, {"-2", 1.25}, {"0", 2.0}}}};
+  modulated.state_out = (dir / "modulated.state").string();
+  ASSERT_TRUE(orvane::host::render(modulated));
+  RenderRequest automated = request("automated.wav");
+  automated.sets = {{"Bit Depth", "4"}};
+  automated.automations = {{"Bit Depth", {{"7", 0.5}, {"2", 1.25}, {"4", 2.0}}}};
+  automated.state_out = (dir / "automated.state").string();
+  ASSERT_TRUE(orvane::host::render(automated));
+  RenderRequest plain = request("plain.wav");
+  plain.sets = {{"Bit Depth", "4"}};
+  plain.state_out = (dir / "plain.state").string();
+  ASSERT_TRUE(orvane::host::render(plain));
+  SF_INFO info{};
+  EXPECT_EQ(read_all(modulated.output, info), read_all(automated.output, info));
+  EXPECT_NE(read_all(modulated.output, info), read_all(plain.output, info));
+  EXPECT_EQ(contents(*modulated.state_out), contents(*plain.state_out)) << "modulation is never saved";
+}
+
+TEST_F(RenderTest, APresetFileSoundsLikeItsValues) {
+  const fs::path preset = aside / "Warm.preset";
+  std::ofstream(preset) << "# orvane preset\nformat = 1\nproduct = Ostrel\nversion = 0.3.1\nname = Warm\n"
+                           "p4 = 2.5\np3 = 0.5\n";
+  RenderRequest loaded = request("preset.wav");
+  loaded.preset = preset.string();
+  ASSERT_TRUE(orvane::host::render(loaded));
+  RenderRequest set = request("set.wav");
+  set.sets = {{"Bit Depth", "2.5"}, {"Gamma", "0.5"}};
+  ASSERT_TRUE(orvane::host::render(set));
+  SF_INFO info{};
+  EXPECT_EQ(read_all(loaded.output, info), read_all(set.output, info));
+
+  struct Row {
+    const char* what;
+    std::string preset;
+    std::string message;
+  };
+  std::ofstream(aside / "Broken.preset") << "garbage\n";
+  const Row rows[] = {
+      {"unreadable file", (aside / "Broken.preset").string(),
+       "cannot load the preset " + (aside / "Broken.preset").string() + ": line 1: expected `key = value`, found \"garbage\""},
+      {"unknown key", "factory:Nowhere/None", "cannot load the preset factory:Nowhere/None: no factory preset Nowhere/None"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    RenderRequest r = request("out.wav");
+    r.preset = row.preset;
+    EXPECT_EQ(failure_of(r), row.message);
+    EXPECT_FALSE(fs::exists(r.output));
+  }
+}
+
 TEST(RenderArgs, ParsesAndRefuses) {
   std::vector<std::string> ok = {"P", "in.wav", "out.wav", "--set", "Gain=3", "--automate", "Mix=0@0,100@1.5",
                                  "--block", "64"};
@@ -164,6 +220,18 @@ TEST(RenderArgs, ParsesAndRefuses) {
   EXPECT_EQ(r->automations[0].second.size(), 2u);
   EXPECT_EQ(r->automations[0].second[1].seconds, 1.5);
 
+  std::vector<std::string> more = {"P", "in.wav", "out.wav", "--modulate", "Mix=-20@0,0@2", "--preset", "factory:Lead/Bright"};
+  std::vector<char*> more_argv;
+  for (auto& s : more) more_argv.push_back(s.data());
+  const auto m = orvane::host::parse_render_args(more_argv);
+  ASSERT_TRUE(m) << m.error();
+  ASSERT_EQ(m->modulations.size(), 1u);
+  EXPECT_EQ(m->modulations[0].first, "Mix");
+  EXPECT_EQ(m->modulations[0].second[0].value, "-20");
+  EXPECT_EQ(m->modulations[0].second[1].seconds, 2.0);
+  EXPECT_EQ(m->preset, "factory:Lead/Bright");
+  EXPECT_TRUE(m->automations.empty());
+
   const std::vector<std::vector<std::string>> bad = {
       {"P", "in.wav"},
       {"P", "in.wav", "out.wav", "--block", "0"},
@@ -175,6 +243,9 @@ TEST(RenderArgs, ParsesAndRefuses) {
       {"P", "in.wav", "out.wav", "--automate", "Mix=5@nan"},
       {"P", "in.wav", "out.wav", "--automate", "Mix=5@1e999"},
       {"P", "in.wav", "out.wav", "--wobble"},
+      {"P", "in.wav", "out.wav", "--modulate", "Mix=5"},
+      {"P", "in.wav", "out.wav", "--modulate", "Mix=5@-1"},
+      {"P", "in.wav", "out.wav", "--preset"},
   };
   for (auto args : bad) {
     std::vector<char*> v;

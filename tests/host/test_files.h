@@ -1,10 +1,12 @@
 #pragma once
-// Files as the host tests look at them: whole contents, and a full disk simulated for one
-// test.
+// Files as the host tests look at them: whole contents, what a command prints, and a full
+// disk simulated for one test.
 
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,20 @@ namespace orvane::host::testing {
 inline std::string contents(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// What `print` writes to the stream it is given, as a command writes to stdout.
+template <class F>
+std::string printed_by(F&& print) {
+  char* text = nullptr;
+  size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  if (out == nullptr) return {};
+  print(out);
+  std::fclose(out);
+  std::string printed(text, size);
+  std::free(text);
+  return printed;
 }
 
 // Files this process writes cannot grow past the limit (RLIMIT_FSIZE), and writes beyond

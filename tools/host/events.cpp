@@ -45,6 +45,16 @@ void EventList::push_value(uint32_t time, uint32_t id, double value, uint16_t sp
   push(event.header);
 }
 
+void EventList::push_mod(uint32_t time, uint32_t id, double amount) {
+  const abi::clap_event_param_mod event{
+      .header = {.size = sizeof(abi::clap_event_param_mod), .time = time, .space_id = abi::CLAP_CORE_EVENT_SPACE_ID,
+                 .type = abi::CLAP_EVENT_PARAM_MOD, .flags = 0},
+      .param_id = id, .cookie = nullptr, .note_id = -1, .port_index = -1, .channel = -1, .key = -1, .amount = amount};
+  if (push(event.header)) return;
+  grow(sizeof event);
+  push(event.header);
+}
+
 void EventList::grow(size_t bytes) {
   bytes_.resize(2 * bytes_.size() + (bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t));
   offsets_.reserve(2 * offsets_.capacity());

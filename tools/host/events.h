@@ -25,6 +25,8 @@ class EventList {
   /// Appends a parameter-value event for `id` at `time`, growing the storage when full
   /// (so never while the list is handed to a call on the audio thread).
   void push_value(uint32_t time, uint32_t id, double value, uint16_t space = clap::abi::CLAP_CORE_EVENT_SPACE_ID);
+  /// Appends a modulation event: `amount` in the parameter's plain units on top of its value.
+  void push_mod(uint32_t time, uint32_t id, double amount);
   /// Removes every event, keeping the storage.
   void clear() noexcept;
 

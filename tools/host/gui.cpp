@@ -60,7 +60,7 @@ std::expected<void, std::string> run_gui(const GuiRequest& request) {
   }
   auto window = TopWindow::open(LiveAudio::BLOCK, LiveAudio::BLOCK, "orvane-host");
   if (!window) return std::unexpected(window.error());
-  auto loaded = load_plugin(request.plugin, request.state_in);
+  auto loaded = load_plugin(request.plugin, request.state_in, request.preset);
   if (!loaded) return std::unexpected(loaded.error());
   Host& host = *loaded->host;
   PluginInstance& instance = loaded->instance;

@@ -17,8 +17,8 @@ namespace {
 constexpr double MIN_FACTOR = 0.1;
 constexpr double MAX_FACTOR = 8.0;
 // Every option takes a value.
-constexpr std::array<std::string_view, 6> OPTIONS{"--zoom", "--scale", "--input", "--screenshot", "--state-in",
-                                                  "--state-out"};
+constexpr std::array<std::string_view, 7> OPTIONS{"--zoom",     "--scale",     "--input", "--screenshot",
+                                                  "--state-in", "--state-out", "--preset"};
 
 }  // namespace
 
@@ -46,6 +46,8 @@ std::expected<GuiRequest, std::string> parse_gui_args(std::span<char* const> arg
       request.screenshot = value;
     } else if (arg == "--state-in") {
       request.state_in = value;
+    } else if (arg == "--preset") {
+      request.preset = value;
     } else {
       request.state_out = value;
     }

@@ -20,6 +20,8 @@ struct GuiRequest {
   /// Where the first presented frame goes, as PNG; the host then exits.
   std::optional<std::string> screenshot;
   std::optional<std::string> state_in;
+  /// A preset file, or "factory:KEY", loaded after the state.
+  std::optional<std::string> preset;
   /// Written when the window is closed.
   std::optional<std::string> state_out;
 };

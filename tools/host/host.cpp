@@ -8,6 +8,7 @@
 #include "clap/abi/ext/gui.h"
 #include "clap/abi/ext/log.h"
 #include "clap/abi/ext/params.h"
+#include "clap/abi/ext/preset_load.h"
 #include "clap/abi/ext/state.h"
 #include "clap/abi/ext/thread_check.h"
 #include "clap/abi/ext/timer_support.h"
@@ -66,6 +67,22 @@ const abi::clap_host_gui GUI{
 };
 const abi::clap_host_state STATE{
     [](const abi::clap_host* h) noexcept { ++static_cast<Host*>(h->host_data)->dirty_marks; },
+};
+
+std::string text_or_empty(const char* text) { return text == nullptr ? std::string() : std::string(text); }
+
+const abi::clap_host_preset_load PRESET_LOAD{
+    [](const abi::clap_host* h, uint32_t kind, const char* location, const char* key, int32_t,
+       const char* msg) noexcept {
+      auto& host = host_of(h);
+      if (!host.is_main_thread()) return;
+      host.preset_reports.push_back({true, kind, text_or_empty(location), text_or_empty(key), text_or_empty(msg)});
+    },
+    [](const abi::clap_host* h, uint32_t kind, const char* location, const char* key) noexcept {
+      auto& host = host_of(h);
+      if (!host.is_main_thread()) return;
+      host.preset_reports.push_back({false, kind, text_or_empty(location), text_or_empty(key), {}});
+    },
 };
 
 }  // namespace
@@ -148,6 +165,7 @@ const void* Host::get_extension(const abi::clap_host* host, const char* id) noex
   if (std::strcmp(id, abi::CLAP_EXT_TIMER_SUPPORT) == 0) return &TIMER_SUPPORT;
   if (std::strcmp(id, abi::CLAP_EXT_GUI) == 0) return &GUI;
   if (std::strcmp(id, abi::CLAP_EXT_STATE) == 0) return &STATE;
+  if (std::strcmp(id, abi::CLAP_EXT_PRESET_LOAD) == 0) return &PRESET_LOAD;
   return nullptr;
 }
 

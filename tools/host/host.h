@@ -1,6 +1,7 @@
 #pragma once
 // The host side of CLAP as orvane-host offers it: log, thread-check, params, timer-support,
-// gui and state. Everything a plug-in asks of the host is recorded so tests can check it.
+// gui, state and preset-load. Everything a plug-in asks of the host is recorded so tests
+// can check it.
 
 #include <atomic>
 #include <cstdint>
@@ -62,6 +63,17 @@ class Host {
   std::vector<std::pair<uint32_t, uint32_t>> resize_requests;
   /// How often the plug-in marked its state dirty.
   int dirty_marks = 0;
+  /// What the plug-in told the host's preset-load extension: a load that failed (with its
+  /// message) or the preset that is loaded now.
+  struct PresetReport {
+    bool failed;
+    uint32_t kind;
+    std::string location;
+    std::string key;
+    std::string message;
+  };
+  /// Every preset-load report, in order (main thread).
+  std::vector<PresetReport> preset_reports;
   /// Registered timers: id to period in milliseconds.
   std::map<uint32_t, uint32_t> timers;
 

@@ -9,8 +9,12 @@
 #include "clap/abi/ext/gui.h"
 #include "clap/abi/ext/latency.h"
 #include "clap/abi/ext/note_ports.h"
+#include "clap/abi/ext/param_indication.h"
 #include "clap/abi/ext/params.h"
+#include "clap/abi/ext/preset_load.h"
+#include "clap/abi/ext/remote_controls.h"
 #include "clap/abi/ext/state.h"
+#include "clap/abi/ext/state_context.h"
 #include "clap/abi/ext/timer_support.h"
 #include "host/host.h"
 #include "host/instance.h"
@@ -25,7 +29,8 @@ namespace {
 // The extension ids a scan asks about, in the order they are listed.
 constexpr const char* KNOWN_EXTENSIONS[] = {
     abi::CLAP_EXT_AUDIO_PORTS, abi::CLAP_EXT_NOTE_PORTS, abi::CLAP_EXT_LATENCY,       abi::CLAP_EXT_PARAMS,
-    abi::CLAP_EXT_STATE,       abi::CLAP_EXT_GUI,        abi::CLAP_EXT_TIMER_SUPPORT,
+    abi::CLAP_EXT_STATE,       abi::CLAP_EXT_GUI,        abi::CLAP_EXT_TIMER_SUPPORT, abi::CLAP_EXT_STATE_CONTEXT,
+    abi::CLAP_EXT_PRESET_LOAD, abi::CLAP_EXT_REMOTE_CONTROLS, abi::CLAP_EXT_PARAM_INDICATION,
 };
 
 std::string join(const char* const* words) {
@@ -89,6 +94,32 @@ void print_params(const PluginInstance& instance, std::FILE* out) {
   }
 }
 
+void print_remote_pages(const PluginInstance& instance, std::FILE* out) {
+  const auto* remote = instance.extension<abi::clap_plugin_remote_controls>(abi::CLAP_EXT_REMOTE_CONTROLS);
+  const uint32_t count = remote != nullptr ? remote->count(instance.plugin()) : 0;
+  if (count == 0) {
+    fmt::print(out, "remote-control pages: none\n");
+    return;
+  }
+  const auto* params = instance.extension<abi::clap_plugin_params>(abi::CLAP_EXT_PARAMS);
+  auto name_of = [&](abi::clap_id id) -> std::string {
+    if (id == abi::CLAP_INVALID_ID) return "-";
+    for (uint32_t i = 0; params != nullptr && i < params->count(instance.plugin()); ++i) {
+      abi::clap_param_info info{};
+      if (params->get_info(instance.plugin(), i, &info) && info.id == id) return info.name;
+    }
+    return fmt::format("id {}", id);
+  };
+  fmt::print(out, "remote-control pages ({}):\n", count);
+  for (uint32_t p = 0; p < count; ++p) {
+    abi::clap_remote_controls_page page{};
+    if (!remote->get(instance.plugin(), p, &page)) continue;
+    std::vector<std::string> slots;
+    for (abi::clap_id id : page.param_ids) slots.push_back(name_of(id));
+    fmt::print(out, "  {} / {}: {}\n", page.section_name, page.page_name, fmt::join(slots, ", "));
+  }
+}
+
 }  // namespace
 
 int run_info(const std::string& path, std::FILE* out) {
@@ -120,6 +151,7 @@ int run_info(const std::string& path, std::FILE* out) {
     fmt::print(out, "extensions: {}\n", fmt::join(offered, ", "));
     print_ports(*instance, out);
     print_params(*instance, out);
+    print_remote_pages(*instance, out);
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/host.h"
 #include "host/instance.h"
@@ -22,8 +23,13 @@ struct LoadedPlugin {
   PluginInstance instance;
 };
 
-/// Loads `path`, creates its plug-in and loads the state in `state_in` when given; the
-/// error is one line for the user.
-std::expected<LoadedPlugin, std::string> load_plugin(const std::string& path, const std::optional<std::string>& state_in);
+/// The prefix of a --preset value that names a preset inside the plug-in by its key.
+inline constexpr std::string_view FACTORY_PRESET_PREFIX = "factory:";
+
+/// Loads `path`, creates its plug-in, loads the state in `state_in` when given, then the
+/// preset `preset` names (a file, or "factory:KEY") through the plug-in's preset-load
+/// extension; the error is one line for the user.
+std::expected<LoadedPlugin, std::string> load_plugin(const std::string& path, const std::optional<std::string>& state_in,
+                                                     const std::optional<std::string>& preset = std::nullopt);
 
 }  // namespace orvane::host

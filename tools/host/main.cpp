@@ -10,17 +10,25 @@
 #include "host/demo_signal.h"
 #include "host/gui.h"
 #include "host/info.h"
+#include "host/preset_list.h"
 #include "host/render.h"
 
 namespace {
 
 constexpr std::string_view USAGE =
     "usage: orvane-host info PLUGIN\n"
+    "       orvane-host presets PLUGIN\n"
     "       orvane-host render PLUGIN IN.wav OUT.wav [--set NAME=VALUE]... [--automate NAME=V@T[,V@T...]]...\n"
+    "                          [--modulate NAME=AMOUNT@T[,AMOUNT@T...]]... [--preset FILE|factory:KEY]\n"
     "                          [--state-in FILE] [--state-out FILE] [--block N]\n"
     "       orvane-host gui PLUGIN [--zoom Z] [--scale S] [--input FILE.wav] [--screenshot OUT.png]\n"
-    "                       [--state-in FILE] [--state-out FILE]\n"
+    "                       [--preset FILE|factory:KEY] [--state-in FILE] [--state-out FILE]\n"
     "       orvane-host demo-signal OUT.wav\n"
+    "\n"
+    "presets lists what a host's preset browser finds: providers, locations, every preset with its\n"
+    "metadata, and the files it skipped with why. --preset loads a preset file or a preset inside\n"
+    "the plug-in by its key. --modulate sends modulation amounts, in plain units on top of the\n"
+    "parameter's value, as --automate sends values.\n"
     "\n"
     "gui embeds the plug-in's editor in a window (on $DISPLAY) with live audio: FILE.wav (48 kHz)\n"
     "in a loop, or silence. --zoom multiplies the editor's opening size, --scale is the display\n"
@@ -39,6 +47,7 @@ int fail(std::string_view message) {
 int main(int argc, char** argv) {
   const std::string_view command = argc > 1 ? argv[1] : "";
   if (command == "info" && argc == 3) return orvane::host::run_info(argv[2], stdout);
+  if (command == "presets" && argc == 3) return orvane::host::run_presets(argv[2], stdout);
   if (command == "render") {
     auto request = orvane::host::parse_render_args(std::span<char* const>(argv + 2, static_cast<size_t>(argc - 2)));
     if (!request) return fail(request.error() + " (see orvane-host --help)");

@@ -21,6 +21,7 @@
 #include "host/sound_file.h"
 #include "host/state_file.h"
 #include "host/timeline.h"
+#include "host/typed_value.h"
 
 namespace orvane::host {
 
@@ -54,7 +55,7 @@ std::expected<void, std::string> check_paths(const RenderRequest& request) {
   return check_outputs_spare_inputs(inputs, std::span(outputs).first(1));
 }
 
-// The automation of the request on the input's frame axis.
+// The automation and modulation of the request on the input's frame axis.
 std::expected<void, std::string> build_timeline(const PluginInstance& instance, const RenderRequest& request,
                                                 double rate, Timeline& timeline) {
   for (const auto& [name, points] : request.automations) {
@@ -67,6 +68,21 @@ std::expected<void, std::string> build_timeline(const PluginInstance& instance, 
       const auto value = read_value(instance, *param, point.value);
       if (!value) return std::unexpected(value.error());
       timeline.add(frame_at(point.seconds, rate), param->id, *value);
+    }
+  }
+  for (const auto& [name, points] : request.modulations) {
+    const auto param = find_param(instance, name);
+    if (!param) return std::unexpected(param.error());
+    for (const auto& point : points) {
+      if (!std::isfinite(point.seconds) || point.seconds < 0) {
+        return std::unexpected(fmt::format("modulation time {} for {} is not a time in the file", point.seconds, param->name));
+      }
+      const auto amount = read_number(point.value);
+      if (!amount) {
+        return std::unexpected(fmt::format("modulation of {} takes an amount in plain units, not \"{}\"", param->name,
+                                           point.value));
+      }
+      timeline.add_mod(frame_at(point.seconds, rate), param->id, *amount);
     }
   }
   timeline.sort();
@@ -108,7 +124,7 @@ std::expected<void, std::string> render(const RenderRequest& request) {
   const auto channels = static_cast<uint32_t>(in_info.channels);
 
   // Step 2: the plug-in, its values and automation resolved by name.
-  auto loaded = load_plugin(request.plugin, request.state_in);
+  auto loaded = load_plugin(request.plugin, request.state_in, request.preset);
   if (!loaded) return std::unexpected(loaded.error());
   Host& host = *loaded->host;
   PluginInstance& instance = loaded->instance;

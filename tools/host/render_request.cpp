@@ -18,7 +18,7 @@ std::expected<RenderRequest, std::string> parse_render_args(std::span<char* cons
       if (i + 1 >= args.size()) return std::unexpected(fmt::format("{} needs a value", arg));
       return std::string(args[++i]);
     };
-    if (arg == "--set" || arg == "--automate") {
+    if (arg == "--set" || arg == "--automate" || arg == "--modulate") {
       auto value = next();
       if (!value) return std::unexpected(value.error());
       const size_t eq = value->find('=');
@@ -37,12 +37,14 @@ std::expected<RenderRequest, std::string> parse_render_args(std::span<char* cons
         const size_t at = point.rfind('@');
         const auto seconds = at == std::string::npos ? std::nullopt : read_number(std::string_view(point).substr(at + 1));
         if (!seconds || *seconds < 0) {
-          return std::unexpected(fmt::format("--automate takes NAME=VALUE@SECONDS[,VALUE@SECONDS...], not \"{}\"", point));
+          return std::unexpected(fmt::format("{} takes NAME={}@SECONDS[,{}@SECONDS...], not \"{}\"", arg,
+                                             arg == "--modulate" ? "AMOUNT" : "VALUE",
+                                             arg == "--modulate" ? "AMOUNT" : "VALUE", point));
         }
         points.push_back({point.substr(0, at), *seconds});
         start = comma + 1;
       }
-      request.automations.emplace_back(std::move(name), std::move(points));
+      (arg == "--modulate" ? request.modulations : request.automations).emplace_back(std::move(name), std::move(points));
     } else if (arg == "--block") {
       auto value = next();
       if (!value) return std::unexpected(value.error());
@@ -51,6 +53,10 @@ std::expected<RenderRequest, std::string> parse_render_args(std::span<char* cons
         return std::unexpected(fmt::format("--block takes a whole number from 1 to {}, not \"{}\"", MAX_BLOCK, *value));
       }
       request.block = static_cast<uint32_t>(*n);
+    } else if (arg == "--preset") {
+      auto value = next();
+      if (!value) return std::unexpected(value.error());
+      request.preset = *value;
     } else if (arg == "--state-in" || arg == "--state-out") {
       auto value = next();
       if (!value) return std::unexpected(value.error());

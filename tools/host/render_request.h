@@ -29,6 +29,10 @@ struct RenderRequest {
   std::vector<std::pair<std::string, std::string>> sets;
   /// Per parameter name, its points.
   std::vector<std::pair<std::string, std::vector<AutomationPoint>>> automations;
+  /// Per parameter name, its modulation amounts (plain units on top of the value) over time.
+  std::vector<std::pair<std::string, std::vector<AutomationPoint>>> modulations;
+  /// A preset file, or "factory:KEY", loaded after the state and before the sets.
+  std::optional<std::string> preset;
   std::optional<std::string> state_in;
   std::optional<std::string> state_out;
   uint32_t block = 512;

@@ -1,5 +1,7 @@
 #include "host/timeline.h"
 
+#include <cstddef>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -34,6 +36,18 @@ void Timeline::add(int64_t frame, uint32_t id, double value) {
                                  .flags = 0},
                       .param_id = id, .cookie = nullptr, .note_id = -1, .port_index = -1, .channel = -1, .key = -1,
                       .value = value}});
+}
+
+// A modulation event has a value event's layout with its amount where the value is, so one
+// list holds both and hands both out unchanged.
+static_assert(sizeof(abi::clap_event_param_mod) == sizeof(abi::clap_event_param_value));
+static_assert(offsetof(abi::clap_event_param_mod, amount) == offsetof(abi::clap_event_param_value, value));
+
+void Timeline::add_mod(int64_t frame, uint32_t id, double amount) {
+  add(frame, id, amount);
+  auto& header = events_.back().event.header;
+  header.type = abi::CLAP_EVENT_PARAM_MOD;
+  header.size = sizeof(abi::clap_event_param_mod);
 }
 
 void Timeline::sort() {

@@ -14,7 +14,7 @@ namespace orvane::host {
 /// zero); a time too far to be counted in frames gives INT64_MAX, which no file reaches.
 int64_t frame_at(double seconds, double rate) noexcept;
 
-/// Parameter-value events on a file's frame axis.
+/// Parameter-value and modulation events on a file's frame axis.
 class Timeline {
  public:
   Timeline();
@@ -24,6 +24,8 @@ class Timeline {
   /// Adds a change of parameter `id` to `value` at `frame`; later additions at the same
   /// frame come later.
   void add(int64_t frame, uint32_t id, double value);
+  /// Adds a modulation of parameter `id` by `amount` at `frame`, ordered as `add` orders.
+  void add_mod(int64_t frame, uint32_t id, double amount);
   /// Orders the events by frame; call once, after the last add.
   void sort();
 

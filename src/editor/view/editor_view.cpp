@@ -121,6 +121,19 @@ std::span<const core::PixelRect> EditorView::render(EditorState& state, const co
       shown.selected = group && compositor_.shown_pages()[*group] == control.kind.index;
     }
   }
+  // The host's marks go on every drawn control of their parameter.
+  const auto& params = state.model().params();
+  for (uint32_t i = 0; i < params.size(); ++i) {
+    const float amount = i < drawn_marks_.modulation.size() ? drawn_marks_.modulation[i] : 0.0f;
+    const uint32_t colour = i < drawn_marks_.indication.size() ? drawn_marks_.indication[i] : 0;
+    if (amount == 0.0f && colour == 0) continue;
+    const float heard = params[i].normalize(params[i].clamp(state.model().value(i) + amount));
+    for (const core::ControlId id : state.param_controls(i)) {
+      if (!compositor_.will_draw(id)) continue;
+      if (amount != 0.0f) states_[id].modulated = heard;
+      states_[id].indication = colour;
+    }
+  }
   // Panels and tooltips read their colours from the current theme.
   return with(theme_, [&] { return compositor_.render(target, *raster_, states_); });
 }

@@ -120,6 +120,7 @@ class EditorView {
   // True when the state holds something the surface does not show yet.
   bool out_of_sync(const EditorState& state) const;
   void sync_notice(const EditorState& state);
+  void sync_host_marks(const EditorState& state);
   void sync_pages(const EditorState& state);
   void sync_highlight();
   void sync_panels(const EditorState& state);
@@ -138,6 +139,8 @@ class EditorView {
   EditorWidgets editor_widgets_;
   core::Compositor compositor_;
   std::vector<core::ControlState> states_;
+  /// The host marks the surface shows.
+  HostMarks drawn_marks_;
   core::ControlEvents pending_;
   std::vector<SharedPanel> panels_;
   std::optional<ShownTip> tip_;
