@@ -41,17 +41,21 @@ build="$work/a/ostrel/build"
 deb=$(compgen -G "$build/ostrel_*.deb" | head -1 || true)
 [[ -n $deb ]] || { echo "FAIL: cpack made no package"; cat "$work/cpack.log"; exit 1; }
 dbg=$(compgen -G "$build/ostrel-dbgsym_*.*deb" | head -1 || true)
-dpkg-deb -f "$deb" Depends | grep -q libcairo2 || { echo "FAIL: $deb names no library dependencies"; exit 1; }
-[[ -n $dbg ]] && dpkg-deb -c "$dbg" | grep -q '/usr/lib/debug/.build-id/' ||
-  { echo "FAIL: no debug package beside $deb"; exit 1; }
-echo "ok: $(basename "$deb") depends on $(dpkg-deb -f "$deb" Depends | tr ',' '\n' | wc -l) packages; debug information in $(basename "$dbg")"
+# (Outputs are read whole before grep looks at them: grep -q leaving early would break the pipe.)
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q libcairo2 <<<"$depends" || { echo "FAIL: $deb names no library dependencies"; exit 1; }
+debug_files=$([[ -n $dbg ]] && dpkg-deb -c "$dbg" || true)
+grep -q '/usr/lib/debug/.build-id/' <<<"$debug_files" || { echo "FAIL: no debug package beside $deb"; exit 1; }
+echo "ok: $(basename "$deb") depends on $(tr ',' '\n' <<<"$depends" | wc -l) packages; debug information in $(basename "$dbg")"
 
 # Step 4: installed, both plug-ins load from the system's folders; then removed.
 "${SUDO[@]}" apt-get install -y -qq --no-install-recommends "$deb" >/dev/null
 trap '"${SUDO[@]}" dpkg -r ostrel >/dev/null; rm -rf "$work"' EXIT
-readelf -S /usr/lib/clap/Ostrel.clap | grep -q '\.debug_info' && { echo "FAIL: Ostrel.clap is not stripped"; exit 1; }
-orvane-host info /usr/lib/clap/Ostrel.clap | grep -q labs.quenby.ostrel || { echo "FAIL: /usr/lib/clap/Ostrel.clap"; exit 1; }
-env -u LV2_PATH lv2info urn:labs.quenby.ostrel | grep -q /usr/lib/lv2/Ostrel.lv2/ ||
-  { echo "FAIL: no LV2 host finds /usr/lib/lv2/Ostrel.lv2"; exit 1; }
+sections=$(readelf -S /usr/lib/clap/Ostrel.clap)
+grep -q '\.debug_info' <<<"$sections" && { echo "FAIL: Ostrel.clap is not stripped"; exit 1; }
+info=$(orvane-host info /usr/lib/clap/Ostrel.clap)
+grep -q labs.quenby.ostrel <<<"$info" || { echo "FAIL: orvane-host cannot load /usr/lib/clap/Ostrel.clap"; exit 1; }
+lv2=$(env -u LV2_PATH lv2info urn:labs.quenby.ostrel)
+grep -q /usr/lib/lv2/Ostrel.lv2/ <<<"$lv2" || { echo "FAIL: no LV2 host finds /usr/lib/lv2/Ostrel.lv2"; exit 1; }
 man -w orvane-host >/dev/null || { echo "FAIL: no man page"; exit 1; }
 echo "ok: the package installs /usr/lib/clap/Ostrel.clap, /usr/lib/lv2/Ostrel.lv2 and orvane-host(1); both load"
