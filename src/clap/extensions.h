@@ -2,6 +2,7 @@
 // The extension tables the shell offers; get_extension hands out exactly these.
 
 #include "clap/abi/ext/audio_ports.h"
+#include "clap/abi/ext/context_menu.h"
 #include "clap/abi/ext/gui.h"
 #include "clap/abi/ext/latency.h"
 #include "clap/abi/ext/note_ports.h"
@@ -37,5 +38,9 @@ const abi::clap_plugin_param_indication* param_indication_extension() noexcept;
 const abi::clap_plugin_gui* gui_extension() noexcept;
 /// "clap.timer-support": the host timer that drives the editor on the main thread.
 const abi::clap_plugin_timer_support* timer_extension() noexcept;
+/// "clap.context-menu/1": the editor's menu items in the host's own menus.
+const abi::clap_plugin_context_menu* context_menu_extension() noexcept;
+/// The host's context-menu table under the current id or the draft's; null without one.
+const abi::clap_host_context_menu* host_context_menu(const abi::clap_host* host) noexcept;
 
 }  // namespace orvane::clap

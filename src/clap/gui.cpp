@@ -72,6 +72,8 @@ std::expected<void, std::string> open_window(Clap& clap, const abi::clap_window*
   window->set_badge(fmt::format("v{} {}", ui.version, ORVANE_BUILD_STAMP));
   main.window.reset();
   main.window.emplace(std::move(*window));
+  main.show_zoom();
+  main.offer_host_menu();
   register_timer(main);
   return {};
 }
@@ -159,6 +161,7 @@ bool set_size(const abi::clap_plugin* plugin, uint32_t width, uint32_t height) n
     main.zoom = snap(main, width, height).zoom;
     main.restored_zoom.reset();  // the host's own choice wins over a refused restore
     if (main.window) main.window->set_zoom(main.zoom);
+    main.show_zoom();
     return true;
   });
 }
@@ -224,10 +227,33 @@ void MainThread::restore_zoom(float restored) {
     zoom = restored;
     restored_zoom.reset();
     window->set_zoom(zoom);
+    show_zoom();
     return;
   }
   // The host keeps its window as it is; the project's zoom waits for the next window.
   restored_zoom = restored;
+}
+
+void MainThread::take_editor_zoom() {
+  std::optional<float> asked;
+  if (auto borrowed = editor.try_borrow_mut()) asked = (*borrowed)->take_zoom_request();
+  if (!asked || !window || *asked == zoom) return;
+  const auto* gui = host_extension<abi::clap_host_gui>(host);
+  const double s = scale();
+  if (gui == nullptr || gui->request_resize == nullptr ||
+      !gui->request_resize(host, physical(base_size.w, *asked, s), physical(base_size.h, *asked, s))) {
+    return;
+  }
+  zoom = *asked;
+  restored_zoom.reset();
+  window->set_zoom(zoom);
+  show_zoom();
+}
+
+void MainThread::show_zoom() {
+  if (auto borrowed = editor.try_borrow_mut()) {
+    (*borrowed)->offer_zoom(std::vector<float>(native::ZOOM_STEPS.begin(), native::ZOOM_STEPS.end()), zoom);
+  }
 }
 
 void MainThread::close_gui() noexcept {

@@ -2,6 +2,7 @@
 // A host extension is asked for by its id and cast to its table; pairing each table type
 // with its id here means no caller can cast an id to the wrong table.
 
+#include "clap/abi/ext/context_menu.h"
 #include "clap/abi/ext/gui.h"
 #include "clap/abi/ext/log.h"
 #include "clap/abi/ext/params.h"
@@ -34,6 +35,10 @@ struct HostExtensionId<abi::clap_host_timer_support> {
 template <>
 struct HostExtensionId<abi::clap_host_gui> {
   static constexpr const char* ID = abi::CLAP_EXT_GUI;
+};
+template <>
+struct HostExtensionId<abi::clap_host_context_menu> {
+  static constexpr const char* ID = abi::CLAP_EXT_CONTEXT_MENU;
 };
 
 template <>

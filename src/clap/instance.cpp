@@ -194,6 +194,9 @@ const void* Clap::get_extension(const abi::clap_plugin* plugin, const char* id) 
   if (same_id(id, abi::CLAP_EXT_PRESET_LOAD) || same_id(id, abi::CLAP_EXT_PRESET_LOAD_COMPAT)) {
     return preset_load_extension();
   }
+  if (same_id(id, abi::CLAP_EXT_CONTEXT_MENU) || same_id(id, abi::CLAP_EXT_CONTEXT_MENU_COMPAT)) {
+    return context_menu_extension();
+  }
   return nullptr;
 }
 
@@ -203,6 +206,7 @@ void Clap::on_main_thread(const abi::clap_plugin* plugin) noexcept {
     // due, so input is handled at once and a host without timers still runs the editor.
     if (MainThread* main = self.main(); main != nullptr && main->window) {
       if (auto* shell = main->window->shell()) shell->pump();
+      main->take_editor_requests();
       main->request_flush_if_wanted();
     }
     tell_loaded_preset(self);

@@ -72,6 +72,19 @@ struct MainThread {
   /// Takes a zoom from a loaded project: at once without a window, else when the host
   /// accepts the new size.
   void restore_zoom(float restored);
+  /// Carries out what the editor asked of the host from inside its own calls, now that
+  /// none is running: a zoom, and the host's menu for a parameter.
+  void take_editor_requests();
+  /// Takes the zoom the editor's menu asked for, if any: the window follows when the host
+  /// accepts the new size, and keeps its size, saying nothing, when it refuses.
+  void take_editor_zoom();
+  /// Asks the host to pop up its menu for the parameter the editor names; when the host
+  /// does not, the editor's own menu for the control opens instead.
+  void take_host_menu();
+  /// Tells the editor whether the host pops up menus of its own for the open window.
+  void offer_host_menu();
+  /// Tells the editor which zoom the window shows, among the steps it offers.
+  void show_zoom();
   /// Unregisters the host timer and closes the window.
   void close_gui() noexcept;
   /// Makes the next `scale` read the display's `Xft.dpi` again.

@@ -25,6 +25,7 @@ void on_timer(const abi::clap_plugin* plugin, abi::clap_id) noexcept {
     // itself, once per tick.
     if (auto editor = main.editor.try_borrow_mut()) take_modulation(*clap.shared(), (*editor)->host_marks);
     if (!main.window || !main.window->tick()) (void)main.pumped_editor();
+    main.take_editor_requests();
     main.request_flush_if_wanted();
     tell_loaded_preset(clap);
     clap.report_pending();

@@ -166,55 +166,57 @@ std::optional<Rect> Compositor::badge_box() const {
 
 std::span<const PixelRect> Compositor::render(const Pixels& target, RasterSource& faceplate,
                                               std::span<const ControlState> states) {
-  // Step 1: the caller's side of the contract.
+  // The caller's side of the contract.
   if (target.width != frame_size_.width || target.height != frame_size_.height) {
     base::fatal("render target must match Compositor::frame_size()");
   }
   if (states.size() != widgets_.size()) base::fatal("one state per control");
-  // Step 2: nothing to draw is the common frame.
+  // Nothing to draw is the common frame.
   drawn_.clear();
   prepare();
   if (damage_.empty()) return drawn_;
-  // Step 3: everything the regions are composed from.
+  // Everything the regions are composed from.
   make_missing_crops();
   const Image& plate = faceplate.faceplate(scale_);
   const std::optional<Rect> badge = badge_box();
-  // Step 4: the pending damage becomes this frame's; the list starts over for the next.
+  // The pending damage becomes this frame's; the list starts over for the next.
   damage_.take(drawn_);
-  // Step 5: each rectangle on its own.
+  // Each rectangle on its own.
   for (const PixelRect& d : drawn_) compose(target, d, plate, states, badge);
   return drawn_;
 }
 
 void Compositor::compose(const Pixels& target, const PixelRect& d, const Image& plate,
                          std::span<const ControlState> states, const std::optional<Rect>& badge) {
-  // Step 1: one pixel of margin, so drawing that spills just past a control's rectangle
+  // One pixel of margin, so drawing that spills just past a control's rectangle
   // into d is not lost.
   const PixelRect region = clipped(inflated(d, 1), frame_size_);
   if (region.w == 0 || region.h == 0) base::fatal("damage is on the frame");
   const Transform transform =
       Transform::scale_then_translate(scale_, -static_cast<float>(region.x), -static_cast<float>(region.y));
 
-  // Step 2: the faceplate, which covers the whole region.
-  region_.reshape(region.w, region.h);
-  const Pixels buffer = region_.pixels();
+  // The faceplate, which covers the whole region. A rectangle with no room for a margin
+  // (the whole frame) is composed in place: a buffer of its own would be a second frame.
+  const bool in_place = region == d;
+  if (!in_place) region_.reshape(region.w, region.h);
+  const Pixels buffer = in_place ? target.sub(region) : region_.pixels();
   copy_pixels(view_of(plate), buffer, -region.x, -region.y);
 
-  // Step 3: the shown pages.
+  // The shown pages.
   for (size_t g = 0; g < regions_.size(); ++g) {
     const std::optional<Crop>& crop = crops_[g][shown_pages_[g]];
     if (!regions_[g] || !crop) continue;
     copy_pixels(view_of(crop->pixels), buffer, regions_[g]->x - region.x, regions_[g]->y - region.y);
   }
 
-  // Step 4: the controls, first to last.
+  // The controls, first to last.
   for (size_t id = 0; id < layout_.controls.size(); ++id) {
     const Control& c = layout_.controls[id];
     if (!is_shown(c, shown_pages_) || !overlaps(c.rect.to_physical(scale_), region)) continue;
-    draw_control(static_cast<ControlId>(id), region, transform, states[id]);
+    draw_control(static_cast<ControlId>(id), buffer, region, transform, states[id]);
   }
 
-  // Step 5: the badge.
+  // The badge.
   if (badge && overlaps(badge->to_physical(scale_), region)) {
     {
       Canvas canvas(buffer, transform);
@@ -224,21 +226,21 @@ void Compositor::compose(const Pixels& target, const PixelRect& d, const Image& 
     draw_pixel_text(buffer, *badge_, BADGE_TEXT, transform, BADGE_MARGIN + 3.0f, badge->y + 3.0f, BADGE_FONT_PIXEL);
   }
 
-  // Step 6: the overlays, bottom to top, then the top one.
+  // The overlays, bottom to top, then the top one.
   each_overlay([&](Overlay& overlay) {
     if (overlaps(overlay.rect().to_physical(scale_), region)) overlay.draw(buffer, transform);
   });
 
-  // Step 7: only d itself; the margin may differ from what a neighbour region drew there.
+  // Only d itself; the margin may differ from what a neighbour region drew there.
+  if (in_place) return;
   const PixelRect inside{d.x - region.x, d.y - region.y, d.w, d.h};
   copy_pixels(buffer.sub(inside), target, d.x, d.y);
 }
 
-void Compositor::draw_control(ControlId id, const PixelRect& region, const Transform& transform,
+void Compositor::draw_control(ControlId id, const Pixels& buffer, const PixelRect& region, const Transform& transform,
                               const ControlState& state) {
   const Control& c = layout_.controls[id];
   Widget& widget = *widgets_[id];
-  const Pixels buffer = region_.pixels();
   const bool fade = state.dimmed && !widget.draws_dimmed();
   PixelRect part{};
   if (fade) {

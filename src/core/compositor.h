@@ -78,6 +78,8 @@ class Compositor {
   std::span<const uint16_t> shown_pages() const { return shown_pages_; }
   /// The surface being composed.
   const Layout& layout() const { return layout_; }
+  /// Pixels the compositor keeps between renders to compose damaged rectangles in.
+  size_t scratch_pixels() const { return size_t{region_.width()} * region_.height() + size_t{saved_.width()} * saved_.height(); }
 
  private:
   // The pixels of one page inside its group's region, and the store generation when the
@@ -98,7 +100,8 @@ class Compositor {
   std::optional<Rect> badge_box() const;
   void compose(const Pixels& target, const PixelRect& d, const Image& plate, std::span<const ControlState> states,
                const std::optional<Rect>& badge);
-  void draw_control(ControlId id, const PixelRect& region, const Transform& transform, const ControlState& state);
+  void draw_control(ControlId id, const Pixels& buffer, const PixelRect& region, const Transform& transform,
+                    const ControlState& state);
 
   // Calls `f` with each stacked overlay, bottom first, then the top one.
   template <typename F>
@@ -110,6 +113,8 @@ class Compositor {
   std::vector<std::unique_ptr<Widget>> widgets_;
   DamageList damage_;
   std::vector<PixelRect> drawn_;
+  // Where a damaged rectangle and its margin are composed; the whole frame is composed in
+  // place, so this never grows to a second frame.
   Image region_;
   Image saved_;
   std::vector<std::unique_ptr<Overlay>> overlays_;

@@ -224,4 +224,9 @@ void EditorState::set_widget(core::ControlId control, WidgetFactory factory) {
   widget_factories_.emplace_back(control, std::move(factory));
 }
 
+void EditorState::offer_zoom(std::vector<float> steps, float current) {
+  zoom_steps_ = std::move(steps);
+  zoom_ = current;
+}
+
 }  // namespace orvane::editor

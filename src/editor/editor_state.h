@@ -20,6 +20,7 @@
 #include "core/layout.h"
 #include "editor/drop_import.h"
 #include "editor/editor_widget.h"
+#include "editor/host_menu.h"
 #include "editor/live.h"
 #include "editor/preset_session.h"
 #include "editor/random.h"
@@ -43,6 +44,8 @@ struct HostMarks {
 
   friend bool operator==(const HostMarks&, const HostMarks&) = default;
 };
+/// Hands text to the clipboard for other programs to paste.
+using CopySink = std::function<void(std::string text)>;
 
 /// The editor state of one plug-in instance.
 class EditorState {
@@ -136,6 +139,36 @@ class EditorState {
   /// Drops the log entries that both the engine and the view have passed.
   void compact_log();
 
+  // What the window around the editor offers: its zoom steps and a clipboard to copy to.
+
+  /// The window takes the zoom `steps` and shows `current`; no steps, no zoom choice.
+  void offer_zoom(std::vector<float> steps, float current);
+  /// The zoom steps on offer, smallest first.
+  std::span<const float> zoom_steps() const { return zoom_steps_; }
+  /// The zoom the window shows.
+  float zoom() const { return zoom_; }
+  /// Asks the window for zoom `zoom`; it takes the request on its next tick, outside the
+  /// editor's own calls, and keeps its size if the host refuses.
+  void ask_zoom(float zoom) { zoom_request_ = zoom; }
+  /// Takes the zoom asked for since the last call.
+  std::optional<float> take_zoom_request() { return std::exchange(zoom_request_, std::nullopt); }
+  /// Copies go to `sink` from now on; none leaves nowhere to copy to.
+  void set_copy_sink(std::shared_ptr<CopySink> sink) { copy_sink_ = std::move(sink); }
+  /// True when a copy has somewhere to go.
+  bool can_copy() const { return copy_sink_ != nullptr; }
+  /// Puts `text` on the clipboard; nothing without a sink.
+  void copy_text(std::string text) {
+    if (copy_sink_) (*copy_sink_)(std::move(text));
+  }
+
+  /// The host's own menus: whether it pops one up, its items, what was asked of it.
+  HostMenu& host_menu() { return host_menu_; }
+  const HostMenu& host_menu() const { return host_menu_; }
+  /// Leaves `panel` for the view to open on its next tick: what a host's menu chose.
+  void queue_panel(std::unique_ptr<Panel> panel) { queued_panel_ = std::move(panel); }
+  /// Takes the panel left for the view.
+  std::unique_ptr<Panel> take_queued_panel() { return std::move(queued_panel_); }
+
   model::Model& model() { return model_; }
   const model::Model& model() const { return model_; }
   const binding::Controller& controller() const { return controller_; }
@@ -193,6 +226,12 @@ class EditorState {
   std::vector<std::pair<core::ControlId, PanelFactory>> panel_factories_;
   bool flush_wanted_ = false;
   bool pages_changed_ = false;
+  std::vector<float> zoom_steps_;
+  float zoom_ = 1.0f;
+  std::optional<float> zoom_request_;
+  std::shared_ptr<CopySink> copy_sink_;
+  HostMenu host_menu_;
+  std::unique_ptr<Panel> queued_panel_;
 };
 
 /// Takes files dropped on the editor: presets load, libraries import, over the next ticks

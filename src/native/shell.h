@@ -64,6 +64,12 @@ class ShellWindow {
   /// The clipboard's text for a paste, waiting a short bounded time for its owner; nothing
   /// when the clipboard has no owner, no text or does not answer in time.
   virtual std::optional<std::string> clipboard_text() { return std::nullopt; }
+  /// Offers `text` on the clipboard until another program takes the clipboard or the
+  /// window closes; false when the window could not take it.
+  virtual bool set_clipboard_text(std::string text) {
+    (void)text;
+    return false;
+  }
   /// While `wanted`, the window holds the keyboard focus so typing reaches it wherever the
   /// pointer is; when no longer wanted, the focus goes back to the host's window.
   virtual void set_text_focus(bool wanted) { (void)wanted; }

@@ -49,7 +49,7 @@ std::expected<std::unique_ptr<WindowHandler>, std::string> build_window(ShellWin
   EditorCell& state = *handoff.state;
   auto surface = window.make_surface();
   if (!surface) return std::unexpected(std::move(surface.error()));
-  // Ctrl+V in any field reads this window's clipboard, and preset files are picked in
+  // Ctrl+V in any field reads this window's clipboard, copies go onto it, and preset files are picked in
   // dialogs above it, for as long as the window is open.
   auto open_window = std::make_shared<ShellWindow*>(&window);
   auto view = [&] {
@@ -58,6 +58,9 @@ std::expected<std::unique_ptr<WindowHandler>, std::string> build_window(ShellWin
         [open_window]() -> std::optional<std::string> {
           return *open_window != nullptr ? (*open_window)->clipboard_text() : std::nullopt;
         });
+    borrowed->set_copy_sink(std::make_shared<editor::CopySink>([open_window](std::string text) {
+      if (*open_window != nullptr) (void)(*open_window)->set_clipboard_text(std::move(text));
+    }));
     borrowed->set_preset_io(desktop_preset_io([open_window]() -> std::optional<uint64_t> {
       return *open_window != nullptr ? (*open_window)->native_id() : std::nullopt;
     }));

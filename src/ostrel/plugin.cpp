@@ -2,6 +2,7 @@
 
 #include "ostrel/editor_definition.h"
 #include "ostrel/engine.h"
+#include "ostrel/factory_presets.h"
 #include "ostrel/params.h"
 
 namespace ostrel {
@@ -44,6 +45,7 @@ constexpr orvane::shell::PluginUi UI{
 std::string_view OstrelPlugin::id() const { return "labs.quenby.ostrel"; }
 std::span<const std::string_view> OstrelPlugin::features() const { return FEATURES; }
 const orvane::shell::PluginUi& OstrelPlugin::ui() const { return UI; }
+std::span<const orvane::model::FactoryPreset> OstrelPlugin::factory_presets() const { return FACTORY_PRESETS; }
 
 std::unique_ptr<orvane::bridge::Engine> OstrelPlugin::make_engine(float sample_rate) const {
   return std::make_unique<OstrelEngine>(sample_rate);

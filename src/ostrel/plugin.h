@@ -1,5 +1,5 @@
 #pragma once
-// Ostrel as the CLAP shell sees it: identity, parameter table and engine.
+// Ostrel as the plug-in shells see it: identity, parameter table, engine and factory sounds.
 
 #include "shell/plugin_definition.h"
 
@@ -11,6 +11,7 @@ class OstrelPlugin final : public orvane::shell::OrvanePlugin {
   std::string_view id() const override;
   std::span<const std::string_view> features() const override;
   const orvane::shell::PluginUi& ui() const override;
+  std::span<const orvane::model::FactoryPreset> factory_presets() const override;
   std::unique_ptr<orvane::bridge::Engine> make_engine(float sample_rate) const override;
 };
 

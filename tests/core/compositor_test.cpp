@@ -352,6 +352,20 @@ TEST(CompositorRender, DrawsFaceplateAndControlsInLayoutOrder) {
   }
 }
 
+// A whole frame has no margin to keep apart, so it is composed in the frame itself: the
+// compositor's own buffer only ever holds the damaged parts, never a second frame.
+TEST(CompositorRender, ComposesAWholeFrameInPlace) {
+  Rig r = rig();
+  r.compositor.set_scale(2.0f);
+  r.render();
+  EXPECT_EQ(r.frame.at(0, 0), FACEPLATE);
+  EXPECT_EQ(r.frame.at(20, 20), argb(255, 60, 0, 0));
+  EXPECT_EQ(r.compositor.scratch_pixels(), 0u);
+  r.compositor.damage({30, 30, 4, 4});
+  r.render();
+  EXPECT_EQ(r.compositor.scratch_pixels(), 6u * 6u) << "one damaged rectangle and its margin";
+}
+
 TEST(CompositorRender, GivesWidgetsTheRegionTransform) {
   Rig r = settled();
   r.compositor.set_scale(2.0f);

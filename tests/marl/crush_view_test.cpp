@@ -10,16 +10,22 @@
 #include <vector>
 
 #include "bridge/native.h"
+#include "core/canvas.h"
 #include "editor/editor_state.h"
+#include "marl/ui/crush_cycle.h"
 #include "support/widget_render.h"
 
 namespace marl::ui {
 namespace {
 
+using orvane::core::Canvas;
+using orvane::core::Image;
 using orvane::core::over;
 using orvane::core::Point;
+using orvane::core::PixelRect;
 using orvane::core::Rect;
 using orvane::core::render_with;
+using orvane::core::Transform;
 using orvane::core::Rendered;
 using orvane::core::word_of;
 using orvane::editor::EditorState;
@@ -226,6 +232,97 @@ TEST_F(CrushViewTest, RectanglesThatCannotBePlacedDrawNothing) {
     orvane::core::Image image(64, 64);
     view.draw(image.pixels(), rect, {}, {});
     EXPECT_TRUE(std::ranges::all_of(image.words(), [](uint32_t w) { return w == 0; }));
+  }
+}
+
+// The display as drawn with every line stroked into the target, in the view's order.
+void draw_plainly(const orvane::core::Pixels& target, const Rect& rect, const Transform& transform,
+                  const std::array<float, 7>& v) {
+  const CrushViewSettings look = settings();
+  Canvas canvas(target, transform);
+  canvas.rect(rect);
+  canvas.fill(look.background.with_alpha());
+  const PlotArea plot = PlotArea::inside(rect, look.inset);
+  const Point midline[] = {{plot.x0, plot.y_mid}, {plot.x0 + plot.width, plot.y_mid}};
+  canvas.polyline(midline);
+  canvas.stroke(look.midline.with_alpha(), 1.0f, orvane::core::Cap::round, orvane::core::Join::round);
+  const uint32_t n = plot.point_count();
+  const auto cycle = crush_cycle({.gain_db = v[0],
+                                  .gamma_knob = v[2],
+                                  .bit_depth = v[3],
+                                  .smoothing = v[4],
+                                  .mix = v[6],
+                                  .auto_gain = v[1] >= 0.5f,
+                                  .symmetric = v[5] >= 0.5f},
+                                 n);
+  const struct {
+    orvane::core::Rgba colour;
+    float width;
+  } traces[] = {{look.dry_colour.with_alpha(77), 1.0f}, {look.wet_colour.with_alpha(), look.wet_width}};
+  std::vector<Point> line(n);
+  for (size_t lane = 0; lane < 2; ++lane) {
+    for (uint32_t j = 0; j < n; ++j) line[j] = plot.at(j, n, cycle[j][lane]);
+    canvas.polyline(line);
+    canvas.stroke(traces[lane].colour, traces[lane].width, orvane::core::Cap::round, orvane::core::Join::round);
+  }
+}
+
+// Something uneven under the window, so that its anti-aliased edge shows what it covers.
+Image underlay(uint32_t width, uint32_t height) {
+  Image image(width, height);
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) image.pixels().row(y)[x] = orvane::core::argb(255, x * 7 % 256, y * 13 % 256, 90);
+  }
+  return image;
+}
+
+// What the view keeps between draws never shows: every draw, whatever came before it and
+// wherever the target lies over the control, matches the plain drawing pixel for pixel.
+TEST_F(CrushViewTest, RepaintsMatchTheDisplayDrawnFromScratch) {
+  struct Row {
+    const char* name;
+    float scale;
+    float earlier_scale;  // the scale of the draw before, which may leave a plate behind
+    PixelRect target;     // in the frame's pixels at `scale`
+    float shift = 0.0f;   // a further sub-pixel translation
+  } rows[] = {
+      {"zoom 1, whole frame", 1.0f, 1.0f, {0, 0, 1000, 130}},
+      {"zoom 2, whole frame", 2.0f, 2.0f, {0, 0, 2000, 260}},
+      {"zoom 1.5, window off the pixel grid", 1.5f, 1.5f, {1240, 60, 240, 130}},
+      {"zoom 3", 3.0f, 3.0f, {2490, 130, 460, 240}},
+      {"zoom 2, a region over the right half", 2.0f, 2.0f, {1810, 70, 200, 200}},
+      {"zoom 2, a thin region through the middle", 2.0f, 2.0f, {1650, 160, 320, 9}},
+      {"zoom 2 after zoom 1", 2.0f, 1.0f, {1660, 85, 310, 160}},
+      {"zoom 1 after zoom 2", 1.0f, 2.0f, {830, 40, 160, 85}},
+      {"zoom 2, shifted by a fraction", 2.0f, 2.0f, {1660, 85, 310, 160}, 0.25f},
+  };
+  const float values[][7] = {
+      {0, 0, 0, 4, 0, 0, 100}, {12, 0, -0.5f, 2.5f, 30, 1, 60}, {-6, 1, 0.4f, 16, 100, 0, 100}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    CrushView view(settings());
+    const auto at = [&](float scale, const PixelRect& r) {
+      return Transform::scale_then_translate(scale, static_cast<float>(-r.x) + row.shift, static_cast<float>(-r.y));
+    };
+    set_values(0, 0, 0, 8, 0, 0, 50);
+    view.update(*state);
+    Image earlier = underlay(row.target.w, row.target.h);
+    const PixelRect near_window{static_cast<int32_t>(row.target.x * row.earlier_scale / row.scale),
+                                static_cast<int32_t>(row.target.y * row.earlier_scale / row.scale), row.target.w,
+                                row.target.h};
+    view.draw(earlier.pixels(), DISPLAY, at(row.earlier_scale, near_window), {});
+    for (const auto& v : values) {
+      SCOPED_TRACE(testing::Message() << "bits " << v[3]);
+      set_values(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+      view.update(*state);
+      Image shown = underlay(row.target.w, row.target.h);
+      Image expected = underlay(row.target.w, row.target.h);
+      view.draw(shown.pixels(), DISPLAY, at(row.scale, row.target), {});
+      draw_plainly(expected.pixels(), DISPLAY, at(row.scale, row.target), *view.last_values());
+      size_t off = 0;
+      for (size_t k = 0; k < shown.words().size(); ++k) off += shown.words()[k] != expected.words()[k] ? 1 : 0;
+      EXPECT_EQ(off, 0u);
+    }
   }
 }
 

@@ -76,6 +76,7 @@ std::expected<void, std::string> run_gui(const GuiRequest& request) {
   instance.begin_audio_job(stream);
 
   // Step 4: the editor, until the window closes.
+  if (request.host_menu) session.offer_context_menu(request.host_popup);
   auto ran = session.open_editor(request.scale, request.zoom);
   if (ran) ran = session.run(request.screenshot);
 

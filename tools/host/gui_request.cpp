@@ -16,7 +16,7 @@ namespace {
 // Zoom and scale factors a window can take: a tenth to eight times.
 constexpr double MIN_FACTOR = 0.1;
 constexpr double MAX_FACTOR = 8.0;
-// Every option takes a value.
+// Every option but the two host-menu flags takes a value.
 constexpr std::array<std::string_view, 7> OPTIONS{"--zoom",     "--scale",     "--input", "--screenshot",
                                                   "--state-in", "--state-out", "--preset"};
 
@@ -29,6 +29,11 @@ std::expected<GuiRequest, std::string> parse_gui_args(std::span<char* const> arg
     const std::string_view arg = args[i];
     if (!arg.starts_with("--")) {
       positional.emplace_back(arg);
+      continue;
+    }
+    if (arg == "--host-menu" || arg == "--host-menu-items") {
+      request.host_menu = true;
+      request.host_popup = arg == "--host-menu";
       continue;
     }
     if (std::ranges::find(OPTIONS, arg) == OPTIONS.end()) return std::unexpected(fmt::format("unknown option {}", arg));

@@ -24,6 +24,10 @@ struct GuiRequest {
   std::optional<std::string> preset;
   /// Written when the window is closed.
   std::optional<std::string> state_out;
+  /// Offers the host side of the context menu: with popups (--host-menu), or only the
+  /// host's items for the plug-in's own menus (--host-menu-items).
+  bool host_menu = false;
+  bool host_popup = false;
 };
 
 /// Reads the arguments after "gui"; the error is one line for the user.

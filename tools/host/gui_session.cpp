@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -52,6 +53,36 @@ void drain_descriptor(int fd, size_t record) {
   std::array<char, 256> bytes;
   while (fd >= 0 && ::read(fd, bytes.data(), record) > 0) {
   }
+}
+
+// The action id of the host's own item; the plug-in's ids count up from 0.
+constexpr abi::clap_id HOST_ACTION = 1'000'000;
+
+// A printed menu row per item the plug-in adds; entries only, as a plain menu takes them.
+bool add_printed_item(const abi::clap_context_menu_builder* builder, abi::clap_context_menu_item_kind kind,
+                      const void* data) noexcept {
+  if (kind != abi::CLAP_CONTEXT_MENU_ITEM_ENTRY || data == nullptr) return false;
+  const auto& entry = *static_cast<const abi::clap_context_menu_entry*>(data);
+  try {
+    static_cast<std::vector<std::string>*>(builder->ctx)
+        ->push_back(fmt::format("menu-item {} {}{}", entry.action_id, entry.label != nullptr ? entry.label : "",
+                                entry.is_enabled ? "" : " (disabled)"));
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool supports_entries(const abi::clap_context_menu_builder*, abi::clap_context_menu_item_kind kind) noexcept {
+  return kind == abi::CLAP_CONTEXT_MENU_ITEM_ENTRY;
+}
+
+// An action id typed on stdin.
+std::optional<abi::clap_id> read_action(std::string_view text) {
+  uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -234,7 +265,8 @@ void GuiSession::follow_window(Size size) {
 }
 
 // Commands on stdin, one a line: "reopen" closes the editor and opens it again, "close"
-// ends the host as the window's close button does. False when the input was not understood.
+// ends the host as the window's close button does, "perform ACTION" performs an item of
+// the menu popped up last. False when the input was not understood.
 bool GuiSession::read_commands() {
   std::array<char, 1024> bytes;
   const ssize_t n = ::read(STDIN_FILENO, bytes.data(), bytes.size());
@@ -245,6 +277,13 @@ bool GuiSession::read_commands() {
   for (const CommandLine& line : stdin_lines_.feed({bytes.data(), static_cast<size_t>(n)})) {
     if (line == CommandLine{"close"}) {
       quit_ = true;
+    } else if (line.text.starts_with("perform ") && !line.cut) {
+      const auto action = read_action(line.text.substr(8));
+      const bool ours = action == HOST_ACTION && menu_target_ && perform(&*menu_target_, *action);
+      if (!ours && (!action || !menu_target_ || menus_ == nullptr ||
+                    !menus_->perform(instance_.plugin(), &*menu_target_, *action))) {
+        fmt::print(stderr, "orvane-host: nothing to perform for \"{}\"\n", line.text);
+      }
     } else if (line == CommandLine{"reopen"}) {
       close_editor();
       if (auto opened = open_editor(scale_, std::nullopt); !opened) {
@@ -252,11 +291,51 @@ bool GuiSession::read_commands() {
         quit_ = true;
       }
     } else if (!line.text.empty()) {
-      fmt::print(stderr, "orvane-host: unknown command \"{}{}\" (commands: reopen, close)\n", line.text,
+      fmt::print(stderr, "orvane-host: unknown command \"{}{}\" (commands: reopen, close, perform ACTION)\n", line.text,
                  line.cut ? "..." : "");
     }
   }
   return true;
+}
+
+void GuiSession::offer_context_menu(bool popup) {
+  popup_ = popup;
+  menus_ = instance_.extension<abi::clap_plugin_context_menu>(abi::CLAP_EXT_CONTEXT_MENU);
+  host_.set_context_menu(this);
+}
+
+bool GuiSession::populate(const abi::clap_context_menu_target*, const abi::clap_context_menu_builder* builder) {
+  // The host's own item, as a DAW puts automation beside the plug-in's items.
+  const abi::clap_context_menu_entry automate{"Show Automation", true, HOST_ACTION};
+  return builder->add_item(builder, abi::CLAP_CONTEXT_MENU_ITEM_ENTRY, &automate);
+}
+
+bool GuiSession::perform(const abi::clap_context_menu_target* target, abi::clap_id action_id) {
+  if (action_id != HOST_ACTION) return false;
+  fmt::print("host-action {} {}\n", action_id, target != nullptr ? target->id : 0);
+  std::fflush(stdout);
+  return true;
+}
+
+bool GuiSession::popup(const abi::clap_context_menu_target* target, int32_t, int32_t x, int32_t y) {
+  if (menus_ == nullptr) return false;
+  try {
+    std::vector<std::string> items;
+    abi::clap_context_menu_builder builder{&items, &add_printed_item, &supports_entries};
+    if (!populate(target, &builder) || !menus_->populate(instance_.plugin(), target, &builder)) return false;
+    menu_target_ = target != nullptr ? *target : abi::clap_context_menu_target{abi::CLAP_CONTEXT_MENU_TARGET_KIND_GLOBAL, 0};
+    if (menu_target_->kind == abi::CLAP_CONTEXT_MENU_TARGET_KIND_PARAM) {
+      const auto name = names_.find(menu_target_->id);
+      fmt::print("menu {} {} at {} {}\n", menu_target_->id, name != names_.end() ? name->second : "", x, y);
+    } else {
+      fmt::print("menu global at {} {}\n", x, y);
+    }
+    for (const std::string& item : items) fmt::print("{}\n", item);
+    std::fflush(stdout);
+    return true;
+  } catch (...) {
+    return false;
+  }
 }
 
 // The frame is taken once the editor has drawn and two looks a tick apart agree: a

@@ -35,7 +35,7 @@ struct Size {
 };
 
 /// The host's side of an open editor.
-class GuiSession final : public HostListener {
+class GuiSession final : public HostListener, public ContextMenuHost {
  public:
   /// A session for `instance` (created on `host`) in `window`, printing the parameter
   /// events that arrive through `events`. It listens to the host until destroyed.
@@ -67,6 +67,17 @@ class GuiSession final : public HostListener {
   void rescan(uint32_t flags) override;
   void clear(uint32_t param_id, uint32_t flags) override;
 
+  /// Offers the host side of the context menu, with its one item of its own. With `popup`
+  /// the host pops up menus: it prints the items the plug-in hands it ("menu ID NAME at X Y",
+  /// then "menu-item ACTION LABEL" lines) and "perform ACTION" on stdin performs one of
+  /// them. Its own item, performed, prints "host-action ACTION ID".
+  void offer_context_menu(bool popup);
+  bool populate(const clap::abi::clap_context_menu_target* target,
+                const clap::abi::clap_context_menu_builder* builder) override;
+  bool perform(const clap::abi::clap_context_menu_target* target, clap::abi::clap_id action_id) override;
+  bool can_popup() override { return popup_; }
+  bool popup(const clap::abi::clap_context_menu_target* target, int32_t screen_index, int32_t x, int32_t y) override;
+
  private:
   // Asks the loop to act on the main thread; any thread.
   void want(std::atomic<bool>& flag);
@@ -85,6 +96,10 @@ class GuiSession final : public HostListener {
   const clap::abi::clap_plugin_gui* gui_;
   const clap::abi::clap_plugin_params* params_;
   std::map<uint32_t, std::string> names_;
+  const clap::abi::clap_plugin_context_menu* menus_ = nullptr;
+  bool popup_ = false;
+  // The target of the menu popped up last, which "perform" acts on.
+  std::optional<clap::abi::clap_context_menu_target> menu_target_;
   TimerClock timers_;
   bool editor_open_ = false;
   std::optional<double> scale_;

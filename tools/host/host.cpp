@@ -85,6 +85,27 @@ const abi::clap_host_preset_load PRESET_LOAD{
     },
 };
 
+const abi::clap_host_context_menu CONTEXT_MENU{
+    [](const abi::clap_host* h, const abi::clap_context_menu_target* target,
+       const abi::clap_context_menu_builder* builder) noexcept {
+      auto* menus = host_of(h).context_menu();
+      return menus != nullptr && builder != nullptr && menus->populate(target, builder);
+    },
+    [](const abi::clap_host* h, const abi::clap_context_menu_target* target, abi::clap_id action_id) noexcept {
+      auto* menus = host_of(h).context_menu();
+      return menus != nullptr && menus->perform(target, action_id);
+    },
+    [](const abi::clap_host* h) noexcept {
+      auto* menus = host_of(h).context_menu();
+      return menus != nullptr && menus->can_popup();
+    },
+    [](const abi::clap_host* h, const abi::clap_context_menu_target* target, int32_t screen, int32_t x,
+       int32_t y) noexcept {
+      auto* menus = host_of(h).context_menu();
+      return menus != nullptr && menus->popup(target, screen, x, y);
+    },
+};
+
 }  // namespace
 
 // Timer registration needs the host's private counter, so it lives in the class scope.
@@ -166,6 +187,7 @@ const void* Host::get_extension(const abi::clap_host* host, const char* id) noex
   if (std::strcmp(id, abi::CLAP_EXT_GUI) == 0) return &GUI;
   if (std::strcmp(id, abi::CLAP_EXT_STATE) == 0) return &STATE;
   if (std::strcmp(id, abi::CLAP_EXT_PRESET_LOAD) == 0) return &PRESET_LOAD;
+  if (std::strcmp(id, abi::CLAP_EXT_CONTEXT_MENU) == 0 && host_of(host).context_menu() != nullptr) return &CONTEXT_MENU;
   return nullptr;
 }
 

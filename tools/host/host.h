@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "clap/abi/ext/context_menu.h"
 #include "clap/abi/host.h"
 
 namespace orvane::host {
@@ -30,6 +31,18 @@ class HostListener {
   virtual void request_flush() = 0;
   virtual void rescan(uint32_t flags) = 0;
   virtual void clear(uint32_t param_id, uint32_t flags) = 0;
+};
+
+/// The host side of the context-menu extension, offered only while one is set: the host's
+/// own menu, popped up for the plug-in and filled with the plug-in's items. Main thread.
+class ContextMenuHost {
+ public:
+  virtual ~ContextMenuHost() = default;
+  virtual bool populate(const clap::abi::clap_context_menu_target* target,
+                        const clap::abi::clap_context_menu_builder* builder) = 0;
+  virtual bool perform(const clap::abi::clap_context_menu_target* target, clap::abi::clap_id action_id) = 0;
+  virtual bool can_popup() = 0;
+  virtual bool popup(const clap::abi::clap_context_menu_target* target, int32_t screen_index, int32_t x, int32_t y) = 0;
 };
 
 /// One host, shared by the instances it creates.
@@ -82,6 +95,10 @@ class Host {
   /// True on the thread that created the host.
   bool is_main_thread() const { return std::this_thread::get_id() == main_id_; }
 
+  /// Offers the context-menu extension, answered by `menus` (null: the extension is not offered).
+  void set_context_menu(ContextMenuHost* menus) { context_menu_ = menus; }
+  ContextMenuHost* context_menu() const { return context_menu_; }
+
   /// Passes the plug-in's window and parameter requests on to `listener` as well (null: none).
   void set_listener(HostListener* listener) { listener_ = listener; }
   HostListener* listener() const { return listener_; }
@@ -110,6 +127,7 @@ class Host {
   std::vector<LogLine> log_;
   bool echo_log_ = false;
   HostListener* listener_ = nullptr;
+  ContextMenuHost* context_menu_ = nullptr;
   int wake_fd_ = -1;
   uint32_t next_timer_ = 1;
   std::atomic<uint32_t> wakes_{0};

@@ -23,6 +23,7 @@ constexpr std::string_view USAGE =
     "                          [--state-in FILE] [--state-out FILE] [--block N]\n"
     "       orvane-host gui PLUGIN [--zoom Z] [--scale S] [--input FILE.wav] [--screenshot OUT.png]\n"
     "                       [--preset FILE|factory:KEY] [--state-in FILE] [--state-out FILE]\n"
+    "                       [--host-menu | --host-menu-items]\n"
     "       orvane-host demo-signal OUT.wav\n"
     "\n"
     "presets lists what a host's preset browser finds: providers, locations, every preset with its\n"
@@ -35,7 +36,11 @@ constexpr std::string_view USAGE =
     "scale handed to it, --screenshot saves the first frame and exits, --state-out saves the\n"
     "plug-in's state when the window closes. Each parameter event the plug-in sends is one line\n"
     "on stdout: \"value ID NAME VALUE\", \"gesture-begin ID NAME\" or \"gesture-end ID NAME\".\n"
-    "Lines on stdin: \"reopen\" closes and reopens the editor, \"close\" closes the window.\n";
+    "--host-menu offers the host's context menu: a right click on a control prints \"menu ID NAME at X Y\"\n"
+    "and one \"menu-item ACTION LABEL\" line per item; --host-menu-items only adds the host's item\n"
+    "to the plug-in's own menus. The host's item, performed, prints \"host-action ACTION ID\".\n"
+    "Lines on stdin: \"reopen\" closes and reopens the editor, \"close\" closes the window,\n"
+    "\"perform ACTION\" performs an item of the menu printed last.\n";
 
 int fail(std::string_view message) {
   fmt::print(stderr, "orvane-host: {}\n", message);

@@ -42,8 +42,8 @@ class Scope final : public Widget {
   explicit Scope(const ScopeStyle& style = ScopeStyle{})
       : style(style), samples(std::make_shared<std::vector<float>>()) {}
 
-  /// Strokes the samples as a line (a flat line without samples, nothing for one sample),
-  /// then the baseline when the style has one. A negative range stops the program.
+  /// Draws the samples as a line (a flat line without samples, nothing for one sample),
+  /// then strokes the baseline when the style has one. A negative range stops the program.
   void draw(const Pixels& target, const Rect& rect, const Transform& transform, const ControlState& state) override;
 
   ScopeStyle style;
@@ -51,8 +51,16 @@ class Scope final : public Widget {
   std::shared_ptr<std::vector<float>> samples;
 
  private:
-  // The trace's points, kept so a redraw reuses their storage.
+  // Paints the line through `points_` one pixel column at a time, each column covering
+  // what the line passes through there, so the cost follows the columns and rows touched
+  // rather than the samples; false (nothing drawn) when the transform or the points do not
+  // allow it and the line must be stroked.
+  bool draw_by_columns(const Pixels& target, const Transform& transform, float width);
+
+  // The trace's points, logical and in the target's pixels, kept so a redraw reuses their
+  // storage.
   std::vector<Point> points_;
+  std::vector<Point> device_;
 };
 
 }  // namespace orvane::core

@@ -36,14 +36,14 @@ List::List(const core::Rect& rect, std::vector<std::string> items, OnChoose on_c
 std::pair<float, float> List::thumb() const {
   const float v = visible_height();
   const float track = v - 4.0f;
-  const float content = ROW_HEIGHT * static_cast<float>(items.size());
+  const float content = row_height * static_cast<float>(items.size());
   const float height = std::min(track, std::max(MIN_THUMB, v * track / content));
   const float top = std::round(rect_.y + TRACK_INSET + (track - height) * scroll / overflow());
   return {top, std::round(top + height)};
 }
 
 core::Rect List::row_rect(size_t row) const {
-  return {rect_.x + SIDE, rect_.y + TOP + ROW_HEIGHT * static_cast<float>(row) - scroll, row_width(), ROW_HEIGHT};
+  return {rect_.x + SIDE, rect_.y + TOP + row_height * static_cast<float>(row) - scroll, row_width(), row_height};
 }
 
 std::optional<size_t> List::row_at(core::Point p) const {
@@ -51,14 +51,14 @@ std::optional<size_t> List::row_at(core::Point p) const {
   const float y = rect_.y;
   const bool across = p.x >= x + SIDE && p.x < x + rect_.w - SIDE && (!has_bar() || p.x < x + rect_.w - BAR_ZONE);
   if (!across || p.y < y + TOP || p.y >= y + TOP + visible_height()) return std::nullopt;
-  const auto row = static_cast<size_t>(std::floor((p.y - (y + TOP) + scroll) / ROW_HEIGHT));
+  const auto row = static_cast<size_t>(std::floor((p.y - (y + TOP) + scroll) / row_height));
   if (row >= items.size()) return std::nullopt;
   return row;
 }
 
 void List::open_at(size_t row) {
   selected = row;
-  scroll = std::min(max_scroll(), std::max(ROW_HEIGHT * static_cast<float>(row) - (visible_height() - ROW_HEIGHT) / 2.0f, 0.0f));
+  scroll = std::min(max_scroll(), std::max(row_height * static_cast<float>(row) - (visible_height() - row_height) / 2.0f, 0.0f));
 }
 
 void List::fill(const core::Pixels& target, const core::Rect& rect, const core::Rgba& colour,
@@ -75,11 +75,11 @@ void List::draw(const core::Pixels& target, const core::Transform& transform) {
   fill_rounded(target, rect_, theme.panel.rgba(), transform);
   // The visible rows only.
   const text::LineMetrics m = lettering.metrics(TEXT_SIZE);
-  for (auto row = static_cast<size_t>(std::max(std::floor(scroll / ROW_HEIGHT), 0.0f)); row < items.size(); ++row) {
+  for (auto row = static_cast<size_t>(std::max(std::floor(scroll / row_height), 0.0f)); row < items.size(); ++row) {
     const core::Rect r = row_rect(row);
     if (r.y >= area.y + v) break;
     const float band_top = std::max(r.y, area.y);
-    const float band_bottom = std::min(r.y + ROW_HEIGHT, area.y + v);
+    const float band_bottom = std::min(r.y + row_height, area.y + v);
     if (selected == row || hovered == row) {
       const ThemeColour wash = selected == row ? theme.accent : theme.hover;
       fill(target, {area.x, band_top, area.w, band_bottom - band_top}, wash.rgba(), transform);
@@ -93,7 +93,7 @@ void List::draw(const core::Pixels& target, const core::Transform& transform) {
       text_x = rect_.x + DECORATED_INSET;
     }
     lettering.draw(target, items[row], colour, TEXT_SIZE, transform, text_x,
-                   r.y + (ROW_HEIGHT + m.ascent + m.descent) / 2.0f, area);
+                   r.y + (row_height + m.ascent + m.descent) / 2.0f, area);
   }
   if (has_bar()) {
     const auto [top, bottom] = thumb();
@@ -123,7 +123,7 @@ Reply List::input(const core::RawInput& input, EditorState& state) {
       }
       // A press elsewhere in the bar turns a page towards it.
       if (p.x >= right - BAR_ZONE && p.x < right && p.y >= rect_.y + TOP && p.y < rect_.y + TOP + visible_height()) {
-        const float page = visible_height() - ROW_HEIGHT;
+        const float page = visible_height() - row_height;
         scroll = std::clamp(p.y < top ? scroll - page : scroll + page, 0.0f, max_scroll());
         return Reply::Redraw{};
       }
@@ -162,7 +162,7 @@ Reply List::input(const core::RawInput& input, EditorState& state) {
   }
   if (const auto* wheel = std::get_if<RawKind::Wheel>(&input.kind.value)) {
     const float before = scroll;
-    scroll = std::clamp(scroll - ROW_HEIGHT * wheel->delta.dy, 0.0f, max_scroll());
+    scroll = std::clamp(scroll - row_height * wheel->delta.dy, 0.0f, max_scroll());
     return scroll != before ? Reply{Reply::Redraw{}} : Reply{};
   }
   if (const auto* key_event = std::get_if<RawKind::Key>(&input.kind.value)) {
@@ -175,7 +175,7 @@ Reply List::key(core::Key key, EditorState& state) {
   using Tag = core::Key::Tag;
   if (key.tag == Tag::Enter) return selected ? on_choose(*selected, state) : Reply{};
   const auto n = static_cast<ptrdiff_t>(items.size());
-  const auto page = static_cast<ptrdiff_t>(std::max(std::floor(visible_height() / ROW_HEIGHT), 1.0f));
+  const auto page = static_cast<ptrdiff_t>(std::max(std::floor(visible_height() / row_height), 1.0f));
   const auto current = selected ? std::optional<ptrdiff_t>(static_cast<ptrdiff_t>(*selected)) : std::nullopt;
   // Without a selection the stepping keys start at the first row.
   const auto step = [&](ptrdiff_t by) { return current ? std::clamp(*current + by, ptrdiff_t{0}, n - 1) : 0; };
@@ -191,11 +191,11 @@ Reply List::key(core::Key key, EditorState& state) {
   }
   selected = static_cast<size_t>(target);
   // Keep the new row in view, moving the scroll no further than needed.
-  const float row_top = ROW_HEIGHT * static_cast<float>(target);
+  const float row_top = row_height * static_cast<float>(target);
   if (scroll > row_top) {
     scroll = std::min(max_scroll(), row_top);
-  } else if (scroll + visible_height() < row_top + ROW_HEIGHT) {
-    scroll = std::min(max_scroll(), std::max(row_top + ROW_HEIGHT - visible_height(), 0.0f));
+  } else if (scroll + visible_height() < row_top + row_height) {
+    scroll = std::min(max_scroll(), std::max(row_top + row_height - visible_height(), 0.0f));
   }
   return Reply::Redraw{};
 }

@@ -46,7 +46,7 @@ class List final : public Panel {
   /// The visible height of the rows.
   float visible_height() const { return rect_.h - 6.0f; }
   /// How far the rows overflow the visible height; the largest scroll is max(overflow, 0).
-  float overflow() const { return ROW_HEIGHT * static_cast<float>(items.size()) - visible_height(); }
+  float overflow() const { return row_height * static_cast<float>(items.size()) - visible_height(); }
   /// True when the rows overflow, so the list draws a scroll bar.
   bool has_bar() const { return overflow() > 0.0f; }
   /// The top and bottom of the scroll-bar thumb, on whole units.
@@ -67,6 +67,8 @@ class List final : public Panel {
   std::shared_ptr<Decorator> decorator;
   /// While the thumb is held: the pointer's y and the scroll at the grab.
   std::optional<std::pair<float, float>> drag;
+  /// The height of each row; menus on a low surface take shorter rows to fit.
+  float row_height = ROW_HEIGHT;
   /// Vertical scroll offset in logical units, 0 at the top.
   float scroll = 0.0f;
 

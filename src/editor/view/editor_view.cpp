@@ -65,6 +65,12 @@ void EditorView::handle(EditorState& state, const core::RawInput& input) {
     sync(state);
     return;
   }
+  // A secondary press never reaches the controls: it is how the editor's menus open.
+  if (const auto* down = std::get_if<RawKind::Down>(&raw); down != nullptr && down->button == core::Button::right()) {
+    open_context_menu(state, down->position);
+    sync(state);
+    return;
+  }
   // Step 4: anything but a release or a key takes down a tooltip the pointer's rest armed;
   // the recogniser arms it again after the next rest.
   const bool keeps_tip = std::holds_alternative<RawKind::Up>(raw) || std::holds_alternative<RawKind::Key>(raw);
@@ -87,6 +93,7 @@ void EditorView::tick(EditorState& state, double now) {
   dispatch(state);
   state.drain_io_events();
   state.advance_drop();
+  if (std::unique_ptr<Panel> queued = state.take_queued_panel()) open_panel(state, std::move(queued));
   if (!panels_.empty()) {
     const SharedPanel top = panels_.back();
     const core::Rect before = top->borrow(PANEL_IN_USE)->rect();

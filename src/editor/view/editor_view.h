@@ -75,6 +75,9 @@ class EditorView {
   void push_panel(std::unique_ptr<Panel> panel);
   /// Opens the Save As dialog over the faceplate when one can be built.
   void open_save_as(EditorState& state);
+  /// Opens the menu of a secondary press at `at`: the control's own over a control bound to
+  /// a parameter, the faceplate's anywhere else.
+  void open_context_menu(EditorState& state, core::Point at);
 
   /// The pixel size render targets must have.
   core::PixelSize frame_size() const { return compositor_.frame_size(); }
@@ -88,6 +91,8 @@ class EditorView {
   bool has_damage() const { return !compositor_.pending_damage().empty(); }
   /// The number of open panels.
   size_t panel_count() const { return panels_.size(); }
+  /// The top panel, or null when none is open.
+  SharedPanel top_panel() const { return panels_.empty() ? nullptr : panels_.back(); }
 
  private:
   // The tooltip as shown: its text, its control and the scale it was laid out for.

@@ -9,6 +9,7 @@
 #include "editor/browser/save_as_dialog.h"
 #include "editor/ui/panel_overlay.h"
 #include "editor/ui/tip.h"
+#include "editor/view/context_menus.h"
 #include "editor/view/editor_view.h"
 
 namespace orvane::editor {
@@ -23,6 +24,18 @@ void EditorView::open_save_as(EditorState& state) {
   if (std::unique_ptr<Panel> dialog = save_as_dialog(state, browser_rect(layout_.size), std::nullopt)) {
     open_panel(state, std::move(dialog));
   }
+}
+
+void EditorView::open_context_menu(EditorState& state, core::Point at) {
+  const auto control = layout_.hit_test_shown(state.shown_pages(), at.x, at.y);
+  const auto param = control ? control_param(state, *control) : std::nullopt;
+  // A host that pops up its own menu puts automation and the like there, with our items.
+  if (param && state.host_menu().popup_offered()) {
+    state.host_menu().ask_popup({*control, *param, at});
+    return;
+  }
+  std::vector<MenuItem> items = param ? control_items(state, *control, *param) : faceplate_items(state, at);
+  open_panel(state, context_menu(std::move(items), at, layout_.size, compositor_.scale()));
 }
 
 void EditorView::handle_modal(EditorState& state, const core::RawInput& input) {

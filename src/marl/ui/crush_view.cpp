@@ -17,9 +17,12 @@ namespace {
 using orvane::core::Canvas;
 using orvane::core::Cap;
 using orvane::core::Join;
+using orvane::core::Image;
+using orvane::core::Pixels;
 using orvane::core::Point;
 using orvane::core::Rect;
 using orvane::core::Rgba;
+using orvane::core::Transform;
 
 // Positions of the values within `CrushViewSettings::parameter_indices`.
 enum Slot : size_t { GAIN, AUTO_GAIN, GAMMA, BIT_DEPTH, SMOOTHING, CRUSH_MODE, MIX };
@@ -70,39 +73,102 @@ bool CrushView::update(const orvane::editor::EditorState& state) {
   return changed;
 }
 
-void CrushView::draw(const orvane::core::Pixels& target, const Rect& rect, const orvane::core::Transform& transform,
-                     const orvane::core::ControlState&) {
-  Canvas canvas(target, transform);
+void CrushView::draw_dry(Canvas& canvas, const PlotArea& plot) const {
+  const Point midline[] = {{plot.x0, plot.y_mid}, {plot.x0 + plot.width, plot.y_mid}};
+  stroke_line(canvas, midline, settings_.midline.with_alpha(), 1.0f);
+  // Without a finite width no point has a place.
+  if (!std::isfinite(plot.width)) return;
+  const uint32_t n = plot.point_count();
+  const std::vector<CyclePoint> cycle = crush_cycle(cycle_settings(*last_values_), n);
+  const auto alpha = static_cast<uint8_t>(std::round(dsp::clamp_finite(settings_.dry_alpha, 0.0f, 1.0f) * 255.0f));
+  std::vector<Point> line(n);
+  for (uint32_t j = 0; j < n; ++j) line[j] = plot.at(j, n, cycle[j][0]);
+  stroke_line(canvas, line, settings_.dry_colour.with_alpha(alpha), 1.0f);
+}
 
-  // Step 1: the window, even before there is anything to show in it.
+bool CrushView::paste_plate(const Pixels& target, const Rect& rect, const Transform& transform) {
+  // Cairo's coverage is the same after a shift by whole pixels and nothing else, so any
+  // other transform draws everything afresh.
+  const bool whole_shift = transform.kx == 0.0f && transform.ky == 0.0f && std::isfinite(transform.tx) &&
+                           std::isfinite(transform.ty) && transform.tx == std::round(transform.tx) &&
+                           transform.ty == std::round(transform.ty) && std::abs(transform.tx) < 1e6f &&
+                           std::abs(transform.ty) < 1e6f;
+  const double sx = transform.sx;
+  const double sy = transform.sy;
+  if (!whole_shift || !(sx > 0.0 && sx < 1e3) || !(sy > 0.0 && sy < 1e3) || !finite(rect)) return false;
+  const auto same = [](float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); };
+  const bool fresh = plate_ && same(plate_->rect.x, rect.x) && same(plate_->rect.y, rect.y) &&
+                     same(plate_->rect.w, rect.w) && same(plate_->rect.h, rect.h) && same(plate_->sx, transform.sx) &&
+                     same(plate_->sy, transform.sy);
+  if (!fresh) {
+    plate_.reset();
+    const PlotArea plot = PlotArea::inside(rect, settings_.inset);
+    if (!std::isfinite(plot.width) || !std::isfinite(plot.half_height) || !std::isfinite(plot.x0) ||
+        !std::isfinite(plot.y_mid)) {
+      return false;
+    }
+    // Half the width of the zero line and the dry trace, which end in round caps, and a
+    // pixel more for their anti-aliased edge.
+    constexpr double REACH = 0.5;
+    const double left = std::floor((std::min(plot.x0, plot.x0 + plot.width) - REACH) * sx) - 1.0;
+    const double right = std::ceil((std::max(plot.x0, plot.x0 + plot.width) + REACH) * sx) + 1.0;
+    const double top = std::floor((plot.y_mid - std::abs(plot.half_height) - REACH) * sy) - 1.0;
+    const double bottom = std::ceil((plot.y_mid + std::abs(plot.half_height) + REACH) * sy) + 1.0;
+    // Only pixels the window covers whole hold exactly the background beneath the lines,
+    // whatever was under the window.
+    const bool inside = left >= std::ceil(static_cast<double>(rect.x) * sx) &&
+                        right <= std::floor((static_cast<double>(rect.x) + rect.w) * sx) &&
+                        top >= std::ceil(static_cast<double>(rect.y) * sy) &&
+                        bottom <= std::floor((static_cast<double>(rect.y) + rect.h) * sy);
+    // Beyond a few screens the plate would cost more memory than it saves time.
+    constexpr double MOST_PIXELS = 16.0 * 1024 * 1024;
+    if (!inside || (right - left) * (bottom - top) > MOST_PIXELS) return false;
+    Plate plate{.pixels = {},
+                .rect = rect,
+                .sx = transform.sx,
+                .sy = transform.sy,
+                .x = static_cast<int32_t>(left),
+                .y = static_cast<int32_t>(top)};
+    plate.pixels.resize(static_cast<uint32_t>(right - left), static_cast<uint32_t>(bottom - top));
+    const Rgb& bg = settings_.background;
+    std::ranges::fill(plate.pixels.words(), orvane::core::argb(255, bg.r, bg.g, bg.b));
+    {
+      Canvas canvas(plate.pixels.pixels(), Transform{transform.sx, 0.0f, 0.0f, transform.sy, static_cast<float>(-left),
+                                                     static_cast<float>(-top)});
+      draw_dry(canvas, plot);
+    }
+    plate_ = std::move(plate);
+  }
+  const Image& pixels = plate_->pixels;
+  const Pixels from{const_cast<uint32_t*>(pixels.words().data()), pixels.width(), pixels.height(), pixels.width()};
+  copy_pixels(from, target, plate_->x + static_cast<int32_t>(transform.tx), plate_->y + static_cast<int32_t>(transform.ty));
+  return true;
+}
+
+void CrushView::draw(const Pixels& target, const Rect& rect, const Transform& transform,
+                     const orvane::core::ControlState&) {
+  // The window, even before there is anything to show in it.
   if (finite(rect) && rect.w >= 0.0f && rect.h >= 0.0f) {
+    Canvas canvas(target, transform);
     canvas.rect(rect);
     canvas.fill(settings_.background.with_alpha());
   }
   if (!last_values_) return;
 
-  // Step 2: the plot area and its zero line.
+  // The zero line and the dry trace under the wet one, pasted when they can be. The paste
+  // writes the pixels directly, so no canvas is open over them meanwhile.
+  const bool pasted = paste_plate(target, rect, transform);
+  Canvas canvas(target, transform);
   const PlotArea plot = PlotArea::inside(rect, settings_.inset);
-  const Point midline[] = {{plot.x0, plot.y_mid}, {plot.x0 + plot.width, plot.y_mid}};
-  stroke_line(canvas, midline, settings_.midline.with_alpha(), 1.0f);
+  if (!pasted) draw_dry(canvas, plot);
 
-  // Step 3: the cycle, sampled about once per logical unit. Without a finite width no
-  // point has a place.
+  // The cycle, sampled about once per logical unit.
   if (!std::isfinite(plot.width)) return;
   const uint32_t n = plot.point_count();
   const std::vector<CyclePoint> cycle = crush_cycle(cycle_settings(*last_values_), n);
-
-  // Step 4: dry under wet.
-  const auto alpha = static_cast<uint8_t>(std::round(dsp::clamp_finite(settings_.dry_alpha, 0.0f, 1.0f) * 255.0f));
-  const struct {
-    Rgba colour;
-    float width;
-  } traces[] = {{settings_.dry_colour.with_alpha(alpha), 1.0f}, {settings_.wet_colour.with_alpha(), settings_.wet_width}};
   std::vector<Point> line(n);
-  for (size_t lane = 0; lane < 2; ++lane) {
-    for (uint32_t j = 0; j < n; ++j) line[j] = plot.at(j, n, cycle[j][lane]);
-    stroke_line(canvas, line, traces[lane].colour, traces[lane].width);
-  }
+  for (uint32_t j = 0; j < n; ++j) line[j] = plot.at(j, n, cycle[j][1]);
+  stroke_line(canvas, line, settings_.wet_colour.with_alpha(), settings_.wet_width);
 }
 
 }  // namespace marl::ui

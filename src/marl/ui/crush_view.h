@@ -10,7 +10,12 @@
 
 #include "core/colour.h"
 #include "core/geom.h"
+#include "core/pixels.h"
 #include "editor/editor_widget.h"
+
+namespace orvane::core {
+class Canvas;
+}
 
 namespace marl::ui {
 
@@ -64,7 +69,9 @@ struct PlotArea {
   orvane::core::Point at(uint32_t j, uint32_t n, float v) const;
 };
 
-/// The crush display of one editor view.
+/// The crush display of one editor view. What no value changes (the window, the zero line
+/// and the dry trace) is drawn once per geometry and pasted under the wet trace afterwards;
+/// the pixels are the same as when all of it is stroked again.
 class CrushView final : public orvane::editor::EditorWidget {
  public:
   /// A view that has seen no values yet.
@@ -82,7 +89,27 @@ class CrushView final : public orvane::editor::EditorWidget {
   const CrushViewSettings& settings() const { return settings_; }
 
  private:
+  // The window's pixels with the zero line and the dry trace in them, for the control
+  // rectangle and scale they were drawn at; `origin` is the device pixel of their top-left
+  // corner before the transform's whole-pixel translation.
+  struct Plate {
+    orvane::core::Image pixels;
+    orvane::core::Rect rect;
+    float sx = 0.0f;
+    float sy = 0.0f;
+    int32_t x = 0;
+    int32_t y = 0;
+  };
+
+  // Pastes the plate for `rect` at `transform` into `target`, drawing it first when the
+  // geometry changed; false when that geometry cannot reuse one.
+  bool paste_plate(const orvane::core::Pixels& target, const orvane::core::Rect& rect,
+                   const orvane::core::Transform& transform);
+  // The zero line and the dry trace of `plot`.
+  void draw_dry(orvane::core::Canvas& canvas, const PlotArea& plot) const;
+
   std::optional<std::array<float, 7>> last_values_;
+  std::optional<Plate> plate_;
   CrushViewSettings settings_;
 };
 

@@ -11,7 +11,7 @@ Atoms Atoms::intern(xcb_connection_t* connection) {
       "WM_NAME",       "UTF8_STRING",   "_XEMBED_INFO", "RESOURCE_MANAGER", "XdndAware",     "XdndProxy",
       "XdndEnter",     "XdndPosition",  "XdndStatus",   "XdndLeave",        "XdndDrop",      "XdndFinished",
       "XdndSelection", "XdndTypeList",  "XdndActionCopy", "text/uri-list",  "ORVANE_DROP",
-      "CLIPBOARD",     "ORVANE_PASTE",  "INCR",
+      "CLIPBOARD",     "ORVANE_PASTE",  "INCR",         "TARGETS",
   };
   static_assert(NAMES.size() * sizeof(xcb_atom_t) == sizeof(Atoms), "one name per atom, in field order");
   std::array<xcb_intern_atom_cookie_t, NAMES.size()> cookies{};

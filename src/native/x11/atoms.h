@@ -26,6 +26,7 @@ struct Atoms {
   xcb_atom_t clipboard;
   xcb_atom_t paste_data;
   xcb_atom_t incr;
+  xcb_atom_t targets;
 
   /// Interns every atom with one round trip for all of them.
   static Atoms intern(xcb_connection_t* connection);

@@ -70,4 +70,37 @@ std::optional<std::string> read_clipboard(xcb_connection_t* c, const Atoms& atom
                      static_cast<size_t>(xcb_get_property_value_length(reply.get())));
 }
 
+bool own_clipboard(xcb_connection_t* c, const Atoms& atoms, xcb_window_t owner) {
+  xcb_set_selection_owner(c, owner, atoms.clipboard, XCB_CURRENT_TIME);
+  Reply<xcb_get_selection_owner_reply_t> now(
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atoms.clipboard), nullptr), &std::free);
+  return now && now->owner == owner;
+}
+
+void answer_clipboard_request(xcb_connection_t* c, const Atoms& atoms, const xcb_selection_request_event_t& request,
+                              const std::optional<std::string>& text) {
+  // Old clients name no property; the target itself is the one to use then.
+  xcb_atom_t property = request.property != XCB_ATOM_NONE ? request.property : request.target;
+  if (request.selection != atoms.clipboard || !text || text->size() > MAX_COPY_BYTES) {
+    property = XCB_ATOM_NONE;
+  } else if (request.target == atoms.targets) {
+    const xcb_atom_t offered[] = {atoms.targets, atoms.utf8_string};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, XCB_ATOM_ATOM, 32, 2, offered);
+  } else if (request.target == atoms.utf8_string) {
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, request.requestor, property, atoms.utf8_string, 8,
+                        static_cast<uint32_t>(text->size()), text->data());
+  } else {
+    property = XCB_ATOM_NONE;
+  }
+  xcb_selection_notify_event_t notify{};
+  notify.response_type = XCB_SELECTION_NOTIFY;
+  notify.time = request.time;
+  notify.requestor = request.requestor;
+  notify.selection = request.selection;
+  notify.target = request.target;
+  notify.property = property;
+  xcb_send_event(c, 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&notify));
+  xcb_flush(c);
+}
+
 }  // namespace orvane::native::x11

@@ -3,6 +3,8 @@
 // the client that owns the selection and is asked for through the server, so a paste is a
 // round trip to another program. The wait is bounded, so a hung owner costs the editor a
 // moment, never a freeze; events that arrive meanwhile are kept for the window's next pump.
+// A copy works the other way round: the window owns the CLIPBOARD and answers the requests
+// of the programs that paste, for as long as it owns it.
 
 #include <xcb/xcb.h>
 
@@ -27,5 +29,16 @@ inline constexpr double PASTE_WAIT_MS = 300.0;
 /// answer within `wait_ms`. Other events read while waiting go to the back of `deferred`.
 std::optional<std::string> read_clipboard(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t requestor,
                                           double wait_ms, std::deque<EventPtr>& deferred);
+
+/// The most text a copy offers: what one property change carries without splitting it.
+inline constexpr size_t MAX_COPY_BYTES = 256 * 1024;
+
+/// Makes `owner` the CLIPBOARD's owner; false when the server gave it to nobody.
+bool own_clipboard(xcb_connection_t* connection, const Atoms& atoms, xcb_window_t owner);
+
+/// Answers another program's request for the CLIPBOARD we own holding `text`: the list of
+/// targets, or the text as UTF8_STRING; any other target, or no text, is refused.
+void answer_clipboard_request(xcb_connection_t* connection, const Atoms& atoms,
+                              const xcb_selection_request_event_t& request, const std::optional<std::string>& text);
 
 }  // namespace orvane::native::x11

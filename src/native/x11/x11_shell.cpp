@@ -251,7 +251,15 @@ class X11Window : public ShellWindow {
   }
 
   std::optional<std::string> clipboard_text() override {
+    // Asking ourselves through the server would wait for an answer only we can give.
+    if (copied_) return copied_;
     return read_clipboard(connection_.get(), atoms_, window_, PASTE_WAIT_MS, deferred_);
+  }
+
+  bool set_clipboard_text(std::string text) override {
+    if (text.size() > MAX_COPY_BYTES || !own_clipboard(connection_.get(), atoms_, window_)) return false;
+    copied_ = std::move(text);
+    return true;
   }
 
   std::expected<std::unique_ptr<Surface>, std::string> make_surface() override {
@@ -406,6 +414,14 @@ class X11Window : public ShellWindow {
       case XCB_SELECTION_NOTIFY:
         drop_target_->selection_notify(reinterpret_cast<const xcb_selection_notify_event_t&>(event));
         break;
+      case XCB_SELECTION_REQUEST:
+        answer_clipboard_request(connection_.get(), atoms_,
+                                 reinterpret_cast<const xcb_selection_request_event_t&>(event), copied_);
+        break;
+      case XCB_SELECTION_CLEAR:
+        // Another program copied something: what we offered is no longer the clipboard.
+        if (reinterpret_cast<const xcb_selection_clear_event_t&>(event).selection == atoms_.clipboard) copied_.reset();
+        break;
       default: break;
     }
   }
@@ -426,6 +442,8 @@ class X11Window : public ShellWindow {
   std::unique_ptr<WindowHandler> handler_;
   std::unique_ptr<Waker> waker_;
   std::deque<EventPtr> deferred_;
+  // The text of our last copy while we own the CLIPBOARD.
+  std::optional<std::string> copied_;
   double timer_period_ = 0.0;
   double next_timer_ = 0.0;
   // Where the keyboard focus goes back to when no panel takes text any more.

@@ -102,5 +102,70 @@ TEST(Scope, ANegativeRangeStopsTheProgram) {
   EXPECT_DEATH(render(scope, SCOPE_RECT, 1.0f, {}), "^min > max, or either was NaN. min = 1, max = -1\n$");
 }
 
+// The trace painted by pixel columns covers what the stroked line covers: nowhere nearly
+// empty where the stroke is solid (the two anti-alias a cap's edge a little differently),
+// solid only next to the stroke's ink, about as much ink in all. A skew too small to move
+// a pixel makes the scope stroke the line instead.
+TEST(Scope, ColumnsCoverWhatTheStrokedLineCovers) {
+  const auto signal = [](size_t count, auto value) {
+    std::vector<float> samples(count);
+    for (size_t j = 0; j < count; ++j) samples[j] = value(static_cast<float>(j));
+    return samples;
+  };
+  struct Row {
+    const char* name;
+    std::vector<float> samples;
+    float line_width;
+  } rows[] = {
+      {"ramp past the range", signal(101, [](float j) { return -2.0f + 4.0f * j / 100.0f; }), 1.0f},
+      {"a few cycles of a sine, sparse", signal(30, [](float j) { return 0.8f * std::sin(0.6f * j); }), 1.0f},
+      {"a tone, 1,024 samples", signal(1024, [](float j) { return 0.7f * std::sin(0.0577f * j); }), 1.0f},
+      {"a bright tone, several rises a column",
+       signal(1024, [](float j) { return 0.7f * std::sin(0.0577f * j) + 0.2f * std::sin(1.9f * j); }), 1.0f},
+      {"a wide line", signal(64, [](float j) { return 0.5f * std::sin(0.2f * j); }), 3.0f},
+  };
+  for (const Row& row : rows) {
+    for (float scale : SCALES) {
+      SCOPED_TRACE(testing::Message() << row.name << " at scale " << scale);
+      Scope scope;
+      scope.style.line_width = row.line_width;
+      *scope.samples = row.samples;
+      const Rendered columns = render(scope, SCOPE_RECT, scale, {});
+      const Rendered stroked = render_with(SCOPE_RECT, scale, [&](const Pixels& target, Transform transform) {
+        transform.kx = 1e-9f;
+        scope.draw(target, SCOPE_RECT, transform, {});
+      });
+      const Image& a = columns.image;
+      const Image& b = stroked.image;
+      const auto alpha = [](const Image& image, int64_t x, int64_t y) -> uint32_t {
+        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0;
+        return alpha_of(image.at(static_cast<uint32_t>(x), static_cast<uint32_t>(y)));
+      };
+      size_t thin = 0;
+      size_t stray = 0;
+      double ink_a = 0.0;
+      double ink_b = 0.0;
+      for (uint32_t y = 0; y < a.height(); ++y) {
+        for (uint32_t x = 0; x < a.width(); ++x) {
+          ink_a += alpha(a, x, y);
+          ink_b += alpha(b, x, y);
+          if (alpha(b, x, y) >= 224 && alpha(a, x, y) < 64) ++thin;
+          if (alpha(a, x, y) >= 224) {
+            uint32_t nearby = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+              for (int dx = -1; dx <= 1; ++dx) nearby = std::max(nearby, alpha(b, int64_t{x} + dx, int64_t{y} + dy));
+            }
+            stray += nearby == 0 ? 1 : 0;
+          }
+        }
+      }
+      EXPECT_EQ(thin, 0u) << "solid in the stroke, nearly empty in the columns";
+      EXPECT_EQ(stray, 0u) << "solid in the columns, far from the stroke";
+      ASSERT_GT(ink_b, 0.0);
+      EXPECT_NEAR(ink_a / ink_b, 1.0, 0.25);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvane::core

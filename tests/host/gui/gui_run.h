@@ -228,6 +228,22 @@ inline std::string read_text(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+/// The numbers of the host's "value ID NAME VALUE" lines for parameter `id`, in order.
+inline std::vector<double> values_of(const std::vector<std::string>& lines, uint32_t id) {
+  std::vector<double> values;
+  const std::string prefix = "value " + std::to_string(id) + " ";
+  for (const auto& line : lines) {
+    if (line.starts_with(prefix)) values.push_back(std::stod(line.substr(line.rfind(' ') + 1)));
+  }
+  return values;
+}
+
+/// `a` followed by `b`, for building xdotool command lines.
+inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 /// A test with its own X server and a scratch folder, opening `orvane-host gui` on it.
 class HostGuiTest : public ::testing::Test {
  protected:

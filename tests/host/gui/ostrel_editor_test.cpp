@@ -37,21 +37,6 @@ std::vector<std::string> centre_of(ControlSlot slot) {
   const core::PixelRect r = rect_of(slot);
   return {std::to_string(r.x + static_cast<int32_t>(r.w) / 2), std::to_string(r.y + static_cast<int32_t>(r.h) / 2)};
 }
-std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-// The numbers of the "value ID NAME VALUE" lines for parameter `id`.
-std::vector<double> values_of(const std::vector<std::string>& lines, uint32_t id) {
-  std::vector<double> values;
-  const std::string prefix = "value " + std::to_string(id) + " ";
-  for (const auto& line : lines) {
-    if (line.starts_with(prefix)) values.push_back(std::stod(line.substr(line.rfind(' ') + 1)));
-  }
-  return values;
-}
-
 bool inside(const core::PixelRect& inner, const core::PixelRect& outer) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;

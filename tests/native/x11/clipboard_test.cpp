@@ -1,11 +1,13 @@
-// Reading the CLIPBOARD on a real X server: an owner's text arrives, no owner gives nothing
-// at once, and an owner that never answers costs no more than the bounded wait.
+// The CLIPBOARD on a real X server. Reading: an owner's text arrives, no owner gives nothing
+// at once, and an owner that never answers costs no more than the bounded wait. Copying:
+// another program pastes what we own, and asks for the targets first if it likes.
 
 #include "native/x11/clipboard.h"
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +86,43 @@ TEST_F(Clipboard, AnOwnerThatNeverAnswersCostsOnlyTheWait) {
   EXPECT_EQ(read(100.0), std::nullopt);
   EXPECT_GE(elapsed_ms(start), 100.0);
   EXPECT_LT(elapsed_ms(start), 1000.0);
+}
+
+// Runs `command` and gives its standard output.
+std::string output_of(const char* command) {
+  std::string out;
+  FILE* pipe = popen(command, "r");
+  if (pipe == nullptr) return out;
+  char buffer[256];
+  while (const size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+TEST_F(Clipboard, AnotherProgramPastesWhatWeCopied) {
+  Connection owner;
+  const xcb_window_t window = owner.window();
+  const std::optional<std::string> text = "# orvane preset\nname = Bass \xE2\x80\x93 Line\n";
+  ASSERT_TRUE(own_clipboard(owner.c, atoms, window));
+  // The owner answers requests until told to stop, as the window's event loop does.
+  std::atomic<bool> stop{false};
+  std::thread serve([&] {
+    while (!stop) {
+      while (xcb_generic_event_t* raw = xcb_poll_for_event(owner.c)) {
+        EventPtr event(raw, &std::free);
+        if ((event->response_type & 0x7F) == XCB_SELECTION_REQUEST) {
+          answer_clipboard_request(owner.c, atoms, reinterpret_cast<const xcb_selection_request_event_t&>(*event), text);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  });
+  EXPECT_EQ(output_of("xclip -selection clipboard -o -t TARGETS"), "TARGETS\nUTF8_STRING\n");
+  EXPECT_EQ(output_of("xclip -selection clipboard -o -t UTF8_STRING"), *text);
+  EXPECT_EQ(output_of("xclip -selection clipboard -o -t image/png 2>/dev/null"), "") << "a target we do not offer";
+  EXPECT_EQ(read(), text) << "and our own reader takes it too";
+  stop = true;
+  serve.join();
 }
 
 }  // namespace
