@@ -7,8 +7,9 @@ CMAKE   ?= cmake
 # later -DCMAKE_BUILD_TYPE in $(2) wins).
 configure = $(CMAKE) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(2) -S . -B $(1) >/dev/null
 PLUGIN_DIR := $(HOME)/.clap
+LV2_DIR    := $(HOME)/.lv2
 
-.PHONY: setup build run snapshots test test-normal test-asan test-tsan test-fuzz bench clean
+.PHONY: setup build run install test-hosts snapshots test test-normal test-asan test-tsan test-fuzz bench clean
 
 setup:
 	@scripts/setup.sh
@@ -23,19 +24,50 @@ build: setup
 RELEASE  := $(BUILD)-release
 DEMO_DIR := $(RELEASE)/demo
 
+# Builds targets $(1) of the release folder quietly: its log is kept beside the build and
+# printed only when the build fails.
+release_build = $(CMAKE) --build $(RELEASE) -j$(JOBS) --target $(1) -- --no-print-directory >$(RELEASE)/build.log 2>&1 \
+	|| { cat $(RELEASE)/build.log; exit 1; }
+
 run: setup
 	@$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g)
-	@$(CMAKE) --build $(RELEASE) -j$(JOBS) --target Ostrel orvane-host
+	@$(call release_build,Ostrel Ostrel_lv2 orvane-host)
 	@objcopy --only-keep-debug $(RELEASE)/Ostrel.clap $(RELEASE)/Ostrel.clap.debug
 	@objcopy --strip-all --add-gnu-debuglink=$(RELEASE)/Ostrel.clap.debug $(RELEASE)/Ostrel.clap $(RELEASE)/Ostrel.stripped.clap
 	@install -D -m 644 $(RELEASE)/Ostrel.stripped.clap $(PLUGIN_DIR)/Ostrel.clap
 	@echo "Installed $(PLUGIN_DIR)/Ostrel.clap ($$(du -k $(PLUGIN_DIR)/Ostrel.clap | cut -f1) KiB; debug information in $(abspath $(RELEASE))/Ostrel.clap.debug)"
+	@rm -rf $(LV2_DIR)/Ostrel.lv2 && mkdir -p $(LV2_DIR)/Ostrel.lv2
+	@install -m 644 $(RELEASE)/Ostrel.lv2/*.ttl $(LV2_DIR)/Ostrel.lv2/
+	@for so in Ostrel Ostrel_ui; do objcopy --strip-all $(RELEASE)/Ostrel.lv2/$$so.so $(LV2_DIR)/Ostrel.lv2/$$so.so; done
+	@echo "Installed $(LV2_DIR)/Ostrel.lv2 ($$(du -sk $(LV2_DIR)/Ostrel.lv2 | cut -f1) KiB) for LV2 hosts"
 	@$(RELEASE)/orvane-host info $(PLUGIN_DIR)/Ostrel.clap
 	@mkdir -p $(DEMO_DIR)
 	@$(RELEASE)/orvane-host demo-signal $(DEMO_DIR)/dry.wav
 	@$(RELEASE)/orvane-host render $(PLUGIN_DIR)/Ostrel.clap $(DEMO_DIR)/dry.wav $(DEMO_DIR)/crushed.wav \
 		--set "Bit Depth=3" --set Smoothing=20 --automate "Mix=0@0,100@1" >/dev/null
 	@echo "Rendered the demo: $(abspath $(DEMO_DIR))/dry.wav -> $(abspath $(DEMO_DIR))/crushed.wav"
+
+# `make install`: the plug-ins where hosts look and orvane-host with its man page. As root
+# below PREFIX (/usr/local unless given); as any other user into ~/.clap and ~/.lv2, with
+# orvane-host in ~/.local/bin.
+ifeq ($(shell id -u),0)
+PREFIX      ?= /usr/local
+INSTALL_DIRS = -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DOSTREL_CLAP_INSTALL_DIR=lib/clap -DOSTREL_LV2_INSTALL_DIR=lib/lv2
+else
+PREFIX      ?= $(HOME)/.local
+INSTALL_DIRS = -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DOSTREL_CLAP_INSTALL_DIR=$(HOME)/.clap -DOSTREL_LV2_INSTALL_DIR=$(HOME)/.lv2
+endif
+
+install: setup
+	@$(call configure,$(RELEASE),-DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS=-g -DCMAKE_CXX_FLAGS=-g $(INSTALL_DIRS))
+	@$(call release_build,install-plugins)
+	@$(CMAKE) --install $(RELEASE) --strip | sed -n 's/^-- \(Installing\|Up-to-date\): /Installed /p'
+
+# The plug-ins in real hosts: jalv and Ardour 7 (ardour7-lua), then the Debian package built
+# from clean clones, installed and loaded from the system's folders (needs root or sudo).
+# Installs the hosts it needs; not part of `make test`.
+test-hosts: setup
+	@scripts/test-hosts.sh
 
 # The editor's faceplate at every zoom step, drawn without a host, for looking at by eye.
 snapshots: setup

@@ -1,8 +1,8 @@
 # One static library per room of src/, and one GoogleTest executable per test folder.
 
 # The layers, lowest first. A folder of src/ may use only folders of an earlier line, so
-# two folders on one line never see each other (marl/dsp and marl/ui count as two folders). `shell` (the format-neutral instance core
-# both plug-in shells will call) and `lv2` have no folder yet; their places are kept.
+# two folders on one line never see each other (marl/dsp and marl/ui count as two folders);
+# `shell` is the format-neutral instance core both plug-in shells call.
 set(OSTREL_LAYERS
   "base"
   "bridge model marl/dsp core"
@@ -36,14 +36,14 @@ set(OSTREL_ROOM_TARGETS
   text=orvane_text presets=orvane_presets editor/ui=orvane_editor_ui editor=orvane_editor
   editor/browser=orvane_editor_browser editor/view=orvane_editor_view marl/ui=marl_ui
   native/present=orvane_native_present native/dialogs=orvane_native_dialogs native=orvane_native
-  native/x11=orvane_native_x11 native/stub=orvane_native_stub clap/abi=orvane_clap_abi clap=orvane_clap
-  ostrel=ostrel gallery=orvane_gallery)
+  native/x11=orvane_native_x11 native/stub=orvane_native_stub shell=orvane_shell clap/abi=orvane_clap_abi
+  clap=orvane_clap lv2=orvane_lv2 ostrel=ostrel gallery=orvane_gallery)
 # What a system header's first name component needs linked; other <...> headers are the
 # compiler's own.
 set(OSTREL_PACKAGE_TARGETS
   fmt=PkgConfig::FMT utf8proc=PkgConfig::UTF8PROC cairo=PkgConfig::CAIRO
   ft2build=PkgConfig::FREETYPE fontconfig=PkgConfig::FONTCONFIG spng=PkgConfig::SPNG sndfile=PkgConfig::SNDFILE
-  xcb=PkgConfig::XCB xkbcommon=PkgConfig::XKBCOMMON dbus=PkgConfig::DBUS)
+  xcb=PkgConfig::XCB xkbcommon=PkgConfig::XKBCOMMON dbus=PkgConfig::DBUS lv2=PkgConfig::LV2)
 # Headers the build writes, which no source folder holds.
 set(OSTREL_GENERATED_HEADERS build_stamp.h ostrel/artwork.h)
 # Headers a package names by macro (FreeType's, after <ft2build.h>).
@@ -284,7 +284,7 @@ endfunction()
 # Test folders that link the product: its own tests, the shell's and the host's tests of the
 # built module, and framework tests still driven on Ostrel's faceplate until they have a
 # test layout of their own. Any other test folder proves the framework without the product.
-set(OSTREL_PRODUCT_TEST_FOLDERS ostrel clap host/gui
+set(OSTREL_PRODUCT_TEST_FOLDERS ostrel shell clap lv2 lv2/ui host/gui
   editor editor/ui editor/browser editor/view native native/dialogs native/x11)
 
 function(ostrel_test_folder folder)

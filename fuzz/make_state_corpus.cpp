@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "clap/state_blob.h"
+#include "shell/state_blob.h"
 #include "fuzz_param_table.h"
 
 namespace {
@@ -29,7 +29,7 @@ std::vector<float> defaults() {
 }
 
 Blob encode_defaults(const std::vector<UiEntry>& entries, float zoom) {
-  return orvane::clap::encode(FUZZ_TABLE, defaults(), entries, zoom);
+  return orvane::shell::encode(FUZZ_TABLE, defaults(), entries, zoom);
 }
 
 /// An older version: the same records, cut where that version ends.
@@ -85,9 +85,9 @@ int main(int argc, char** argv) {
       {"v3_unicode_entries", encode_defaults(unicode, 2.0f)},
       {"v3_broken_utf8", encode_defaults(broken, 0.75f)},
       {"v3_zoom_between_steps", encode_defaults({}, 1.37f)},
-      {"v3_non_finite", orvane::clap::encode(FUZZ_TABLE, odd_values, {}, std::numeric_limits<float>::quiet_NaN())},
-      {"v3_unknown_ids", orvane::clap::encode(foreign_table, defaults(), {}, 1.0f)},
-      {"v3_larger_table", orvane::clap::encode(larger_table, std::vector<float>(larger_table.size(), 0.25f), {}, 1.5f)},
+      {"v3_non_finite", orvane::shell::encode(FUZZ_TABLE, odd_values, {}, std::numeric_limits<float>::quiet_NaN())},
+      {"v3_unknown_ids", orvane::shell::encode(foreign_table, defaults(), {}, 1.0f)},
+      {"v3_larger_table", orvane::shell::encode(larger_table, std::vector<float>(larger_table.size(), 0.25f), {}, 1.5f)},
       {"v3_short_entry_block", short_entries},
       {"v2_records_and_zoom", as_version(encode_defaults({}, 1.5f), 2, RECORDS_END + 4)},
       {"v2_no_records", v2_empty},

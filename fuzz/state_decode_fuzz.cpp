@@ -12,14 +12,14 @@
 #include <string_view>
 #include <vector>
 
-#include "clap/state_blob.h"
+#include "shell/state_blob.h"
 #include "fuzz_check.h"
 #include "fuzz_param_table.h"
 #include "native/zoom.h"
 
 namespace {
 
-using namespace orvane::clap;
+using namespace orvane;
 using orvane::model::UiEntry;
 using ostrel_fuzz::FUZZ_TABLE;
 
@@ -28,23 +28,23 @@ using ostrel_fuzz::check;
 /// Re-encoding cuts texts longer than the limit (replacement characters can make a decoded
 /// text up to three times its stored bytes); anything within the limit must come back whole.
 void check_text(const std::string& before, const std::string& after) {
-  if (before.size() <= MAX_ENTRY_TEXT) {
+  if (before.size() <= shell::MAX_ENTRY_TEXT) {
     check(after == before, "an entry text changed in a round trip");
   } else {
-    check(after.size() + 3 >= MAX_ENTRY_TEXT && after.size() <= MAX_ENTRY_TEXT &&
+    check(after.size() + 3 >= shell::MAX_ENTRY_TEXT && after.size() <= shell::MAX_ENTRY_TEXT &&
               before.compare(0, after.size(), after) == 0,
           "a long entry text was not cut to a prefix near the limit");
   }
 }
 
-void check_round_trip(const DecodedState& state, const ParamIds& ids) {
+void check_round_trip(const shell::DecodedState& state, const shell::ParamIds& ids) {
   constexpr float FALLBACK_ZOOM = 1.0f;
   const std::vector<UiEntry> no_entries;
   const auto& entries = state.entries ? *state.entries : no_entries;
-  const auto blob = encode(FUZZ_TABLE, state.values, entries, state.zoom.value_or(FALLBACK_ZOOM));
-  const auto again = decode(blob, FUZZ_TABLE, ids);
+  const auto blob = shell::encode(FUZZ_TABLE, state.values, entries, state.zoom.value_or(FALLBACK_ZOOM));
+  const auto again = shell::decode(blob, FUZZ_TABLE, ids);
   check(again.has_value(), "an encoded blob was refused");
-  check(again->version == STATE_VERSION && again->entries.has_value(), "an encoded blob lost its version");
+  check(again->version == shell::STATE_VERSION && again->entries.has_value(), "an encoded blob lost its version");
   for (size_t i = 0; i < FUZZ_TABLE.size(); ++i) {
     check(std::bit_cast<uint32_t>(again->values[i]) == std::bit_cast<uint32_t>(state.values[i]),
           "a value changed in a round trip");
@@ -60,17 +60,17 @@ void check_round_trip(const DecodedState& state, const ParamIds& ids) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const ParamIds IDS = [] {
-    auto ids = ParamIds::build(FUZZ_TABLE);
+  static const shell::ParamIds IDS = [] {
+    auto ids = shell::ParamIds::build(FUZZ_TABLE);
     check(ids.has_value(), "the fuzz table does not build");
     return *std::move(ids);
   }();
   const std::span<const uint8_t> bytes(data, size);
 
   // The entry reader on its own, at an offset from the first byte that may lie past the end.
-  if (!bytes.empty()) (void)decode_ui(bytes.subspan(1), bytes[0]);
+  if (!bytes.empty()) (void)shell::decode_ui(bytes.subspan(1), bytes[0]);
 
-  const auto state = decode(bytes, FUZZ_TABLE, IDS);
+  const auto state = shell::decode(bytes, FUZZ_TABLE, IDS);
   if (!state) {
     check(!state.error().text().empty(), "a refusal without a text");
     return 0;

@@ -13,6 +13,7 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core libspng-dev
   libxcb1-dev libxcb-shm0-dev libxcb-cursor-dev libxkbcommon-x11-dev libxkbcommon-dev
   libutf8proc-dev libsndfile1-dev libfmt-dev libdbus-1-dev dbus-daemon
+  lv2-dev liblilv-dev lilv-utils dpkg-dev file
   xvfb xauth xdotool xclip
 )
 

@@ -2,7 +2,7 @@
 
 namespace orvane::clap {
 
-Descriptor::Descriptor(const OrvanePlugin& product)
+Descriptor::Descriptor(const shell::OrvanePlugin& product)
     : id_(product.id()),
       name_(product.ui().name),
       vendor_(product.ui().vendor),

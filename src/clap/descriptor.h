@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "clap/abi/plugin.h"
-#include "clap/plugin_definition.h"
+#include "shell/plugin_definition.h"
 
 namespace orvane::clap {
 
 /// A clap_plugin_descriptor that owns its strings; it never moves once built.
 class Descriptor {
  public:
-  explicit Descriptor(const OrvanePlugin& product);
+  explicit Descriptor(const shell::OrvanePlugin& product);
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
 

@@ -6,7 +6,7 @@
 
 namespace orvane::clap {
 
-Entry::Entry(const OrvanePlugin& product)
+Entry::Entry(const shell::OrvanePlugin& product)
     : product_(product), factory_{{&get_plugin_count, &get_plugin_descriptor, &create_plugin}, this},
       discovery_(product) {}
 

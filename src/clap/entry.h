@@ -10,7 +10,7 @@
 #include "clap/abi/entry.h"
 #include "clap/abi/factory.h"
 #include "clap/descriptor.h"
-#include "clap/plugin_definition.h"
+#include "shell/plugin_definition.h"
 #include "clap/preset_discovery.h"
 
 namespace orvane::clap {
@@ -18,7 +18,7 @@ namespace orvane::clap {
 /// One product's entry point state.
 class Entry {
  public:
-  explicit Entry(const OrvanePlugin& product);
+  explicit Entry(const shell::OrvanePlugin& product);
   Entry(const Entry&) = delete;
   Entry& operator=(const Entry&) = delete;
 
@@ -45,7 +45,7 @@ class Entry {
   static const abi::clap_plugin* create_plugin(const abi::clap_plugin_factory* factory,
                                                const abi::clap_host* host, const char* plugin_id) noexcept;
 
-  const OrvanePlugin& product_;
+  const shell::OrvanePlugin& product_;
   std::mutex mutex_;
   uint32_t count_ = 0;
   bool poisoned_ = false;

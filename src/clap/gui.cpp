@@ -59,7 +59,7 @@ std::expected<void, std::string> open_window(Clap& clap, const abi::clap_window*
       parent->x11 == 0) {
     return std::unexpected(std::string(NO_HANDLE));
   }
-  const PluginUi& ui = clap.product().ui();
+  const shell::PluginUi& ui = clap.product().ui();
   const abi::clap_host* host = main.host;
   native::x11::X11Shell shell({.scale = main.scale(), .wake = [host] { host->request_callback(host); }});
   native::WindowOptions options{std::string(ui.name), main.base_size, main.zoom, false, true};

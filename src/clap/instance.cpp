@@ -4,18 +4,17 @@
 #include <cstring>
 #include <utility>
 
-#include "bridge/native.h"
 #include "clap/abi/ext/params.h"
 #include "clap/extensions.h"
 #include "clap/host_extension.h"
 #include "clap/main_call.h"
 #include "clap/preset_load.h"
 #include "clap/report.h"
+#include "shell/editor_parts.h"
 
 namespace orvane::clap {
 namespace {
 
-constexpr size_t RING_CAPACITY = 1024;
 constexpr const char* INVALID_TABLE = "invalid parameter table (details on stderr)";
 
 bool same_id(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
@@ -36,13 +35,13 @@ void MainThread::request_flush_if_wanted() noexcept {
   if (params != nullptr && params->request_flush != nullptr) params->request_flush(host);
 }
 
-Clap::Clap(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc, const abi::clap_host* host)
+Clap::Clap(const shell::OrvanePlugin& product, const abi::clap_plugin_descriptor* desc, const abi::clap_host* host)
     : plugin_{desc,     this,           &init,    &destroy, &activate,      &deactivate,
               &start_processing, &stop_processing, &reset, &process, &get_extension, &on_main_thread},
       product_(product),
       host_(host) {}
 
-const abi::clap_plugin* Clap::create(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc,
+const abi::clap_plugin* Clap::create(const shell::OrvanePlugin& product, const abi::clap_plugin_descriptor* desc,
                                      const abi::clap_host* host) noexcept {
   try {
     return &(new Clap(product, desc, host))->plugin_;
@@ -65,7 +64,7 @@ void Clap::report_pending() noexcept {
 std::expected<void, std::string> Clap::build() noexcept {
   try {
     // Step 1: the id table; a broken table is a product defect, detailed on stderr.
-    auto ids = ParamIds::build(table());
+    auto ids = shell::ParamIds::build(table());
     if (!ids) {
       report_detail(product_.id(), ids.error());
       return std::unexpected(INVALID_TABLE);
@@ -74,21 +73,11 @@ std::expected<void, std::string> Clap::build() noexcept {
     shared->params = std::move(*ids);
     shared->modulation = std::vector<std::atomic<float>>(table().size());
 
-    // Step 2: the bridge at the defaults, its audio end inside the link.
-    std::vector<float> defaults;
-    for (const auto& param_spec : table()) defaults.push_back(param_spec.default_value);
-    auto [ui, engine_end] = bridge::bridge_with_frame(defaults, RING_CAPACITY, 0);
+    // Step 2: the product's editor over a fresh bridge, whose audio end the link holds.
+    auto parts = shell::build_editor(product_);
 
-    // Step 3: the product's editor state over the editor end; presets it writes carry the
-    // product's name and version.
-    auto editor = product_.ui().state(std::make_unique<bridge::UiLink>(std::move(ui)));
-    editor->preset.app_version = model::AppVersion{std::string(product_.ui().name), std::string(product_.ui().version)};
-
-    // Step 4: user presets when a data directory can be found.
-    if (auto store = product_.preset_store()) editor->set_presets(std::move(store), product_.factory_presets());
-
-    // Step 5: the state in its cell, the audio end in the link.
-    auto main = std::make_unique<MainThread>(host_, *shared, std::move(editor), Link(std::move(engine_end)));
+    // Step 3: the state in its cell, the link on the main thread until activation.
+    auto main = std::make_unique<MainThread>(host_, *shared, std::move(parts.editor), std::move(parts.link));
 
     shared_ = std::move(shared);
     main_ = std::move(main);
@@ -125,7 +114,7 @@ std::expected<void, std::string> Clap::start(double sample_rate) noexcept {
   if (!(sample_rate > 0.0) || !std::isfinite(sample_rate)) return std::unexpected("invalid sample rate");
   try {
     auto engine = std::make_unique<ModulatedEngine>(product_.make_engine(static_cast<float>(sample_rate)), table());
-    Link& link = *main_->link;
+    shell::Link& link = *main_->link;
     // A new engine starts from the editor's loaded set, or the values last published.
     for (uint32_t i = 0; i < table().size(); ++i) engine->set_param(i, link.end().seed(i));
     engine->reset();

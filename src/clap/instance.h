@@ -13,8 +13,8 @@
 #include "clap/abi/ext/timer_support.h"
 #include "clap/abi/host.h"
 #include "clap/abi/plugin.h"
-#include "clap/link.h"
-#include "clap/plugin_definition.h"
+#include "clap/link_events.h"
+#include "shell/plugin_definition.h"
 #include "clap/processor.h"
 #include "clap/shared.h"
 #include "editor/editor_state.h"
@@ -30,7 +30,7 @@ struct HostTimer {
 
 /// The host main thread's part of an instance.
 struct MainThread {
-  MainThread(const abi::clap_host* host, Shared& shared, std::unique_ptr<editor::EditorState> editor, Link link)
+  MainThread(const abi::clap_host* host, Shared& shared, std::unique_ptr<editor::EditorState> editor, shell::Link link)
       : host(host), shared(&shared), base_size(editor->layout().size), editor(std::move(editor)), link(std::move(link)) {}
 
   const abi::clap_host* host;
@@ -41,7 +41,7 @@ struct MainThread {
   /// re-entrant call finds it already borrowed.
   base::RefCell<editor::EditorState> editor;
   /// Present while the instance is not activated.
-  std::optional<Link> link;
+  std::optional<shell::Link> link;
   std::optional<HostTimer> timer;
   /// The scale the host set through the GUI extension; the display's is used until then.
   std::optional<double> host_scale;
@@ -98,13 +98,13 @@ struct MainThread {
 class Clap {
  public:
   /// A new instance for `host`; nothing of the product is built until init.
-  static const abi::clap_plugin* create(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc,
+  static const abi::clap_plugin* create(const shell::OrvanePlugin& product, const abi::clap_plugin_descriptor* desc,
                                         const abi::clap_host* host) noexcept;
 
   /// The instance behind a plug-in table handed back by the host; null for a null table.
   static Clap* from(const abi::clap_plugin* plugin) noexcept;
 
-  const OrvanePlugin& product() const { return product_; }
+  const shell::OrvanePlugin& product() const { return product_; }
   const abi::clap_host* host() const { return host_; }
   std::span<const model::ParamSpec> table() const { return product_.ui().params; }
   /// Null before init.
@@ -118,7 +118,7 @@ class Clap {
   void report_pending() noexcept;
 
  private:
-  Clap(const OrvanePlugin& product, const abi::clap_plugin_descriptor* desc, const abi::clap_host* host);
+  Clap(const shell::OrvanePlugin& product, const abi::clap_plugin_descriptor* desc, const abi::clap_host* host);
 
   static bool init(const abi::clap_plugin* plugin) noexcept;
   static void destroy(const abi::clap_plugin* plugin) noexcept;
@@ -136,7 +136,7 @@ class Clap {
   std::expected<void, std::string> start(double sample_rate) noexcept;
 
   abi::clap_plugin plugin_;
-  const OrvanePlugin& product_;
+  const shell::OrvanePlugin& product_;
   const abi::clap_host* host_;
   std::unique_ptr<Shared> shared_;
   std::unique_ptr<MainThread> main_;

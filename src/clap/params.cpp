@@ -91,7 +91,10 @@ bool text_to_value(const abi::clap_plugin* plugin, abi::clap_id id, const char* 
 // Not activated: no engine; host values become the seed of the next activation.
 void flush_inactive(Clap& clap, const abi::clap_input_events* in, const abi::clap_output_events* out) {
   MainThread& main = *clap.main();
-  if (main.link) main.link->ui_to_host(clap.table(), out, nullptr);
+  if (main.link) {
+    LinkEvents events(clap.table(), out);
+    main.link->ui_to_host(events, nullptr);
+  }
   const uint32_t size = event_count(in);
   for (uint32_t i = 0; i < size; ++i) {
     const auto decoded = param_value(*clap.shared(), clap.table(), in->get(in, i));

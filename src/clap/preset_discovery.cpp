@@ -21,7 +21,7 @@ using Receiver = abi::clap_preset_discovery_metadata_receiver;
 // One provider made for one indexer; the table comes first so the host's pointer is ours.
 struct Provider {
   abi::clap_preset_discovery_provider table;
-  const OrvanePlugin& product;
+  const shell::OrvanePlugin& product;
   const abi::clap_preset_discovery_indexer* indexer;
   std::optional<std::string> user_dir;
   std::string filetype_name;
@@ -49,7 +49,7 @@ void describe(const Provider& self, const Receiver* receiver, const model::Prese
 }
 
 // A preset text this product would load, or the reader's message.
-std::expected<model::Preset, std::string> read_preset(const OrvanePlugin& product, std::string_view text) {
+std::expected<model::Preset, std::string> read_preset(const shell::OrvanePlugin& product, std::string_view text) {
   auto parsed = model::Preset::parse(text);
   if (!parsed) return parsed;
   const model::AppVersion app{std::string(product.ui().name), std::string(product.ui().version)};
@@ -160,7 +160,7 @@ const void* provider_get_extension(const abi::clap_preset_discovery_provider*, c
 
 }  // namespace
 
-DiscoveryFactory::DiscoveryFactory(const OrvanePlugin& product)
+DiscoveryFactory::DiscoveryFactory(const shell::OrvanePlugin& product)
     : table_{{&count, &get_descriptor, &create}, this},
       product_(product),
       provider_id_(fmt::format("{}.presets", product.id())),

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "clap/abi/preset_discovery.h"
-#include "clap/plugin_definition.h"
+#include "shell/plugin_definition.h"
 
 namespace orvane::clap {
 
@@ -15,7 +15,7 @@ namespace orvane::clap {
 class DiscoveryFactory {
  public:
   /// `product` outlives the factory (both live as long as the module).
-  explicit DiscoveryFactory(const OrvanePlugin& product);
+  explicit DiscoveryFactory(const shell::OrvanePlugin& product);
   DiscoveryFactory(const DiscoveryFactory&) = delete;
   DiscoveryFactory& operator=(const DiscoveryFactory&) = delete;
 
@@ -37,7 +37,7 @@ class DiscoveryFactory {
                                                            const char* provider_id) noexcept;
 
   Table table_;
-  const OrvanePlugin& product_;
+  const shell::OrvanePlugin& product_;
   std::string provider_id_;
   std::string provider_name_;
   std::string vendor_;

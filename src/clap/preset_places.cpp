@@ -6,7 +6,7 @@
 
 namespace orvane::clap {
 
-std::optional<std::filesystem::path> user_preset_dir(const OrvanePlugin& product) {
+std::optional<std::filesystem::path> user_preset_dir(const shell::OrvanePlugin& product) {
   return native::DirStore::default_for(product.ui().vendor, product.ui().name);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "clap/plugin_definition.h"
+#include "shell/plugin_definition.h"
 #include "model/preset.h"
 
 namespace orvane::clap {
@@ -19,7 +19,7 @@ namespace orvane::clap {
 inline constexpr std::string_view PRESET_EXTENSION = "preset";
 
 /// The product's user preset directory, or nothing when no data home can be found.
-std::optional<std::filesystem::path> user_preset_dir(const OrvanePlugin& product);
+std::optional<std::filesystem::path> user_preset_dir(const shell::OrvanePlugin& product);
 
 /// The load key of a factory preset: its category and name, joined by a slash.
 std::string factory_key(const model::FactoryPreset& preset);

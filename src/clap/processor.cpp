@@ -69,7 +69,7 @@ std::optional<std::pair<uint32_t, float>> param_mod(const Shared& shared, std::s
   return std::pair{*index, static_cast<float>(mod->amount)};
 }
 
-Processor::Processor(std::unique_ptr<ModulatedEngine> engine, Link link, Shared& shared,
+Processor::Processor(std::unique_ptr<ModulatedEngine> engine, shell::Link link, Shared& shared,
                      std::span<const model::ParamSpec> table) noexcept
     : engine_(std::move(engine)), link_(std::move(link)), shared_(shared), table_(table) {}
 
@@ -95,7 +95,8 @@ void Processor::apply_all(const abi::clap_input_events* in) noexcept {
 
 void Processor::flush(const abi::clap_input_events* in, const abi::clap_output_events* out) noexcept {
   const bridge::DenormalGuard guard;
-  link_.ui_to_host(table_, out, engine_.get());
+  LinkEvents events(table_, out);
+  link_.ui_to_host(events, engine_.get());
   apply_all(in);
 }
 
@@ -117,7 +118,8 @@ abi::clap_process_status Processor::process(const abi::clap_process& p) noexcept
   const bridge::DenormalGuard guard;
 
   // Step 2: the editor's edits reach the engine and the host before any audio.
-  link_.ui_to_host(table_, p.out_events, engine_.get());
+  LinkEvents events(table_, p.out_events);
+  link_.ui_to_host(events, engine_.get());
 
   // Step 3: an events-only call.
   if (p.audio_inputs_count == 0 && p.audio_outputs_count == 0) {

@@ -12,7 +12,7 @@
 #include "bridge/engine.h"
 #include "clap/abi/events.h"
 #include "clap/abi/process.h"
-#include "clap/link.h"
+#include "clap/link_events.h"
 #include "clap/modulated_engine.h"
 #include "clap/shared.h"
 #include "model/param.h"
@@ -38,7 +38,7 @@ uint32_t event_count(const abi::clap_input_events* in) noexcept;
 /// The processor of one activation.
 class Processor {
  public:
-  Processor(std::unique_ptr<ModulatedEngine> engine, Link link, Shared& shared,
+  Processor(std::unique_ptr<ModulatedEngine> engine, shell::Link link, Shared& shared,
             std::span<const model::ParamSpec> table) noexcept;
 
   /// Answers clap_plugin.process.
@@ -48,7 +48,7 @@ class Processor {
   /// Clears the engine's signal history.
   void reset() noexcept { engine_->reset(); }
   /// Gives the link back to the main thread at deactivation.
-  Link take_link() && { return std::move(link_); }
+  shell::Link take_link() && { return std::move(link_); }
 
  private:
   void apply(uint32_t index, float value) noexcept;
@@ -58,7 +58,7 @@ class Processor {
   abi::clap_process_status fail(const char* text) noexcept;
 
   std::unique_ptr<ModulatedEngine> engine_;
-  Link link_;
+  shell::Link link_;
   Shared& shared_;
   std::span<const model::ParamSpec> table_;
 };

@@ -25,9 +25,9 @@ uint32_t count(const abi::clap_plugin* plugin) noexcept {
 
 bool get(const abi::clap_plugin* plugin, uint32_t page_index, abi::clap_remote_controls_page* page) noexcept {
   return on_main(plugin, "clap_plugin_remote_controls.get", Needs::instance, false, [&](Clap& clap) {
-    const PluginUi& ui = clap.product().ui();
+    const shell::PluginUi& ui = clap.product().ui();
     if (page == nullptr || page_index >= ui.remote_pages.size()) return false;
-    const RemotePage& source = ui.remote_pages[page_index];
+    const shell::RemotePage& source = ui.remote_pages[page_index];
     *page = {};
     copy_name(ui.name, page->section_name);
     copy_name(source.name, page->page_name);

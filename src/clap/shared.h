@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "clap/param_ids.h"
+#include "shell/param_ids.h"
 
 namespace orvane::clap {
 
 /// Per-instance data readable from every thread; it never moves while the instance lives.
 struct Shared {
   /// Host id to table index; immutable after creation.
-  ParamIds params;
+  shell::ParamIds params;
   /// Set between start_processing and stop_processing; tells the main thread whether the
   /// host will call process soon or must be asked for a flush.
   std::atomic<uint8_t> processing{0};

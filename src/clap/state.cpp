@@ -15,7 +15,7 @@
 #include "clap/instance.h"
 #include "clap/main_call.h"
 #include "clap/report.h"
-#include "clap/state_blob.h"
+#include "shell/state_blob.h"
 
 namespace orvane::clap {
 namespace {
@@ -79,7 +79,7 @@ std::expected<void, std::string> save(Clap& clap, const abi::clap_ostream* strea
     std::erase_if(entries, [](const model::UiEntry& entry) { return !belongs_to_preset(entry); });
     zoom = std::numeric_limits<float>::quiet_NaN();
   }
-  const auto bytes = encode(clap.table(), (*editor)->model().values(), entries, zoom);
+  const auto bytes = shell::encode(clap.table(), (*editor)->model().values(), entries, zoom);
   editor.reset();
   // Step 3: the whole blob, however the host's stream takes it.
   return write_all(stream, bytes);
@@ -92,7 +92,7 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
   // Step 1: read and decode; a refused blob changes nothing.
   const auto bytes = read_all(stream);
   if (!bytes) return std::unexpected(bytes.error());
-  auto decoded = decode(*bytes, clap.table(), clap.shared()->params);
+  auto decoded = shell::decode(*bytes, clap.table(), clap.shared()->params);
   if (!decoded) {
     report_detail(clap.product().id(), decoded.error().text());
     return std::unexpected("invalid state (details on stderr)");

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view FEATURES[] = {"audio-effect", "utility", "stereo"};
 
-constexpr orvane::clap::PluginUi UI{
+constexpr orvane::shell::PluginUi UI{
     .vendor = "Quenby Labs",
     .name = "Orvane Gallery",
     .version = "0.3.1",
@@ -23,7 +23,7 @@ constexpr orvane::clap::PluginUi UI{
 
 std::string_view GalleryPlugin::id() const { return "labs.quenby.orvane-gallery"; }
 std::span<const std::string_view> GalleryPlugin::features() const { return FEATURES; }
-const orvane::clap::PluginUi& GalleryPlugin::ui() const { return UI; }
+const orvane::shell::PluginUi& GalleryPlugin::ui() const { return UI; }
 
 std::unique_ptr<orvane::bridge::Engine> GalleryPlugin::make_engine(float sample_rate) const {
   return std::make_unique<GalleryEngine>(sample_rate);

@@ -10,10 +10,10 @@ namespace {
 
 constexpr std::string_view FEATURES[] = {"audio-effect", "distortion", "stereo"};
 
-using orvane::clap::EMPTY_SLOT;
+using orvane::shell::EMPTY_SLOT;
 
 // The sound first, in the order of the faceplate; the level stage on a page of its own.
-constexpr orvane::clap::RemotePage REMOTE_PAGES[] = {
+constexpr orvane::shell::RemotePage REMOTE_PAGES[] = {
     {"Crush",
      {index(Param::bit_depth), index(Param::gamma), index(Param::smoothing), index(Param::crush_mode),
       index(Param::gain), index(Param::mix), index(Param::stereo), index(Param::auto_gain)}},
@@ -30,7 +30,7 @@ static_assert([] {
   return true;
 }(), "every controller slot names a parameter of the table");
 
-constexpr orvane::clap::PluginUi UI{
+constexpr orvane::shell::PluginUi UI{
     .vendor = "Quenby Labs",
     .name = "Ostrel",
     .version = "0.3.1",
@@ -44,7 +44,7 @@ constexpr orvane::clap::PluginUi UI{
 
 std::string_view OstrelPlugin::id() const { return "labs.quenby.ostrel"; }
 std::span<const std::string_view> OstrelPlugin::features() const { return FEATURES; }
-const orvane::clap::PluginUi& OstrelPlugin::ui() const { return UI; }
+const orvane::shell::PluginUi& OstrelPlugin::ui() const { return UI; }
 std::span<const orvane::model::FactoryPreset> OstrelPlugin::factory_presets() const { return FACTORY_PRESETS; }
 
 std::unique_ptr<orvane::bridge::Engine> OstrelPlugin::make_engine(float sample_rate) const {

@@ -45,11 +45,11 @@ const orvane::model::FactoryPreset FACTORY[] = {
     {"Lead", "Broken", "nonsense\n"},
 };
 
-class WithFactory final : public orvane::clap::OrvanePlugin {
+class WithFactory final : public orvane::shell::OrvanePlugin {
  public:
   std::string_view id() const override { return ostrel::product().id(); }
   std::span<const std::string_view> features() const override { return ostrel::product().features(); }
-  const orvane::clap::PluginUi& ui() const override { return ostrel::product().ui(); }
+  const orvane::shell::PluginUi& ui() const override { return ostrel::product().ui(); }
   std::unique_ptr<orvane::bridge::Engine> make_engine(float rate) const override {
     return ostrel::product().make_engine(rate);
   }
@@ -219,7 +219,7 @@ TEST_F(DiscoveryTest, FailedLoadsReachOnErrorAndChangeNothing) {
 // A variant of Ostrel with a factory list, made in this process so the editor is in reach.
 class FactoryPresetTest : public InProcessTest {
  protected:
-  const orvane::clap::OrvanePlugin& product() const override { return with_factory(); }
+  const orvane::shell::OrvanePlugin& product() const override { return with_factory(); }
   void SetUp() override {
     user = home.write("Bass/Deep.preset", preset_text("Deep", "3"));
     InProcessTest::SetUp();

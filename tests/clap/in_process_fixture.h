@@ -51,7 +51,7 @@ inline std::vector<OutEvent> out_events(const orvane::host::EventList& list) {
 class InProcessTest : public ::testing::Test {
  protected:
   /// The product the instance is made of; a fixture may hand the shell a variant of Ostrel.
-  virtual const orvane::clap::OrvanePlugin& product() const { return ostrel::product(); }
+  virtual const orvane::shell::OrvanePlugin& product() const { return ostrel::product(); }
 
   void SetUp() override {
     plugin = orvane::clap::Clap::create(product(), desc.get(), host.clap());

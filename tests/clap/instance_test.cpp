@@ -90,16 +90,16 @@ TEST(PluginCallOrder, CallsBeforeInitAreRefused) {
 }
 
 // A product whose table is broken in one of the two ways the shell checks.
-class BrokenProduct final : public orvane::clap::OrvanePlugin {
+class BrokenProduct final : public orvane::shell::OrvanePlugin {
  public:
   explicit BrokenProduct(std::span<const orvane::model::ParamSpec> table) : ui_{"Test", "Broken", "1.0", table, nullptr, nullptr} {}
   std::string_view id() const override { return "test.broken"; }
   std::span<const std::string_view> features() const override { return {}; }
-  const orvane::clap::PluginUi& ui() const override { return ui_; }
+  const orvane::shell::PluginUi& ui() const override { return ui_; }
   std::unique_ptr<orvane::bridge::Engine> make_engine(float) const override { return nullptr; }
 
  private:
-  orvane::clap::PluginUi ui_;
+  orvane::shell::PluginUi ui_;
 };
 
 struct TableCase {

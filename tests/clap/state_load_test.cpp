@@ -8,7 +8,7 @@
 #include <ostream>
 #include <vector>
 
-#include "clap/state_blob.h"
+#include "shell/state_blob.h"
 #include "host/alloc_counter.h"
 #include "host/audio_block.h"
 #include "host/events.h"
@@ -32,7 +32,7 @@ std::vector<float> defaults() {
 Bytes project(float gain, std::vector<orvane::model::UiEntry> entries = {}, float zoom = 1.0f) {
   std::vector<float> values = defaults();
   values[GAIN] = gain;
-  return orvane::clap::encode(ostrel::PARAMS, values, entries, zoom);
+  return orvane::shell::encode(ostrel::PARAMS, values, entries, zoom);
 }
 
 class StateLoadTest : public InProcessTest {

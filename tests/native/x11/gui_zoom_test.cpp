@@ -23,6 +23,7 @@
 #include "host/x11_grab.h"
 #include "ostrel/params.h"
 #include "ostrel/plugin.h"
+#include "support/host_window.h"
 
 namespace gui_zoom_test {
 
@@ -63,22 +64,13 @@ struct ResizingHost {
 class GuiZoomTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    connection = xcb_connect(nullptr, nullptr);
-    ASSERT_EQ(xcb_connection_has_error(connection), 0) << "these tests need an X server (DISPLAY)";
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    parent = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, parent, screen->root, 0, 0, 2700, 400, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_map_window(connection, parent);
-    xcb_flush(connection);
+    ASSERT_NE(parent, 0u);
     plugin = orvane::clap::Clap::create(ostrel::product(), desc.get(), &host.table);
     ASSERT_TRUE(plugin->init(plugin));
     gui = static_cast<const abi::clap_plugin_gui*>(plugin->get_extension(plugin, abi::CLAP_EXT_GUI));
   }
   void TearDown() override {
     plugin->destroy(plugin);
-    xcb_destroy_window(connection, parent);
-    xcb_disconnect(connection);
   }
 
   void open() {
@@ -156,8 +148,9 @@ class GuiZoomTest : public ::testing::Test {
   };
   using Reply = std::unique_ptr<xcb_query_tree_reply_t, TreeFree>;
 
-  xcb_connection_t* connection = nullptr;
-  xcb_window_t parent = 0;
+  ostrel_test::HostWindow host_window{2700, 400};
+  xcb_connection_t* connection = host_window.connection;
+  xcb_window_t parent = host_window.window;
   ResizingHost host;
   orvane::clap::Descriptor desc{ostrel::product()};
   const abi::clap_plugin* plugin = nullptr;

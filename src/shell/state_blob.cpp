@@ -1,4 +1,4 @@
-#include "clap/state_blob.h"
+#include "shell/state_blob.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "base/utf8.h"
 #include "native/zoom.h"
 
-namespace orvane::clap {
+namespace orvane::shell {
 namespace {
 
 constexpr std::array<uint8_t, 4> MAGIC{'O', 'R', 'V', 'N'};
@@ -191,4 +191,4 @@ std::expected<std::vector<model::UiEntry>, DecodeError> decode_ui(std::span<cons
   return entries;
 }
 
-}  // namespace orvane::clap
+}  // namespace orvane::shell

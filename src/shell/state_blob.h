@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "clap/param_ids.h"
+#include "shell/param_ids.h"
 #include "model/param.h"
 #include "model/ui_entry.h"
 
-namespace orvane::clap {
+namespace orvane::shell {
 
 /// The format version `encode` writes; `decode` also reads every older one down to 1.
 inline constexpr uint32_t STATE_VERSION = 3;
@@ -61,4 +61,4 @@ std::expected<DecodedState, DecodeError> decode(std::span<const uint8_t> bytes,
 /// Reads the entry block that starts at offset; invalid UTF-8 becomes U+FFFD.
 std::expected<std::vector<model::UiEntry>, DecodeError> decode_ui(std::span<const uint8_t> bytes, size_t offset);
 
-}  // namespace orvane::clap
+}  // namespace orvane::shell

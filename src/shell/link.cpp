@@ -1,38 +1,12 @@
-#include "clap/link.h"
+#include "shell/link.h"
 
 #include <utility>
 
-namespace orvane::clap {
+namespace orvane::shell {
 
 using bridge::MessageKind;
 
 Link::Link(bridge::EngineEnd engine_end) : end_(std::move(engine_end)), gesture_open_(end_.len(), 0) {}
-
-void push_param_value(const abi::clap_output_events* out, uint32_t id, float value) noexcept {
-  if (out == nullptr || out->try_push == nullptr) return;
-  const abi::clap_event_param_value event{
-      .header = {.size = sizeof(abi::clap_event_param_value), .time = 0, .space_id = abi::CLAP_CORE_EVENT_SPACE_ID,
-                 .type = abi::CLAP_EVENT_PARAM_VALUE, .flags = 0},
-      .param_id = id,
-      .cookie = nullptr,
-      .note_id = -1,
-      .port_index = -1,
-      .channel = -1,
-      .key = -1,
-      .value = static_cast<double>(value),
-  };
-  out->try_push(out, &event.header);
-}
-
-void push_param_gesture(const abi::clap_output_events* out, uint32_t id, bool begin) noexcept {
-  if (out == nullptr || out->try_push == nullptr) return;
-  const abi::clap_event_param_gesture event{
-      .header = {.size = sizeof(abi::clap_event_param_gesture), .time = 0, .space_id = abi::CLAP_CORE_EVENT_SPACE_ID,
-                 .type = begin ? abi::CLAP_EVENT_PARAM_GESTURE_BEGIN : abi::CLAP_EVENT_PARAM_GESTURE_END, .flags = 0},
-      .param_id = id,
-  };
-  out->try_push(out, &event.header);
-}
 
 void Link::discard_messages() noexcept {
   while (const auto message = end_.pop()) {
@@ -40,15 +14,13 @@ void Link::discard_messages() noexcept {
   }
 }
 
-void Link::handle_value(std::span<const model::ParamSpec> table, const abi::clap_output_events* out,
-                        bridge::Engine* engine, uint32_t index, float value) noexcept {
+void Link::handle_value(LinkOutput& out, bridge::Engine* engine, uint32_t index, float value) noexcept {
   end_.set_local(index, value);
   if (engine != nullptr) engine->set_param(index, value);
-  push_param_value(out, table[index].id, value);
+  out.value(index, value);
 }
 
-void Link::ui_to_host(std::span<const model::ParamSpec> table, const abi::clap_output_events* out,
-                      bridge::Engine* engine) noexcept {
+void Link::ui_to_host(LinkOutput& out, bridge::Engine* engine) noexcept {
   const size_t n = end_.len();
   bool discarded = false;
 
@@ -68,7 +40,7 @@ void Link::ui_to_host(std::span<const model::ParamSpec> table, const abi::clap_o
   if (end_.take_resync()) {
     discarded = true;
     discard_messages();
-    for (uint32_t i = 0; i < n; ++i) handle_value(table, out, engine, i, end_.ui_value(i));
+    for (uint32_t i = 0; i < n; ++i) handle_value(out, engine, i, end_.ui_value(i));
   }
 
   // Step 3: the queued edits, in order, up to a Stop.
@@ -76,18 +48,18 @@ void Link::ui_to_host(std::span<const model::ParamSpec> table, const abi::clap_o
     const uint32_t index = message->index;
     switch (message->kind) {
       case MessageKind::Value:
-        if (index < n) handle_value(table, out, engine, index, message->plain_value());
+        if (index < n) handle_value(out, engine, index, message->plain_value());
         break;
       case MessageKind::Begin:
         if (index < n && gesture_open_[index] == 0) {
           gesture_open_[index] = 1;
-          push_param_gesture(out, table[index].id, true);
+          out.gesture(index, true);
         }
         break;
       case MessageKind::End:
         if (index < n && gesture_open_[index] == 1) {
           gesture_open_[index] = 0;
-          push_param_gesture(out, table[index].id, false);
+          out.gesture(index, false);
         }
         break;
       case MessageKind::Page:
@@ -103,10 +75,10 @@ void Link::ui_to_host(std::span<const model::ParamSpec> table, const abi::clap_o
     for (uint32_t i = 0; i < n; ++i) {
       if (gesture_open_[i] != 0) {
         gesture_open_[i] = 0;
-        push_param_gesture(out, table[i].id, false);
+        out.gesture(i, false);
       }
     }
   }
 }
 
-}  // namespace orvane::clap
+}  // namespace orvane::shell

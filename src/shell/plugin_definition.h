@@ -1,6 +1,6 @@
 #pragma once
-// What a product hands the generic CLAP shell: its identity, its parameter table, its
-// engine and (later) its editor definition. The shell implements every CLAP callback
+// What a product hands the plug-in shells: its identity, its parameter table, its
+// engine and (later) its editor definition. Each shell implements its format
 // over this; a product only fills in its data.
 
 #include <array>
@@ -16,7 +16,7 @@
 #include "model/param.h"
 #include "model/preset.h"
 
-namespace orvane::clap {
+namespace orvane::shell {
 
 /// A slot of a controller page that holds no parameter.
 inline constexpr uint32_t EMPTY_SLOT = UINT32_MAX;
@@ -61,4 +61,4 @@ class OrvanePlugin {
   virtual std::span<const model::FactoryPreset> factory_presets() const { return {}; }
 };
 
-}  // namespace orvane::clap
+}  // namespace orvane::shell

@@ -1,10 +1,10 @@
-#include "clap/param_ids.h"
+#include "shell/param_ids.h"
 
 #include <algorithm>
 
 #include <fmt/format.h>
 
-namespace orvane::clap {
+namespace orvane::shell {
 
 std::expected<ParamIds, std::string> ParamIds::build(std::span<const model::ParamSpec> table) {
   ParamIds ids;
@@ -35,4 +35,4 @@ std::optional<uint32_t> ParamIds::index(uint32_t id) const noexcept {
   return it->index;
 }
 
-}  // namespace orvane::clap
+}  // namespace orvane::shell

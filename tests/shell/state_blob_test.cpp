@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "clap/state_blob.h"
+#include "shell/state_blob.h"
 #include "ostrel/params.h"
 
 namespace ostrel_test {
 namespace state_blob_test {
 
-using namespace orvane::clap;
+using namespace orvane::shell;
 using orvane::model::UiEntry;
 using ostrel::PARAMS;
 using Blob = std::vector<uint8_t>;

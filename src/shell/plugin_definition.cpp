@@ -1,8 +1,8 @@
-#include "clap/plugin_definition.h"
+#include "shell/plugin_definition.h"
 
 #include "native/dir_store.h"
 
-namespace orvane::clap {
+namespace orvane::shell {
 
 std::unique_ptr<presets::PresetStore> OrvanePlugin::preset_store() const {
   const auto root = native::DirStore::default_for(ui().vendor, ui().name);
@@ -10,4 +10,4 @@ std::unique_ptr<presets::PresetStore> OrvanePlugin::preset_store() const {
   return std::make_unique<native::DirStore>(*root);
 }
 
-}  // namespace orvane::clap
+}  // namespace orvane::shell

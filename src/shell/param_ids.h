@@ -11,7 +11,7 @@
 
 #include "model/param.h"
 
-namespace orvane::clap {
+namespace orvane::shell {
 
 /// The (id, index) pairs of a parameter table, sorted by id.
 class ParamIds {
@@ -31,4 +31,4 @@ class ParamIds {
   std::vector<Entry> entries_;
 };
 
-}  // namespace orvane::clap
+}  // namespace orvane::shell
