@@ -18,12 +18,12 @@ void copy_name(std::string_view text, char (&out)[abi::CLAP_NAME_SIZE]) {
   out[n] = '\0';
 }
 
-uint32_t count(const abi::clap_plugin* plugin) noexcept {
+uint32_t page_count(const abi::clap_plugin* plugin) noexcept {
   return on_main(plugin, "clap_plugin_remote_controls.count", Needs::instance, 0u,
                  [](Clap& clap) { return static_cast<uint32_t>(clap.product().ui().remote_pages.size()); });
 }
 
-bool get(const abi::clap_plugin* plugin, uint32_t page_index, abi::clap_remote_controls_page* page) noexcept {
+bool page_get(const abi::clap_plugin* plugin, uint32_t page_index, abi::clap_remote_controls_page* page) noexcept {
   return on_main(plugin, "clap_plugin_remote_controls.get", Needs::instance, false, [&](Clap& clap) {
     const shell::PluginUi& ui = clap.product().ui();
     if (page == nullptr || page_index >= ui.remote_pages.size()) return false;
@@ -42,7 +42,7 @@ bool get(const abi::clap_plugin* plugin, uint32_t page_index, abi::clap_remote_c
   });
 }
 
-constexpr abi::clap_plugin_remote_controls REMOTE_CONTROLS_EXTENSION{&count, &get};
+constexpr abi::clap_plugin_remote_controls REMOTE_CONTROLS_EXTENSION{&page_count, &page_get};
 
 }  // namespace
 

@@ -9,12 +9,12 @@
 namespace orvane::lv2 {
 namespace {
 
-Ui* from(LV2UI_Handle handle) { return static_cast<Ui*>(handle); }
+Ui* ui_from(LV2UI_Handle handle) { return static_cast<Ui*>(handle); }
 
-int idle(LV2UI_Handle handle) noexcept { return from(handle)->idle(); }
+int idle(LV2UI_Handle handle) noexcept { return ui_from(handle)->idle(); }
 // The host passes the editor's own handle when it resizes the editor.
 int resize(LV2UI_Feature_Handle handle, int width, int height) noexcept {
-  return from(static_cast<LV2UI_Handle>(handle))->resize(width, height);
+  return ui_from(static_cast<LV2UI_Handle>(handle))->resize(width, height);
 }
 
 constexpr LV2UI_Idle_Interface IDLE{&idle};
@@ -35,11 +35,11 @@ LV2UI_Handle UiCalls::instantiate(const shell::OrvanePlugin& product, LV2UI_Writ
   }
 }
 
-void UiCalls::cleanup(LV2UI_Handle handle) noexcept { delete from(handle); }
+void UiCalls::cleanup(LV2UI_Handle handle) noexcept { delete ui_from(handle); }
 
 void UiCalls::port_event(LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format,
                          const void* buffer) noexcept {
-  from(handle)->port_event(port, size, format, buffer);
+  ui_from(handle)->port_event(port, size, format, buffer);
 }
 
 const void* UiCalls::extension_data(const char* uri) noexcept {

@@ -25,7 +25,7 @@
 #include "ostrel/params.h"
 
 namespace ostrel_test {
-namespace {
+namespace lilv_test {
 
 namespace fs = std::filesystem;
 using ostrel::PARAMS;
@@ -273,5 +273,5 @@ TEST_F(LilvTest, TakesTheClapBuildsStateAndSavesItBackUnchanged) {
   EXPECT_EQ(blobs.stored, read_bytes(dir / "clap.state"));
 }
 
-}  // namespace
+}  // namespace lilv_test
 }  // namespace ostrel_test

@@ -7,7 +7,7 @@
 #include "lv2/ports.h"
 
 namespace ostrel_test {
-namespace {
+namespace ports_test {
 
 TEST(PortsTest, SymbolsAreValidLv2Symbols) {
   struct Row {
@@ -31,5 +31,5 @@ TEST(PortsTest, UrisDeriveFromTheProductId) {
   EXPECT_EQ(orvane::lv2::state_key_uri("labs.quenby.ostrel"), "urn:labs.quenby.ostrel#state");
 }
 
-}  // namespace
+}  // namespace ports_test
 }  // namespace ostrel_test

@@ -26,7 +26,7 @@
 #include "support/host_window.h"
 
 namespace ostrel_test {
-namespace {
+namespace lv2_ui_test {
 
 using namespace std::chrono_literals;
 
@@ -216,5 +216,5 @@ TEST_F(Lv2UiTest, AKnobDragFromTheHostsValueWritesRisingValuesToItsPortInsideOne
   EXPECT_EQ(host.order.back(), 'r');
 }
 
-}  // namespace
+}  // namespace lv2_ui_test
 }  // namespace ostrel_test
