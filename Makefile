@@ -80,11 +80,14 @@ snapshots: setup
 # off the screen cannot be read back), kept up between the tests' connections.
 # Each run keeps its whole log in $(1)/ctest-<part>.log and prints only what failed, with
 # its output, and the totals.
+# The display tests drive real pointers and wait for real frames: a few at a time keep their
+# waits far from their limits however many cores the build had.
 XVFB := xvfb-run -a -s "-screen 0 2800x1000x24 -noreset"
-ctest_quiet = $(2) ctest --output-on-failure -j$(JOBS) $(3) >ctest-$(4).log 2>&1; status=$$?; \
+DISPLAY_JOBS ?= $(shell n=$(JOBS); echo $$(( n < 4 ? n : 4 )))
+ctest_quiet = $(2) ctest --output-on-failure -j$(5) $(3) >ctest-$(4).log 2>&1; status=$$?; \
 	grep -vE '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test +\#[0-9]+: .* Passed)' ctest-$(4).log; test $$status -eq 0
-ctest_all = cd $(1) && { $(call ctest_quiet,$(1),$(2),-LE display,plain); } && \
-	{ $(call ctest_quiet,$(1),$(2) $(XVFB),-L display --no-tests=ignore,display); }
+ctest_all = cd $(1) && { $(call ctest_quiet,$(1),$(2),-LE display,plain,$(JOBS)); } && \
+	{ $(call ctest_quiet,$(1),$(2) $(XVFB),-L display --no-tests=ignore,display,$(DISPLAY_JOBS)); }
 
 # A normal build and an AddressSanitizer + UndefinedBehaviorSanitizer build, each running
 # the whole suite (X11 tests under Xvfb), the lock-free bridge under ThreadSanitizer, and a
@@ -110,7 +113,7 @@ test-tsan:
 test-fuzz:
 	@CC=clang-19 CXX=clang++-19 $(call configure,$(BUILD)-fuzz,-DOSTREL_FUZZ=ON)
 	@$(CMAKE) --build $(BUILD)-fuzz -j$(JOBS)
-	@cd $(BUILD)-fuzz && { $(call ctest_quiet,$(BUILD)-fuzz,,,fuzz); }
+	@cd $(BUILD)-fuzz && { $(call ctest_quiet,$(BUILD)-fuzz,,,fuzz,$(JOBS)); }
 
 bench: setup
 	@$(call configure,$(BUILD)-bench,-DCMAKE_BUILD_TYPE=Release -DOSTREL_BENCH=ON)

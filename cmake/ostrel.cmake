@@ -309,7 +309,7 @@ function(ostrel_test_folder folder)
   if(ARG_LABELS)
     list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
-  # Tests that share a server-wide resource (the X clipboard) run one at a time.
+  # Tests that share a server-wide resource (the X clipboard, the screen) run one at a time.
   if(ARG_RESOURCE_LOCK)
     list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
   endif()

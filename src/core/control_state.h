@@ -24,7 +24,7 @@ struct ControlState {
   bool dimmed = false;
   /// Where the host's modulation puts the value the engine hears, normalised; absent while
   /// the host modulates nothing.
-  std::optional<float> modulated;
+  std::optional<float> modulated = std::nullopt;
   /// The host's colour for this control's parameter (mapped, automated), 0xAARRGGBB; 0 for none.
   uint32_t indication = 0;
 

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "native/dir_store.h"
@@ -35,8 +35,18 @@ inline std::string outcome(const presets::WriteResult& result) {
 
 // `name` with the random part of a temporary file's name spelled "*", so listings compare.
 inline std::string without_random_part(const std::string& name) {
-  static const std::regex TEMPORARY(R"(\.preset\.[a-z0-9]{8}\.tmp$)");
-  return std::regex_replace(name, TEMPORARY, ".preset.*.tmp");
+  // ".preset." + 8 lower-case letters or digits + ".tmp" at the end.
+  constexpr size_t RANDOM = 8;
+  const std::string_view tail = ".tmp";
+  const std::string_view head = ".preset.";
+  if (name.size() < head.size() + RANDOM + tail.size() || !name.ends_with(tail)) return name;
+  const size_t random_at = name.size() - tail.size() - RANDOM;
+  if (name.compare(random_at - head.size(), head.size(), head) != 0) return name;
+  for (size_t i = random_at; i < random_at + RANDOM; ++i) {
+    const char c = name[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return name;
+  }
+  return name.substr(0, random_at) + "*" + std::string(tail);
 }
 
 inline void put(const fs::path& path, std::string_view text) {

@@ -65,7 +65,7 @@ double rms(const std::vector<float>& a, const std::vector<float>* minus = nullpt
 
 std::vector<float> defaults() {
   std::vector<float> out;
-  for (const auto& spec : PARAMS) out.push_back(spec.default_value);
+  for (const auto& param : PARAMS) out.push_back(param.default_value);
   return out;
 }
 

@@ -25,7 +25,7 @@ struct MenuContext {
   /// The width of the browser's places column.
   float places_width = 0.0f;
   /// What the browser's text fields paste from and prompt with.
-  TextSources sources;
+  TextSources sources = {};
 };
 
 /// The width of every browser menu.

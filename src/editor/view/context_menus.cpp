@@ -196,10 +196,10 @@ std::optional<uint32_t> control_param(const EditorState& state, core::ControlId 
 }
 
 std::unique_ptr<ValuePrompt> value_prompt(const EditorState& state, core::ControlId control, uint32_t param) {
-  const model::ParamSpec& spec = state.model().param_spec(param);
+  const model::ParamSpec& described = state.model().param_spec(param);
   const core::Rect over = state.layout().controls[control].rect;
   const core::Rect rect = centred_over(over, VALUE_PROMPT_SIZE.w, VALUE_PROMPT_SIZE.h, state.layout().size);
-  return std::make_unique<ValuePrompt>(rect, std::string(spec.name), spec.format(state.model().value(param)),
+  return std::make_unique<ValuePrompt>(rect, std::string(described.name), described.format(state.model().value(param)),
                                        [param](std::string_view text, EditorState& editor) -> std::expected<Reply, std::string> {
                                          if (auto set = set_typed_value(editor, param, text); !set) {
                                            return std::unexpected(std::move(set.error()));
@@ -210,9 +210,9 @@ std::unique_ptr<ValuePrompt> value_prompt(const EditorState& state, core::Contro
 }
 
 std::expected<void, std::string> set_typed_value(EditorState& state, uint32_t param, std::string_view text) {
-  const model::ParamSpec& spec = state.model().param_spec(param);
-  const std::optional<float> value = spec.parse(text);
-  if (!value) return std::unexpected(fmt::format("{} can't be {}", spec.name, quoted(text)));
+  const model::ParamSpec& described = state.model().param_spec(param);
+  const std::optional<float> value = described.parse(text);
+  if (!value) return std::unexpected(fmt::format("{} can't be {}", described.name, quoted(text)));
   // One gesture, so the host hears begin, value and end and the change is one undo step.
   model::Edit edit = state.model().edit(model::EditOrigin::Editor);
   edit.begin(param);
