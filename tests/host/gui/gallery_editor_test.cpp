@@ -123,13 +123,13 @@ TEST_F(GalleryEditor, SaveAsTakesTypingWithThePointerOffTheWindowAndGivesTheFocu
   ASSERT_TRUE(click(Slot::bypass));
   EXPECT_NE(focus(), o.editor) << "the faceplate alone takes no focus: the host keeps its shortcuts";
   ASSERT_TRUE(click(Slot::save_as));
-  EXPECT_EQ(focus(), o.editor);
+  EXPECT_TRUE(eventually([&] { return focus() == o.editor; })) << "the open Save As holds the focus";
   ASSERT_TRUE(xdotool({"mousemove", "2900", "1100"}) && settle());
   ASSERT_TRUE(type("Lead"));
   ASSERT_TRUE(keys({"Return"}));
-  EXPECT_TRUE(fs::exists(presets / "Lead.preset"));
+  EXPECT_TRUE(eventually([&] { return fs::exists(presets / "Lead.preset"); }));
   EXPECT_EQ(preset_files(), 1u);
-  EXPECT_EQ(focus(), o.top) << "back to the host's window";
+  EXPECT_TRUE(eventually([&] { return focus() == o.top; })) << "back to the host's window";
   ASSERT_EQ(close(o), 0);
 }
 

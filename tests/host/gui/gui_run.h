@@ -177,6 +177,15 @@ inline bool xdotool(const std::vector<std::string>& args) {
   return run(argv) == 0;
 }
 
+/// Waits until `holds()` is true, for the host and the X server answer in their own time on
+/// a busy machine; its last answer.
+template <class Check>
+bool eventually(Check holds, std::chrono::milliseconds timeout = 5s) {
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  while (!holds() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(20ms);
+  return holds();
+}
+
 /// The editor embedded in a host's window: its first child.
 inline std::optional<xcb_window_t> editor_in(const XServer& x, xcb_window_t top, std::chrono::milliseconds timeout = 10s) {
   const auto until = std::chrono::steady_clock::now() + timeout;

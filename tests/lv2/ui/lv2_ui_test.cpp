@@ -170,12 +170,16 @@ TEST_F(Lv2UiTest, EmbedsInTheParentAndAsksForTheFaceplatesSize) {
   const auto* own_resize = static_cast<const LV2UI_Resize*>(descriptor->extension_data(LV2_UI__resize));
   ASSERT_NE(own_resize, nullptr);
   EXPECT_EQ(own_resize->ui_resize(handle, 2580, 300), 0);
-  idle_for(100ms);
-  auto* g = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, editor), nullptr);
-  ASSERT_NE(g, nullptr);
-  EXPECT_EQ(g->width, 2580);
-  EXPECT_EQ(g->height, 300);
-  std::free(g);
+  // The editor resizes on its idle calls; a busy machine may need a few more of them.
+  std::pair<int, int> size{0, 0};
+  for (int i = 0; i < 50 && size != std::make_pair(2580, 300); ++i) {
+    idle_for(100ms);
+    auto* g = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, editor), nullptr);
+    ASSERT_NE(g, nullptr);
+    size = {g->width, g->height};
+    std::free(g);
+  }
+  EXPECT_EQ(size, std::make_pair(2580, 300));
 }
 
 TEST_F(Lv2UiTest, AKnobDragFromTheHostsValueWritesRisingValuesToItsPortInsideOneGrab) {
