@@ -35,12 +35,12 @@ struct Grid {
 template <class V>
 struct Constants {
   using Vec = typename V::Vec;
-  Vec inv_gamma, gamma, frac, hardness_term, zero, half, neg_half, one, one_and_half, two, three, min_drive,
+  Vec inv_gamma, gamma, frac, hardness_term, zero, half, one, one_and_half, two, three, min_drive,
       blend_edge;
   Divisor<V> blend;
   Grid<V> lo, hi;
   bool soft_blend;  // hardness < 0.5: blend the position towards the smoothstep
-  bool hard;        // hardness 1: the jump is taken whole, and multiplying by 1 is skipped
+  bool hard;        // hardness 1: the jump is taken whole
   bool crossfade;   // a fractional depth
 
   [[gnu::always_inline]] explicit Constants(const Prepared& p)
@@ -50,7 +50,6 @@ struct Constants {
         hardness_term(V::set1(p.hardness < 0.5f ? 2.0f * p.hardness : 2.0f * p.hardness - 1.0f)),
         zero(V::set1(0.0f)),
         half(V::set1(0.5f)),
-        neg_half(V::set1(-0.5f)),
         one(V::set1(1.0f)),
         one_and_half(V::set1(1.5f)),
         two(V::set1(2.0f)),
@@ -66,11 +65,13 @@ struct Constants {
 };
 
 // The step shapes and grids of crush.cpp, in the same order.
+// Hard steps are not shaped at all: there smooth + (jump − smooth) rounds to the jump itself at
+// every float position of either grid (an exhaustive check over all of them says so), so the
+// kernels take the jump and skip forming the smoothstep.
 template <class V>
 [[gnu::always_inline]] inline typename V::Vec shape(const Constants<V>& k, typename V::Vec linear,
                                                     typename V::Vec smooth, typename V::Vec jump) {
   if (k.soft_blend) return V::add(linear, V::mul(V::sub(smooth, linear), k.hardness_term));
-  if (k.hard) return V::add(smooth, V::sub(jump, smooth));
   return V::add(smooth, V::mul(V::sub(jump, smooth), k.hardness_term));
 }
 
@@ -82,11 +83,13 @@ template <class V>
   const Vec n = V::floor(y);
   const Vec f = V::sub(y, n);
   const auto up = V::ge(f, k.half);
-  const Vec first = shape(k, k.one, V::mul(f, V::sub(k.three, V::mul(k.two, f))),
-                          V::select(up, V::div(k.one, f), k.zero));
-  const Vec p = V::mul(V::mul(f, f), V::sub(k.three, V::mul(k.two, f)));
-  const Vec later = V::div(V::add(n, shape(k, f, p, V::select(up, k.one, k.zero))), y);
-  return V::select(V::eq(n, k.zero), first, later);
+  Vec first = V::select(up, V::div(k.one, f), k.zero);
+  Vec later = V::select(up, k.one, k.zero);
+  if (!k.hard) {
+    first = shape(k, k.one, V::mul(f, V::sub(k.three, V::mul(k.two, f))), first);
+    later = shape(k, f, V::mul(V::mul(f, f), V::sub(k.three, V::mul(k.two, f))), later);
+  }
+  return V::select(V::eq(n, k.zero), first, V::div(V::add(n, later), y));
 }
 
 template <class V>
@@ -96,9 +99,10 @@ template <class V>
   const Vec e = V::mul(w, grid.levels.b);
   const Vec m = V::floor(V::add(e, k.half));
   const Vec g = V::sub(e, m);
-  const Vec p = V::mul(g, V::sub(k.one_and_half, V::mul(V::mul(k.two, g), g)));
-  const Vec jump = V::select(V::ge(g, k.zero), k.half, k.neg_half);
-  return divide<V>(V::add(m, shape(k, g, p, jump)), grid.levels);
+  // g is never −0 (e and m are not negative), so its sign bit picks the jump's side.
+  Vec step = V::flip_sign(k.half, V::sign_bit(g));
+  if (!k.hard) step = shape(k, g, V::mul(g, V::sub(k.one_and_half, V::mul(V::mul(k.two, g), g))), step);
+  return divide<V>(V::add(m, step), grid.levels);
 }
 
 // The wet value of one vector of lanes; without a curve (gamma 1) both powers would return
