@@ -26,9 +26,11 @@ inline constexpr float DETECT_FLOOR = 0.005f;
 inline constexpr float DETECT_CEILING = 64.0f;
 
 /// A sample as the detectors see it: NaN as silence, everything else within ±DETECT_CEILING.
+/// Written without a branch (a NaN fails both comparisons and then the last test), so that
+/// the passes over a block vectorise.
 inline float detector_input(float x) noexcept {
-  if (std::isnan(x)) return 0.0f;
-  return x < -DETECT_CEILING ? -DETECT_CEILING : (x > DETECT_CEILING ? DETECT_CEILING : x);
+  const float clamped = x < -DETECT_CEILING ? -DETECT_CEILING : (x > DETECT_CEILING ? DETECT_CEILING : x);
+  return x == x ? clamped : 0.0f;
 }
 
 /// How a stereo pair is crushed.
@@ -65,6 +67,10 @@ struct Detector {
   /// Tracks the range of samples `top` and `bottom` (from `detector_input`; the same array,
   /// or the larger and the smaller of a linked pair) and leaves each sample's centre and drive.
   void range_drive(const float* top, const float* bottom, float* centre, float* drive, uint32_t n) noexcept;
+  /// `range_drive` for two detectors each following its own samples, worked side by side;
+  /// lanes [0, n) of `centre` and `drive` get the first's, [n, 2n) the second's.
+  static void range_drive_two(Detector& first, Detector& second, const float* first_seen, const float* second_seen,
+                              float* centre, float* drive, uint32_t n) noexcept;
 };
 
 /// The per-sample straight line of one control block: sample t (1..32) gets base + step · t.
@@ -147,7 +153,7 @@ struct Chain {
  private:
   void run_one_block(float* x, uint32_t n, uint32_t position) noexcept;
   void run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept;
-  void follow_two(const float* left, const float* right, const float* mid, uint32_t n, float* drive,
+  bool follow_two(const float* left, const float* right, const float* mid, uint32_t n, float* drive,
                   float* centre) noexcept;
 };
 
