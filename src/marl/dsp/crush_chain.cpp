@@ -1,6 +1,7 @@
 #include "marl/dsp/crush_chain.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -100,6 +101,12 @@ void Smoothed::update() noexcept {
   current = std::fabs(target - next) < SNAP ? target : next;
 }
 
+bool Smoothed::still() const noexcept {
+  Smoothed next = *this;
+  next.update();
+  return std::bit_cast<uint32_t>(next.current) == std::bit_cast<uint32_t>(current);
+}
+
 Chain::Chain(float rate, CrushKernel crush_kernel) noexcept
     : sample_rate(rate), kernel(crush_kernel) {
   // Step 1: a 0.5 ms attack and the release for the initial decay.
@@ -168,11 +175,23 @@ void Chain::tick() noexcept {
   }
 }
 
+bool Chain::settled() const noexcept {
+  // A still control derives the same curve and grids again, and its ramp is (current, 0).
+  const bool controls = gain.still() && gamma_knob.still() && bits.still() && smoothing.still() && mix.still();
+  const bool ramps = gain_ramp.step == 0.0f && gain_ramp.base == gain.current && mix_ramp.step == 0.0f &&
+                     mix_ramp.base == mix.current;
+  return !auto_gain && controls && ramps && prepared.symmetric == symmetric && decay == decay_applied;
+}
+
+// The detectors keep one control block of lanes; without them the lanes hold nothing per
+// block, and a call's ramps are the same line however the call is cut.
+uint32_t Chain::run_length() const noexcept { return auto_gain ? CONTROL_BLOCK : LONG_RUN; }
+
 void Chain::run_one(std::span<float> samples, uint32_t position) noexcept {
   float* x = samples.data();
   size_t left = samples.size();
   while (left > 0) {
-    const auto n = static_cast<uint32_t>(std::min<size_t>(left, CONTROL_BLOCK));
+    const auto n = static_cast<uint32_t>(std::min<size_t>(left, run_length()));
     run_one_block(x, n, position);
     x += n;
     left -= n;
@@ -185,7 +204,7 @@ void Chain::run_two(std::span<float> left, std::span<float> right, uint32_t posi
   float* r = right.data();
   size_t frames = std::min(left.size(), right.size());
   while (frames > 0) {
-    const auto n = static_cast<uint32_t>(std::min<size_t>(frames, CONTROL_BLOCK));
+    const auto n = static_cast<uint32_t>(std::min<size_t>(frames, run_length()));
     run_two_block(l, r, n, position);
     l += n;
     r += n;
@@ -261,7 +280,7 @@ bool Chain::follow_two(const float* left, const float* right, const float* mid, 
 }
 
 void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept {
-  alignas(64) float mid[CONTROL_BLOCK];
+  alignas(64) float mid[LONG_RUN];
   alignas(64) float drive[2 * CONTROL_BLOCK];
   alignas(64) float centre[2 * CONTROL_BLOCK];
   const bool mono = stereo == StereoMode::Mono;

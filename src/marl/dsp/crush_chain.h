@@ -17,6 +17,8 @@ namespace marl::dsp {
 
 /// Samples between two control ticks.
 inline constexpr uint32_t CONTROL_BLOCK = 32;
+/// The most samples one kernel call takes while no detector runs.
+inline constexpr uint32_t LONG_RUN = 256;
 /// The smallest level the detectors normalise by, so silence is not blown up to full scale.
 inline constexpr float DETECT_FLOOR = 0.005f;
 /// The largest magnitude the detectors follow: 2^6, 36 dB over full scale. Float mixes run
@@ -95,6 +97,8 @@ struct Smoothed {
 
   /// Moves `current` one tick towards `target`, snapping when close.
   void update() noexcept;
+  /// True when `update` would leave `current` as it is, bit for bit.
+  bool still() const noexcept;
 };
 
 /// The crusher's processor; the engine writes the targets and the plain fields directly.
@@ -145,6 +149,10 @@ struct Chain {
   void reset() noexcept;
   /// The control-rate update, due before every 32-sample block.
   void tick() noexcept;
+  /// True when ticks would change nothing the samples see until the controls next change:
+  /// every control still, no glide under way, the decay applied and no detector running.
+  /// Then a run may go on past the grid points without ticking, with the same output.
+  bool settled() const noexcept;
   /// Processes one channel in place; sample i sits at block position `position` + i + 1.
   void run_one(std::span<float> samples, uint32_t position) noexcept;
   /// Processes a channel pair in place over the shorter of the two lengths.
@@ -153,6 +161,7 @@ struct Chain {
  private:
   void run_one_block(float* x, uint32_t n, uint32_t position) noexcept;
   void run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept;
+  uint32_t run_length() const noexcept;
   bool follow_two(const float* left, const float* right, const float* mid, uint32_t n, float* drive,
                   float* centre) noexcept;
 };
