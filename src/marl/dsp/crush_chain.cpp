@@ -239,7 +239,7 @@ void Chain::run_one_block(float* x, uint32_t n, uint32_t position) noexcept {
 // unless the result is true: then the right channel shares the left's lanes.
 bool Chain::follow_two(const float* left, const float* right, const float* mid, uint32_t n, float* drive,
                        float* centre) noexcept {
-  alignas(64) float seen[2 * CONTROL_BLOCK] = {};  // zeroed only to quiet GCC's may-be-uninitialized guess
+  alignas(64) float seen[2 * CONTROL_BLOCK];
   if (detect == DetectMode::Peak) {
     if (stereo == StereoMode::Separate) {
       for (uint32_t i = 0; i < n; ++i) seen[i] = std::fabs(detector_input(left[i]));
@@ -267,13 +267,15 @@ bool Chain::follow_two(const float* left, const float* right, const float* mid, 
     case StereoMode::Linked:
       // One range over both channels: the larger sample can raise the top, the smaller
       // lower the bottom.
+      float* top = seen;
+      float* bottom = seen + n;
       for (uint32_t i = 0; i < n; ++i) {
         const float l = detector_input(left[i]);
         const float r = detector_input(right[i]);
-        seen[i] = std::max(l, r);
-        seen[n + i] = std::min(l, r);
+        top[i] = l < r ? r : l;
+        bottom[i] = r < l ? r : l;
       }
-      detectors[0].range_drive(seen, seen + n, centre, drive, n);
+      detectors[0].range_drive(top, bottom, centre, drive, n);
       return true;
   }
   return false;
