@@ -30,7 +30,6 @@
 #include "model/model.h"
 #include "model/param.h"
 #include "model/ui_entry.h"
-#include "presets/library.h"
 
 namespace orvane::editor {
 
@@ -79,24 +78,15 @@ class EditorState {
   /// The controls drawn by editor-level widgets, with their factories, in the order set.
   std::span<const std::pair<core::ControlId, WidgetFactory>> widget_factories() const { return widget_factories_; }
 
-  // Preset operations: the current preset's record and everything that changes it.
+  // Preset operations that load values; the record and the rest are the session's.
 
-  /// Attaches the user preset store and the product's factory list, replacing any store.
-  void set_presets(std::unique_ptr<presets::PresetStore> store, std::span<const model::FactoryPreset> factory);
-  /// Attaches the import/export service, replacing any earlier one.
-  void set_preset_io(std::shared_ptr<presets::PresetIo> io);
+  /// The current preset's record and the services its operations use.
+  PresetSession& preset() { return preset_; }
+  const PresetSession& preset() const { return preset_; }
   /// Applies a preset's values as one undo step that does not mark the preset modified.
   void load_preset(const model::Preset& preset);
   /// Every parameter to its default, as the unnamed "Init" preset.
   void init_preset();
-  /// The current values as a preset named `name`, with the product and the comment.
-  model::Preset capture_preset(std::string_view name) const;
-  /// The current preset's name ("Init" without one) and its text.
-  std::pair<std::string, std::string> current_preset_text() const;
-  /// Writes the current values as `name` into `folder` (the root when absent).
-  std::expected<void, std::string> write_user_preset(std::string_view name, std::optional<std::string> folder);
-  /// Saves over the current user preset; nothing when there is none to save over.
-  std::optional<std::expected<void, std::string>> save_preset_in_place();
   /// Loads the next (or previous) of all presets; a message when that is not possible.
   std::optional<std::string> step_preset(bool forward);
   /// Loads a random preset from the next seed of the session's generator.
@@ -107,14 +97,8 @@ class EditorState {
   std::expected<std::string, std::string> import_preset_text(std::string_view text);
   /// Loads a parsed preset when its product and version are accepted; its name, or why not.
   std::expected<std::string, std::string> import_parsed_preset(const model::Preset& preset);
-  /// The notice for a preset import's outcome.
-  static std::string preset_import_notice(const std::expected<std::string, std::string>& imported);
-  /// Why `library` can't be imported here, as a notice; nothing when it can.
-  std::optional<std::string> library_refusal(const presets::Library& library) const;
   /// Imports a preset or a library text and says how it went in the notice.
   void import_and_flash(std::string_view text);
-  /// Shows `text` as the notice.
-  void flash_preset(std::string text) { preset.notice = std::move(text); }
   /// Handles what the import/export service reported since the last call.
   void drain_io_events();
   /// Starts importing dropped preset and library files, or adds them to the drop in progress.
@@ -199,7 +183,6 @@ class EditorState {
   /// The factory of the panel a click on `control` opens; none when it opens none.
   const PanelFactory* panel_factory(core::ControlId control) const;
 
-  PresetSession preset;
   /// Scope, meters and engine values from the audio side's telemetry.
   Live live;
   /// The host's modulation and indication on the parameters.
@@ -207,11 +190,10 @@ class EditorState {
   /// Where paste shortcuts read the clipboard; without one they do nothing.
   std::shared_ptr<PasteSource> paste_source;
   /// What this state's text fields paste from and prompt with.
-  TextSources text_sources() const { return {paste_source, preset.prompter}; }
+  TextSources text_sources() const { return {paste_source, preset_.prompter()}; }
 
  private:
-  std::optional<PresetPlace> resolve_place(std::string_view value) const;
-
+  PresetSession preset_;
   const core::Layout& layout_;
   model::Model model_;
   binding::Controller controller_;

@@ -61,7 +61,7 @@ std::expected<std::unique_ptr<WindowHandler>, std::string> build_window(ShellWin
     borrowed->set_copy_sink(std::make_shared<editor::CopySink>([open_window](std::string text) {
       if (*open_window != nullptr) (void)(*open_window)->set_clipboard_text(std::move(text));
     }));
-    borrowed->set_preset_io(desktop_preset_io([open_window]() -> std::optional<uint64_t> {
+    borrowed->preset().attach_io(desktop_preset_io([open_window]() -> std::optional<uint64_t> {
       return *open_window != nullptr ? (*open_window)->native_id() : std::nullopt;
     }));
     return std::make_unique<editor::EditorView>(*borrowed, std::move(handoff.raster));

@@ -18,7 +18,7 @@ TEST_F(InProcessTest, EditorEditReachesTheHostOnTheNextProcess) {
   activate();
   start_processing();
   editor_gesture(ostrel::index(ostrel::Param::mix), 40.0f);
-  EXPECT_TRUE(editor().preset.modified);
+  EXPECT_TRUE(editor().preset().modified());
   on_timer();
   EXPECT_EQ(host.flush_requests, 0) << "the host is processing: process picks the edit up";
 
@@ -58,7 +58,7 @@ TEST_F(InProcessTest, HostAutomationReachesTheModelWithoutEcho) {
   EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::bit_depth)), 4.0f) << "not yet pumped";
   on_timer();
   EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::bit_depth)), 8.0f);
-  EXPECT_FALSE(editor().preset.modified);
+  EXPECT_FALSE(editor().preset().modified());
   EXPECT_FALSE(editor().take_flush_wanted());
   block.in_events.clear();
   audio.run([&] { plugin->process(plugin, &block.process(64)); });

@@ -274,7 +274,7 @@ TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
 namespace window_test {
 
 TEST_F(WindowTest, APanelThatTakesTextHoldsTheKeyboardFocusUntilItCloses) {
-  state.borrow_mut()->set_presets(std::make_unique<orvane::test_support::MemoryStore>(), {});
+  state.borrow_mut()->preset().attach_store(std::make_unique<orvane::test_support::MemoryStore>(), {});
   EmbeddedWindow window = open();
   const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
   const auto request = [&](orvane::binding::ViewRequestKind kind) {

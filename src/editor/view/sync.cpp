@@ -34,14 +34,14 @@ void EditorView::sync(EditorState& state) {
 }
 
 bool EditorView::out_of_sync(const EditorState& state) const {
-  const auto& posted = state.preset.notice;
+  const auto& posted = state.preset().notice();
   const bool notice_differs = posted.has_value() != notice_.has_value() || (posted && *posted != notice_->text);
   return !synced_ || state.view_behind() || state.pages_changed() || state.theme() != theme_ || notice_differs ||
          state.host_marks != drawn_marks_;
 }
 
 void EditorView::sync_notice(const EditorState& state) {
-  const auto& posted = state.preset.notice;
+  const auto& posted = state.preset().notice();
   if (!posted) {
     if (!notice_) return;
     notice_.reset();

@@ -304,8 +304,8 @@ TEST_F(ContextMenuTest, CopyAndPasteSettingsAsOneUndoStep) {
   *clipboard = "not a preset";
   right_click(EMPTY_SPOT);
   choose("Paste Settings");
-  EXPECT_EQ(state->preset.notice, model::Preset::parse(*clipboard).error());
-  EXPECT_EQ(state->preset.notice, "line 1: expected `key = value`, found \"not a preset\"");
+  EXPECT_EQ(state->preset().notice(), model::Preset::parse(*clipboard).error());
+  EXPECT_EQ(state->preset().notice(), "line 1: expected `key = value`, found \"not a preset\"");
   EXPECT_EQ(value_of(*state, Param::bit_depth), 4.0f);
 }
 
