@@ -35,7 +35,7 @@ std::optional<uint16_t> parse_page(std::string_view text) {
 EditorState::EditorState(const core::Layout& layout, std::span<const model::ParamSpec> table,
                          std::vector<std::unique_ptr<binding::Binding>> bindings,
                          std::unique_ptr<bridge::EngineLink> engine)
-    : live(layout), layout_(layout), model_(table), controller_(std::move(bindings)), engine_(std::move(engine)) {
+    : live_(layout), layout_(layout), model_(table), controller_(std::move(bindings)), engine_(std::move(engine)) {
   // Step 1: bindings checked against their controls and the table (defects abort).
   controller_.attach(layout_, table);
 
@@ -58,7 +58,7 @@ EditorState::EditorState(const core::Layout& layout, std::span<const model::Para
 }
 
 void EditorState::update_live(double now) {
-  if (bridge::TelemetryReader* reader = engine_->telemetry()) live.update(*reader, now);
+  if (bridge::TelemetryReader* reader = engine_->telemetry()) live_.update(*reader, now);
 }
 
 void EditorState::add_panel_factory(core::ControlId control, PanelFactory factory) {

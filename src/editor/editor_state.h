@@ -184,16 +184,34 @@ class EditorState {
   const PanelFactory* panel_factory(core::ControlId control) const;
 
   /// Scope, meters and engine values from the audio side's telemetry.
-  Live live;
+  const Live& live() const { return live_; }
+
   /// The host's modulation and indication on the parameters.
-  HostMarks host_marks;
+  const HostMarks& host_marks() const { return host_marks_; }
+  /// The host modulates parameter `param` by `amount` in plain units; 0 for none.
+  void set_modulation(uint32_t param, float amount) { mark(host_marks_.modulation, param, amount); }
+  /// The host shows parameter `param` in colour `colour` (0xAARRGGBB); 0 for none.
+  void set_indication(uint32_t param, uint32_t colour) { mark(host_marks_.indication, param, colour); }
+
   /// Where paste shortcuts read the clipboard; without one they do nothing.
-  std::shared_ptr<PasteSource> paste_source;
+  const std::shared_ptr<PasteSource>& paste_source() const { return paste_source_; }
+  /// Pastes read `source` from now on; none leaves nothing to paste.
+  void set_paste_source(std::shared_ptr<PasteSource> source) { paste_source_ = std::move(source); }
   /// What this state's text fields paste from and prompt with.
-  TextSources text_sources() const { return {paste_source, preset_.prompter()}; }
+  TextSources text_sources() const { return {paste_source_, preset_.prompter()}; }
 
  private:
+  // A missing entry reads as none, so a list grows only as far as a mark is set.
+  template <typename T>
+  static void mark(std::vector<T>& marks, uint32_t param, T value) {
+    if (param >= marks.size()) marks.resize(size_t{param} + 1, T{});
+    marks[param] = value;
+  }
+
   PresetSession preset_;
+  Live live_;
+  HostMarks host_marks_;
+  std::shared_ptr<PasteSource> paste_source_;
   const core::Layout& layout_;
   model::Model model_;
   binding::Controller controller_;

@@ -143,5 +143,23 @@ TEST_F(EditorStateTest, DescribeAndWidgets) {
   EXPECT_EQ(state->widget_factories()[1].first, 1u) << "replaced, and moved to the end";
 }
 
+TEST_F(EditorStateTest, TextFieldsPasteFromAndPromptWithWhatWasAttached) {
+  struct NoAnswer final : TextPrompter {
+    Prompt prompt(std::string_view, std::string_view) override { return Prompt(std::make_shared<PromptAnswer>()); }
+  };
+  auto state = make(FLAT);
+  EXPECT_FALSE(state->text_sources().paste);
+  EXPECT_FALSE(state->text_sources().prompter);
+  auto paste = std::make_shared<PasteSource>([] { return std::optional<std::string>("copied"); });
+  auto prompter = std::make_shared<NoAnswer>();
+  state->set_paste_source(paste);
+  state->preset().attach_prompter(prompter);
+  EXPECT_EQ(state->text_sources().paste, paste);
+  EXPECT_EQ(state->text_sources().prompter, prompter);
+  state->set_paste_source(nullptr);
+  state->preset().attach_prompter(nullptr);
+  EXPECT_FALSE(state->text_sources().paste || state->text_sources().prompter);
+}
+
 }  // namespace editor_state_test
 }  // namespace orvane::editor

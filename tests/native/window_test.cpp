@@ -229,7 +229,7 @@ TEST_F(WindowTest, HandoffRefusesABuilderRunOnAnotherThreadOrAfterTheOpen) {
     const auto late = odd.kept(odd.window);
     ASSERT_FALSE(late);
     EXPECT_EQ(late.error(), other_thread);
-    EXPECT_FALSE(state.borrow()->paste_source) << "the editor state was never touched";
+    EXPECT_FALSE(state.borrow()->paste_source()) << "the editor state was never touched";
   }
 }
 
@@ -240,7 +240,7 @@ namespace window_test {
 TEST_F(WindowTest, PastesReadTheWindowsClipboardWhileItIsOpen) {
   const auto paste = [&] {
     auto borrowed = state.borrow();
-    const auto& source = borrowed->paste_source;
+    const auto& source = borrowed->paste_source();
     return source ? (*source)() : std::nullopt;
   };
   {

@@ -125,7 +125,7 @@ std::vector<MenuItem> faceplate_items(const EditorState& state, core::Point at) 
                      editor.copy_text(editor.preset().current_preset_text(editor.model()).second);
                      return close();
                    }});
-  items.push_back({"Paste Settings", state.paste_source != nullptr, [](EditorState& editor) {
+  items.push_back({"Paste Settings", state.paste_source() != nullptr, [](EditorState& editor) {
                      paste_settings(editor);
                      return close();
                    }});
@@ -223,7 +223,7 @@ std::expected<void, std::string> set_typed_value(EditorState& state, uint32_t pa
 }
 
 void paste_settings(EditorState& state) {
-  const std::optional<std::string> text = state.paste_source ? (*state.paste_source)() : std::nullopt;
+  const std::optional<std::string> text = state.paste_source() ? (*state.paste_source())() : std::nullopt;
   if (!text) return;
   if (auto loaded = state.import_preset_text(*text); !loaded) state.preset().set_notice(std::move(loaded.error()));
 }

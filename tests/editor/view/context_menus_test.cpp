@@ -279,7 +279,7 @@ TEST_F(ContextMenuTest, ResetToDefaultIsOneGesture) {
 TEST_F(ContextMenuTest, CopyAndPasteSettingsAsOneUndoStep) {
   auto clipboard = std::make_shared<std::string>();
   state->set_copy_sink(std::make_shared<CopySink>([clipboard](std::string text) { *clipboard = std::move(text); }));
-  state->paste_source = std::make_shared<PasteSource>([clipboard]() -> std::optional<std::string> { return *clipboard; });
+  state->set_paste_source(std::make_shared<PasteSource>([clipboard]() -> std::optional<std::string> { return *clipboard; }));
   type_value(ControlSlot::bit_depth, "3");
   type_value(ControlSlot::mix, "60");
   right_click(EMPTY_SPOT);
