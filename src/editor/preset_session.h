@@ -71,8 +71,6 @@ class PresetSession {
   const UserPlace* user_place() const { return place_ ? std::get_if<UserPlace>(&*place_) : nullptr; }
   /// Values changed since the last load or save.
   bool modified() const { return modified_; }
-  /// True while a load applies values, so they do not count as changes.
-  bool loading() const { return loading_; }
   /// A short message for the user.
   const std::optional<std::string>& notice() const { return notice_; }
   /// The folder a Save As dialog proposes when the preset has no user folder.
@@ -109,8 +107,8 @@ class PresetSession {
 
   // How the record follows loads, edits, saves and the store.
 
-  /// A load of `loaded` begins: its comment is taken, and the values applied until
-  /// `finish_load` do not count as changes.
+  /// A load of `loaded` begins: its comment is taken, the preset counts as unmodified, and
+  /// the values applied until `finish_load` do not count as changes.
   void start_load(const model::Preset& loaded);
   /// The load begun by `start_load` is done: the record names `loaded` and counts the load.
   void finish_load(const model::Preset& loaded);
@@ -185,6 +183,7 @@ class PresetSession {
   std::optional<std::string> comment_;
   std::optional<PresetPlace> place_;
   bool modified_ = false;
+  /// True while a load applies values, so they do not count as changes.
   bool loading_ = false;
   std::optional<std::string> notice_;
   std::optional<std::string> suggested_folder_;
