@@ -160,7 +160,8 @@ TEST_F(EditorPresets, RandomDrawsRespectKindsAndNameTheirSeed) {
     EXPECT_TRUE(mode == 0 || mode == 1 || mode == 2);
     EXPECT_TRUE(flip == 0 || flip == 1);
   }
-  // The generator moves on every draw and is reproducible from the same state.
+  // The generator moves on every draw and is reproducible from the same state; stirring in
+  // the state's difference from 99 sets it to 99.
   state->preset().mix_seed(state->preset().seed_state() ^ 99);
   state->randomise_preset();
   const uint64_t after = state->preset().seed_state();
