@@ -188,9 +188,11 @@ class EditorState {
 
   /// The host's modulation and indication on the parameters.
   const HostMarks& host_marks() const { return host_marks_; }
-  /// The host modulates parameter `param` by `amount` in plain units; 0 for none.
+  /// The host modulates parameter `param` by `amount` in plain units; 0 for none. A
+  /// parameter outside the table is ignored.
   void set_modulation(uint32_t param, float amount) { mark(host_marks_.modulation, param, amount); }
-  /// The host shows parameter `param` in colour `colour` (0xAARRGGBB); 0 for none.
+  /// The host shows parameter `param` in colour `colour` (0xAARRGGBB); 0 for none. A
+  /// parameter outside the table is ignored.
   void set_indication(uint32_t param, uint32_t colour) { mark(host_marks_.indication, param, colour); }
 
   /// Where paste shortcuts read the clipboard; without one they do nothing.
@@ -201,9 +203,11 @@ class EditorState {
   TextSources text_sources() const { return {paste_source_, preset_.prompter()}; }
 
  private:
-  // A missing entry reads as none, so a list grows only as far as a mark is set.
+  // A missing entry reads as none, so a list grows only as far as a mark is set, and never
+  // past the table.
   template <typename T>
-  static void mark(std::vector<T>& marks, uint32_t param, T value) {
+  void mark(std::vector<T>& marks, uint32_t param, T value) {
+    if (param >= model_.params().size()) return;
     if (param >= marks.size()) marks.resize(size_t{param} + 1, T{});
     marks[param] = value;
   }

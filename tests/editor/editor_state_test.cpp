@@ -143,6 +143,14 @@ TEST_F(EditorStateTest, DescribeAndWidgets) {
   EXPECT_EQ(state->widget_factories()[1].first, 1u) << "replaced, and moved to the end";
 }
 
+TEST_F(EditorStateTest, HostMarksGrowOnlyAsFarAsAMarkOfTheTable) {
+  auto state = make(FLAT);
+  state->set_modulation(0, 2.5f);
+  state->set_modulation(99, 1.0f);
+  state->set_indication(1, 0xFFFF3060);
+  EXPECT_EQ(state->host_marks(), (HostMarks{{2.5f}, {}})) << "the table has one parameter";
+}
+
 TEST_F(EditorStateTest, TextFieldsPasteFromAndPromptWithWhatWasAttached) {
   struct NoAnswer final : TextPrompter {
     Prompt prompt(std::string_view, std::string_view) override { return Prompt(std::make_shared<PromptAnswer>()); }
