@@ -17,17 +17,18 @@ set(OSTREL_LAYERS
 # around it.
 set(OSTREL_ROOMS_core "core" "core/raster" "core/widgets")
 set(OSTREL_ROOMS_editor "editor/ui" "editor" "editor/browser" "editor/view")
-set(OSTREL_ROOMS_native "native/present" "native/dialogs" "native" "native/x11 native/stub")
+# The editor window and the platform backends share a line: they meet only at the shell's
+# interfaces below them, and the plug-in shell above hands one to the other.
+set(OSTREL_ROOMS_native "native/present" "native/shell native/dialogs" "native native/x11 native/stub")
 set(OSTREL_ROOMS_clap "clap/abi" "clap")
 set(OSTREL_ROOMS_ostrel "ostrel" "ostrel/entry")
 set(OSTREL_ROOMS_gallery "gallery" "gallery/entry")
 
-# The platform backends know the shell's interfaces, and the two rules a window's size
-# follows (the largest window, the zoom steps' range), and nothing else of native/ or
-# above: what each may include, as rooms or single files of src/.
-set(OSTREL_REACH_native_x11 base core native/present native/shell.h native/window_event.h
-  native/window_size.h native/zoom.h)
-set(OSTREL_REACH_native_stub base core native/present native/shell.h native/window_event.h)
+# The platform backends know the shell's room (its interfaces, its events, its clock and
+# the rules a window's size follows), the presenter's surface and nothing else of native/
+# or above: what each may include, as rooms or single files of src/.
+set(OSTREL_REACH_native_x11 base core native/present native/shell)
+set(OSTREL_REACH_native_stub base core native/present native/shell)
 
 # The target each room builds.
 set(OSTREL_ROOM_TARGETS
@@ -35,9 +36,9 @@ set(OSTREL_ROOM_TARGETS
   core/raster=orvane_core_raster core/widgets=orvane_core_widgets binding=orvane_binding
   text=orvane_text presets=orvane_presets editor/ui=orvane_editor_ui editor=orvane_editor
   editor/browser=orvane_editor_browser editor/view=orvane_editor_view marl/ui=marl_ui
-  native/present=orvane_native_present native/dialogs=orvane_native_dialogs native=orvane_native
-  native/x11=orvane_native_x11 native/stub=orvane_native_stub shell=orvane_shell clap/abi=orvane_clap_abi
-  clap=orvane_clap lv2=orvane_lv2 ostrel=ostrel gallery=orvane_gallery)
+  native/present=orvane_native_present native/shell=orvane_native_shell native/dialogs=orvane_native_dialogs
+  native=orvane_native native/x11=orvane_native_x11 native/stub=orvane_native_stub shell=orvane_shell
+  clap/abi=orvane_clap_abi clap=orvane_clap lv2=orvane_lv2 ostrel=ostrel gallery=orvane_gallery)
 # What a system header's first name component needs linked; other <...> headers are the
 # compiler's own.
 set(OSTREL_PACKAGE_TARGETS
@@ -163,7 +164,7 @@ function(ostrel_check_includes room files out)
            AND NOT target_room IN_LIST OSTREL_REACH_${reach_key})
           message(FATAL_ERROR "${shown}: `${line}` reaches beyond what src/${room} may know "
                               "(${OSTREL_REACH_${reach_key}}): a platform backend talks to the editor "
-                              "only through native/shell.h; add what it needs there")
+                              "only through src/native/shell; add what it needs there")
         endif()
         ostrel_is_below(${target_room} ${room} below)
         if(NOT below)

@@ -14,7 +14,7 @@
 
 #include "fuzz_check.h"
 #include "native/x11/resources.h"
-#include "native/zoom.h"
+#include "native/shell/zoom.h"
 
 using orvane::native::clamp_scale;
 using orvane::native::x11::scale_from_resources;
