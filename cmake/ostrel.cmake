@@ -285,8 +285,40 @@ endfunction()
 # Test folders that link the product: its own tests, the shell's and the host's tests of the
 # built module, and framework tests still driven on Ostrel's faceplate until they have a
 # test layout of their own. Any other test folder proves the framework without the product.
-set(OSTREL_PRODUCT_TEST_FOLDERS ostrel shell clap lv2 lv2/ui host/gui
-  editor editor/ui editor/browser editor/view native native/dialogs native/x11)
+set(OSTREL_PRODUCT_TEST_FOLDERS ostrel shell clap clap/x11 lv2 lv2/ui host/gui
+  editor editor/ui editor/browser editor/view)
+
+# Stops configuring when a file of framework test folder `folder` (tests below `tests_dir`)
+# includes a header of the product, itself or through a header of tests/ it includes: the
+# product's headers are constexpr tables a test can use without linking anything, so the
+# link rule alone would not see it.
+function(ostrel_check_test_includes folder tests_dir files)
+  if(folder IN_LIST OSTREL_PRODUCT_TEST_FOLDERS)
+    return()
+  endif()
+  set(seen "")
+  set(pending ${files})
+  while(pending)
+    list(POP_FRONT pending file)
+    if(file IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${file})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "\"([^\"]+)\"" quoted "${line}")
+      set(path ${CMAKE_MATCH_1})
+      if(path MATCHES "^ostrel/")
+        file(RELATIVE_PATH shown ${tests_dir} ${file})
+        message(FATAL_ERROR "tests/${shown}: `${line}` brings the product into tests/${folder}: prove the "
+                            "framework on the gallery's editor or a test layout of the tests' own "
+                            "(tests/support), or move the test to the product's tests (tests/ostrel)")
+      elseif(EXISTS ${tests_dir}/${path})
+        list(APPEND pending ${tests_dir}/${path})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
 
 function(ostrel_test_folder folder)
   cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "DEPS;LABELS" ${ARGN})
@@ -299,6 +331,7 @@ function(ostrel_test_folder folder)
   if(NOT srcs)
     message(FATAL_ERROR "tests/${folder} has no *_test.cpp files")
   endif()
+  ostrel_check_test_includes(${folder} ${CMAKE_CURRENT_SOURCE_DIR} "${srcs}")
   add_executable(${exe} ${srcs})
   ostrel_batch_sources(${exe})
   # The tests check the libraries' code as it ships (-O2); their own code needs no more
