@@ -282,9 +282,10 @@ endfunction()
 # One GoogleTest executable per test folder, named test_<folder>. LABELS marks tests that
 # need something beyond the machine itself (`display`: an X server), so they can be run,
 # or left out, on their own.
-# Test folders that link the product: its own tests, the shell's and the host's tests of the
-# built module, and framework tests still driven on Ostrel's faceplate until they have a
-# test layout of their own. Any other test folder proves the framework without the product.
+# Test folders that use the product: its own tests, the plug-in shells' tests (clap/x11 in a
+# real window), the host's tests of the built module, and framework tests still driven on
+# Ostrel's faceplate until they have a test layout of their own. Any other test folder
+# proves the framework without the product: it may neither link it nor include its headers.
 set(OSTREL_PRODUCT_TEST_FOLDERS ostrel shell clap clap/x11 lv2 lv2/ui host/gui
   editor editor/ui editor/browser editor/view)
 
