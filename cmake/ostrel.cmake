@@ -285,7 +285,7 @@ endfunction()
 # built module, and framework tests still driven on Ostrel's faceplate until they have a
 # test layout of their own. Any other test folder proves the framework without the product.
 set(OSTREL_PRODUCT_TEST_FOLDERS ostrel shell clap lv2 lv2/ui host/gui
-  editor editor/ui editor/browser editor/view native native/dialogs native/x11)
+  native native/dialogs native/x11)
 
 function(ostrel_test_folder folder)
   cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "DEPS;LABELS" ${ARGN})

@@ -81,7 +81,7 @@ TEST_F(BrowserModel, OpensOnTheCurrentPresetWithItSelectedInTheMiddle) {
     state->preset.place = row.origin;
     ViewDriver driver(*state);
     PresetBrowser& browser = open(driver);
-    EXPECT_EQ(browser.rect(), (core::Rect{385, 8, 520, 134})) << "Ostrel's 1290 x 150 faceplate";
+    EXPECT_EQ(browser.rect(), (core::Rect{385, 8, 520, 134})) << "a 1290 x 150 faceplate";
     EXPECT_EQ(browser.place(), row.place);
     EXPECT_EQ(browser.presets_list().selected, row.selected);
     EXPECT_FLOAT_EQ(browser.presets_list().scroll, row.scroll);

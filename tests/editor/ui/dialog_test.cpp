@@ -133,7 +133,7 @@ TEST_F(DialogTest, ConfirmButtonsAndHover) {
   EXPECT_EQ(confirmed, 2);
 }
 
-// The Save As dialog as the view's save-as request opens it over Ostrel's faceplate.
+// The Save As dialog as the view's save-as request opens it over the test strip.
 class SaveAsFlow : public ViewTest {
  protected:
   void SetUp() override {
