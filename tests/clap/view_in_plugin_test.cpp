@@ -18,15 +18,13 @@
 #include "ostrel/editor_definition.h"
 #include "ostrel/faceplate.h"
 #include "ostrel/params.h"
+#include "support/pixel_match.h"
 #include "support/view_fixture.h"
 
 namespace ostrel_test {
 namespace view_in_plugin_test {
 
 using orvane::core::Image;
-using orvane::editor::view_test::move;
-using orvane::editor::view_test::press;
-using orvane::editor::view_test::release;
 using ostrel::Param;
 using ostrel::faceplate::ControlSlot;
 using Names = std::vector<std::string>;
@@ -40,40 +38,19 @@ class ViewInPlugin : public InProcessTest {
   float value_of(Param param) { return editor().model().value(ostrel::index(param)); }
 };
 
-orvane::core::Point centre(ControlSlot slot, float dx = 0.0f, float dy = 0.0f) {
-  return orvane::editor::view_test::centre(ostrel::faceplate::CONTROLS[ostrel::faceplate::id(slot)], dx, dy);
+orvane::core::Point centre(ControlSlot slot) {
+  return orvane::editor::view_test::centre(ostrel::faceplate::CONTROLS[ostrel::faceplate::id(slot)]);
 }
 
 uint32_t pixel(const Image& frame, float x, float y) {
   return frame.words()[static_cast<size_t>(y) * frame.width() + static_cast<size_t>(x)];
 }
 
-// The largest difference of one channel between the frames: a control redrawn into a
-// damaged rectangle may sample its rotated sprite a shade apart from the first frame.
-int worst_difference(const Image& a, const Image& b) {
-  int worst = 0;
-  for (size_t i = 0; i < a.words().size(); ++i) {
-    for (const int shift : {0, 8, 16, 24}) {
-      worst = std::max(worst, std::abs(static_cast<int>((a.words()[i] >> shift) & 0xFF) -
-                                       static_cast<int>((b.words()[i] >> shift) & 0xFF)));
-    }
-  }
-  return worst;
-}
-
 TEST_F(ViewInPlugin, KnobDragReachesTheHostAsOneGestureWithoutAudioAllocations) {
   activate();
   start_processing();
   auto view = driver();
-  // From Gain's centre, 100 units up in three moves after one inside the threshold.
-  double t = 1000;
-  view.send(move(centre(ControlSlot::gain), t));
-  view.send(press(centre(ControlSlot::gain), t + 10));
-  for (const float dy : {-2.0f, -20.0f, -60.0f, -100.0f}) {
-    t += 10;
-    view.send(move(centre(ControlSlot::gain, 0, dy), t + 10));
-  }
-  view.send(release(centre(ControlSlot::gain, 0, -100), t + 20));
+  orvane::editor::view_test::drag_up_100(view, centre(ControlSlot::gain), 1000);
 
   orvane::host::AudioBlock block(2, 2, 64);
   const uint64_t before = orvane::host::audio_allocations() + orvane::host::audio_frees();
@@ -167,7 +144,9 @@ TEST_F(ViewInPlugin, HostIndicationRedrawsOnlyTheControlItChanges) {
     EXPECT_EQ(view.render(), row.redrawn);
     EXPECT_EQ(dot(), row.mix_dot);
   }
-  EXPECT_LE(worst_difference(view.frame, plain), 2) << "with no indication nothing on the faceplate changes";
+  // A control redrawn into a damaged rectangle may sample its rotated sprite a shade apart
+  // from the first frame.
+  EXPECT_TRUE(orvane::core::near_images(view.frame, plain, 2)) << "with no indication nothing on the faceplate changes";
 }
 
 // A sine of exactly 100 samples a period, the same floats every period.

@@ -16,6 +16,7 @@
 #include "core/colour.h"
 #include "core/damage.h"
 #include "core/pixels.h"
+#include "support/test_skin.h"
 
 namespace orvane::test_layout {
 namespace {
@@ -93,6 +94,23 @@ class Graph final : public editor::EditorWidget {
   bool shown_ = false;
 };
 
+// A grey disc with a lighter rim, and a white pointer from near the rim to the centre.
+core::Skin knob_skin() {
+  constexpr float MIDDLE = 28.0f;
+  const auto body = [](float x, float y) -> core::Rgba8 {
+    const float r = std::hypot(x - MIDDLE, y - MIDDLE);
+    if (r < 24.0f) return {70, 72, 80, 255};
+    if (r < 26.0f) return {130, 130, 140, 255};
+    return {};
+  };
+  const auto pointer = [](float x, float y) -> core::Rgba8 {
+    if (std::abs(x - MIDDLE) < 2.5f && y > 6.0f && y < MIDDLE) return {236, 236, 240, 255};
+    return {};
+  };
+  static const core::TestSkin skin("test_knob", {56, 56}, {body, pointer});
+  return skin.skin;
+}
+
 class BandedRaster final : public core::RasterSource {
  public:
   explicit BandedRaster(core::Size size) : size_(size) {}
@@ -121,6 +139,8 @@ class BandedRaster final : public core::RasterSource {
 };
 
 }  // namespace
+
+const core::Skin SPRITE_KNOB = knob_skin();
 
 float curve_from_knob(float x) { return std::pow(10.0f, x); }
 

@@ -4,6 +4,8 @@
 // the framework's own bindings. Hold fades the Level knob while it is on and the Release
 // knob and the Sense lever while it is off, so one click changes what three controls look
 // like. The graph canvas shows seven of the values as bars, so it is redrawn with them.
+// Curve and Mix are drawn from a sprite skin (a pointer turning over a body), the other
+// controls by the toolkit's primitive widgets, so the view draws both kinds.
 
 #include <array>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "core/control.h"
 #include "core/layout.h"
 #include "core/raster_source.h"
+#include "core/skin.h"
 #include "editor/editor_state.h"
 #include "model/param.h"
 #include "model/preset.h"
@@ -62,6 +65,9 @@ constexpr uint32_t index(Param param) { return static_cast<uint32_t>(param); }
 static_assert(PARAMS[index(Param::sense)].name == "Sense" && PARAMS.size() == index(Param::sense) + 1,
               "Param follows PARAMS");
 
+/// The sprite knobs' skin, 56 units square: layer 0 the body, layer 1 the pointer.
+extern const core::Skin SPRITE_KNOB;
+
 /// A control by name; its value is its id and its position in CONTROLS.
 enum class ControlSlot : uint16_t { level, hold, sense, release, curve, detail, blur, graph, shape, route, mix };
 
@@ -69,8 +75,9 @@ constexpr core::ControlId id(ControlSlot slot) { return static_cast<core::Contro
 
 namespace detail {
 using Tag = core::ControlKind::Tag;
-constexpr core::Control control(ControlSlot slot, std::string_view name, Tag kind, core::Rect rect) {
-  return core::Control{rect, name, nullptr, core::ControlKind::of(kind), id(slot), {}};
+constexpr core::Control control(ControlSlot slot, std::string_view name, Tag kind, core::Rect rect,
+                                const core::Skin* skin = nullptr) {
+  return core::Control{rect, name, skin, core::ControlKind::of(kind), id(slot), {}};
 }
 }  // namespace detail
 
@@ -80,13 +87,13 @@ inline constexpr std::array<core::Control, 11> CONTROLS{{
     detail::control(ControlSlot::hold, "hold", detail::Tag::Button, {310, 74, 28, 28}),
     detail::control(ControlSlot::sense, "sense", detail::Tag::Toggle, {366, 65, 46, 46}),
     detail::control(ControlSlot::release, "release", detail::Tag::Knob, {450, 60, 56, 56}),
-    detail::control(ControlSlot::curve, "curve", detail::Tag::Knob, {550, 60, 56, 56}),
+    detail::control(ControlSlot::curve, "curve", detail::Tag::Knob, {550, 60, 56, 56}, &SPRITE_KNOB),
     detail::control(ControlSlot::detail, "detail", detail::Tag::Knob, {650, 60, 56, 56}),
     detail::control(ControlSlot::blur, "blur", detail::Tag::Knob, {750, 60, 56, 56}),
     detail::control(ControlSlot::graph, "graph", detail::Tag::Canvas, {850, 44, 150, 80}),
     detail::control(ControlSlot::shape, "shape", detail::Tag::Toggle, {1030, 65, 46, 46}),
     detail::control(ControlSlot::route, "route", detail::Tag::Toggle, {1092, 65, 46, 46}),
-    detail::control(ControlSlot::mix, "mix", detail::Tag::Knob, {1170, 60, 56, 56}),
+    detail::control(ControlSlot::mix, "mix", detail::Tag::Knob, {1170, 60, 56, 56}, &SPRITE_KNOB),
 }};
 
 /// The strip: 1290 x 150 logical units, no page groups.

@@ -90,6 +90,18 @@ class ViewDriver {
   core::Image frame;
 };
 
+/// A drag from `from` straight up by 100 units, starting at time `t`: a move inside the
+/// drag threshold, then moves 20, 60 and 100 units up, and the release there.
+inline void drag_up_100(ViewDriver& driver, Point from, double t) {
+  driver.send(move(from, t));
+  driver.send(press(from, t + 10));
+  for (const float dy : {-2.0f, -20.0f, -60.0f, -100.0f}) {
+    t += 10;
+    driver.send(move({from.x, from.y + dy}, t + 10));
+  }
+  driver.send(release({from.x, from.y - 100}, t + 20));
+}
+
 /// The messages in `sent` posted to the engine for the parameter at `index`, in order.
 inline std::vector<bridge::EngineMessage> edits_for(const std::vector<bridge::EngineMessage>& sent, uint32_t index) {
   std::vector<bridge::EngineMessage> out;

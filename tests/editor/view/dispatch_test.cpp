@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "editor/browser/preset_browser.h"
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
@@ -14,21 +13,10 @@ namespace dispatch_test {
 
 using bridge::MessageKind;
 
-// A drag on Level from its centre, 100 units up in three moves after one inside the threshold.
-void drag_level_up(ViewDriver& driver, double t) {
-  driver.send(move(centre(ControlSlot::level), t));
-  driver.send(press(centre(ControlSlot::level), t + 10));
-  for (const float dy : {-2.0f, -20.0f, -60.0f, -100.0f}) {
-    t += 10;
-    driver.send(move(centre(ControlSlot::level, 0, dy), t + 10));
-  }
-  driver.send(release(centre(ControlSlot::level, 0, -100), t + 20));
-}
-
 TEST_F(ViewTest, DragOnAKnobSweepsItsRangeInTwoHundredUnitsAndReachesTheEngine) {
   ViewDriver driver(*state);
   driver.render();
-  drag_level_up(driver, 1000);
+  drag_up_100(driver, centre(ControlSlot::level), 1000);
   // Each move is a fraction of 200 units of the normalised range: 20, 60, 100 units up.
   const auto messages = sent_for(Param::level);
   ASSERT_EQ(messages.size(), 5u);
@@ -141,24 +129,6 @@ TEST_F(ViewTest, RequestsQueuedByBindingsArePerformedAfterTheirEvents) {
   driver.send(key(core::Key::Tag::Escape, 200));
   driver.tick(300);
   EXPECT_EQ(value_of(*state, Param::mix), 100.0f) << "init puts every parameter at its default";
-}
-
-TEST(SaveAsPlace, CentredAndEightUnitsInsideTheFaceplate) {
-  struct Row {
-    core::Size surface;
-    core::Rect expected;
-  } rows[] = {
-      {{1290, 150}, {385, 8, 520, 134}},
-      {{1000, 800}, {240, 240, 520, 320}},
-      {{301, 151}, {8, 8, 285, 135}},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(testing::Message() << row.surface.w << " x " << row.surface.h);
-    EXPECT_EQ(browser_rect(row.surface), row.expected);
-  }
-  const core::Rect unknown = browser_rect({NAN, NAN});
-  EXPECT_EQ(unknown.w, 520.0f);
-  EXPECT_EQ(unknown.h, 320.0f);
 }
 
 }  // namespace dispatch_test

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 
 #include "core/raster/png.h"
+#include "support/pixel_match.h"
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
@@ -30,19 +30,6 @@ size_t changed_in(const core::Image& a, const core::Image& b, const core::Rect& 
     }
   }
   return n;
-}
-
-// The largest difference of one channel between the frames: a control redrawn into a
-// damaged rectangle may antialias its edges a shade apart from the first frame.
-int worst_difference(const core::Image& a, const core::Image& b) {
-  int worst = 0;
-  for (size_t i = 0; i < a.words().size(); ++i) {
-    for (const int shift : {0, 8, 16, 24}) {
-      worst = std::max(worst, std::abs(static_cast<int>((a.words()[i] >> shift) & 0xFF) -
-                                       static_cast<int>((b.words()[i] >> shift) & 0xFF)));
-    }
-  }
-  return worst;
 }
 
 // Saves a frame for looking at when OSTREL_PICTURES names a directory.
@@ -92,7 +79,9 @@ TEST_F(ViewTest, HostMarksRedrawOnlyTheirControl) {
     }
     last = driver.frame;
   }
-  EXPECT_LE(worst_difference(driver.frame, plain), 2) << "without marks the faceplate is as it was";
+  // A control redrawn into a damaged rectangle may antialias its edges a shade apart from
+  // the first frame.
+  EXPECT_TRUE(orvane::core::near_images(driver.frame, plain, 2)) << "without marks the faceplate is as it was";
 }
 
 TEST_F(ViewTest, TheIndicationDotHasTheHostsColour) {

@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
+#include <utility>
 
-#include "host/audio_block.h"
+#include "support/pixel_match.h"
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
@@ -23,21 +22,10 @@ core::Image fresh_frame(EditorState& state, float scale = 1.0f) {
   return std::move(fresh.frame);
 }
 
-// True when the frames agree within 2 per channel: a control drawn into a damaged
-// rectangle may antialias its edges a shade apart from the same control drawn
-// into the whole frame.
-bool looks_the_same(const core::Image& a, const core::Image& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  int worst = 0;
-  for (size_t i = 0; i < a.words().size(); ++i) {
-    for (const int shift : {0, 8, 16, 24}) {
-      const int pa = static_cast<int>((a.words()[i] >> shift) & 0xFF);
-      const int pb = static_cast<int>((b.words()[i] >> shift) & 0xFF);
-      worst = std::max(worst, std::abs(pa - pb));
-    }
-  }
-  return worst <= 2;
-}
+// Success when the frames agree within 2 per channel: a control drawn into a damaged
+// rectangle may antialias its edges a shade apart from the same control drawn into the
+// whole frame.
+::testing::AssertionResult looks_the_same(const core::Image& a, const core::Image& b) { return core::near_images(a, b, 2); }
 
 TEST_F(ViewTest, IdleTicksRenderNothing) {
   ViewDriver driver(*state);
