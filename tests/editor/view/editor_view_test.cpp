@@ -20,7 +20,7 @@ namespace orvane::editor::view_test {
 namespace editor_view_test {
 
 constexpr const char* BRIGHT =
-    "# orvane preset\nformat = 1\nname = Bright\nproduct = Ostrel\nversion = 0.3.1\np4 = 6\np7 = 55\n";
+    "# orvane preset\nformat = 1\nname = Bright\nproduct = Test\nversion = 1.0.0\np4 = 6\np7 = 55\n";
 
 using Names = std::vector<std::string>;
 
@@ -145,8 +145,8 @@ TEST_F(ViewWithPresets, ADroppedPresetLoadsAsOneUndoStepAndSaysSo) {
 TEST_F(ViewWithPresets, ADroppedLibraryImportsIntoThePresetDirectoryAndSummarises) {
   ViewDriver driver(editor());
   const std::string bank =
-      std::string("# orvane preset library\nlibrary = 1\nproduct = Ostrel\nversion = 0.3.1\n\n[Bright]\n") + BRIGHT +
-      "\n[Drums/Snap]\n# orvane preset\nformat = 1\nname = Snap\nproduct = Ostrel\nversion = 0.3.1\np4 = 2\n";
+      std::string("# orvane preset library\nlibrary = 1\nproduct = Test\nversion = 1.0.0\n\n[Bright]\n") + BRIGHT +
+      "\n[Drums/Snap]\n# orvane preset\nformat = 1\nname = Snap\nproduct = Test\nversion = 1.0.0\np4 = 2\n";
   driver.send(drop({file("set.presetbank", bank)}, {5, 5}, 100));
   tick_through_drop(driver, 100);
   EXPECT_EQ(driver.view.notice_text(), "Imported 2 presets");
