@@ -146,7 +146,8 @@ TEST_F(ViewInPlugin, HostIndicationRedrawsOnlyTheControlItChanges) {
   }
   // A control redrawn into a damaged rectangle may sample its rotated sprite a shade apart
   // from the first frame.
-  EXPECT_TRUE(orvane::core::near_images(view.frame, plain, 2)) << "with no indication nothing on the faceplate changes";
+  EXPECT_TRUE(orvane::core::near_images(view.frame, plain, 2))
+      << "with no indication nothing on the faceplate changes";
 }
 
 // A sine of exactly 100 samples a period, the same floats every period.

@@ -60,7 +60,8 @@ TEST(EditorDefinition, TheDisplayIsDrawnByTheProductsCrushView) {
   driver.render();
   // The crush view fills its control with the green of the window behind it; the toolkit
   // would have left the artwork's bezel showing.
-  const orvane::core::PixelRect r = faceplate::CONTROLS[faceplate::id(faceplate::ControlSlot::display)].rect.to_physical(1.0f);
+  const orvane::core::Rect& display = faceplate::CONTROLS[faceplate::id(faceplate::ControlSlot::display)].rect;
+  const orvane::core::PixelRect r = display.to_physical(1.0f);
   EXPECT_EQ(driver.frame.at(r.x + 1, r.y + 1), orvane::core::argb(255, 169, 184, 114));
   EXPECT_EQ(driver.frame.at(r.x + r.w - 2, r.y + r.h - 2), orvane::core::argb(255, 169, 184, 114));
 }

@@ -23,7 +23,8 @@ inline std::string hex_word(uint32_t word) {
 /// True when every channel of `a` is within `tolerance` of `b`'s.
 inline bool channels_within(uint32_t a, uint32_t b, int tolerance) {
   for (int shift = 0; shift < 32; shift += 8) {
-    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+    const int difference = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (std::abs(difference) > tolerance) return false;
   }
   return true;
 }

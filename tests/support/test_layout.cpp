@@ -43,10 +43,10 @@ std::vector<std::unique_ptr<Binding>> bindings() {
   at(ControlSlot::hold) = std::make_unique<binding::ParamToggle>(index(Param::hold));
   at(ControlSlot::sense) = dimmed(Param::sense, binding::ParamToggle(index(Param::sense)), hold_off);
   at(ControlSlot::release) = dimmed(Param::release, knob(Param::release), hold_off);
-  for (const auto& [slot, param] : {std::pair{ControlSlot::curve, Param::curve}, std::pair{ControlSlot::detail, Param::detail},
-                                   std::pair{ControlSlot::blur, Param::blur}, std::pair{ControlSlot::mix, Param::mix}}) {
-    at(slot) = std::make_unique<binding::ParamKnob>(knob(param));
-  }
+  at(ControlSlot::curve) = std::make_unique<binding::ParamKnob>(knob(Param::curve));
+  at(ControlSlot::detail) = std::make_unique<binding::ParamKnob>(knob(Param::detail));
+  at(ControlSlot::blur) = std::make_unique<binding::ParamKnob>(knob(Param::blur));
+  at(ControlSlot::mix) = std::make_unique<binding::ParamKnob>(knob(Param::mix));
   at(ControlSlot::graph) = std::make_unique<binding::Unbound>();
   at(ControlSlot::shape) = std::make_unique<binding::ParamToggle>(index(Param::shape));
   at(ControlSlot::route) = std::make_unique<binding::ParamSelector>(index(Param::route));
@@ -81,7 +81,8 @@ class Graph final : public editor::EditorWidget {
     const float width = rect.w / static_cast<float>(GRAPHED.size());
     for (size_t i = 0; i < GRAPHED.size(); ++i) {
       const float height = std::bit_cast<float>(bits_[i]) * (rect.h - 4.0f);
-      canvas.rect({rect.x + width * static_cast<float>(i) + 2.0f, rect.y + rect.h - 2.0f - height, width - 4.0f, height});
+      const float left = rect.x + width * static_cast<float>(i) + 2.0f;
+      canvas.rect({left, rect.y + rect.h - 2.0f - height, width - 4.0f, height});
       canvas.fill(BAR);
     }
   }

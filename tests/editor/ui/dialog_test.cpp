@@ -230,7 +230,8 @@ namespace dialog_test {
     for (auto x = static_cast<uint32_t>(area.x); x < static_cast<uint32_t>(area.x + area.w); ++x) {
       if (blank.at(x, y) != with.at(x, y)) {
         return ::testing::AssertionSuccess() << "the error turns the pixel at (" << x << ", " << y << ") from "
-                                             << core::hex_word(blank.at(x, y)) << " to " << core::hex_word(with.at(x, y));
+                                             << core::hex_word(blank.at(x, y)) << " to "
+                                             << core::hex_word(with.at(x, y));
       }
     }
   }

@@ -111,7 +111,9 @@ TEST_F(ViewTest, RequestsQueuedByBindingsArePerformedAfterTheirEvents) {
       {"the control panel of Mix",
        {.kind = Kind::open_control_panel, .control = test_layout::id(ControlSlot::mix)}, 1, std::nullopt},
       {"the value menu of Route",
-       {.kind = Kind::open_menu, .control = test_layout::id(ControlSlot::route), .param = test_layout::index(Param::route)},
+       {.kind = Kind::open_menu,
+        .control = test_layout::id(ControlSlot::route),
+        .param = test_layout::index(Param::route)},
        2, std::nullopt},
   };
   for (const Row& row : rows) {

@@ -25,7 +25,9 @@ core::Image fresh_frame(EditorState& state, float scale = 1.0f) {
 // Success when the frames agree within 2 per channel: a control drawn into a damaged
 // rectangle may antialias its edges a shade apart from the same control drawn into the
 // whole frame.
-::testing::AssertionResult looks_the_same(const core::Image& a, const core::Image& b) { return core::near_images(a, b, 2); }
+::testing::AssertionResult looks_the_same(const core::Image& a, const core::Image& b) {
+  return core::near_images(a, b, 2);
+}
 
 TEST_F(ViewTest, IdleTicksRenderNothing) {
   ViewDriver driver(*state);
