@@ -1,6 +1,6 @@
 // What putting the editor on screen costs at zoom 2 (2580 x 300): one knob's rectangle, as
 // a drag step presents it, against the whole frame, as a resize or an expose does. Both
-// convert into the back buffer, push to the X server and wait until it has read the
+// convert in the back buffer, push to the X server and wait until it has read the
 // pixels, so the times are wall-clock. Needs a display: run under xvfb-run.
 
 #include <benchmark/benchmark.h>
@@ -54,14 +54,15 @@ void present(benchmark::State& state, bool whole, bool paced) {
   }
   orvane::native::x11::X11Surface& x11 = **surface;
   orvane::native::Presenter presenter(std::move(*surface));
-  orvane::core::Image frame(2580, 300);
   (void)presenter.resize(2580, 300);
   const bool shared = x11.shared();
-  (void)presenter.present(frame.pixels(), {}, true, false);
+  (void)presenter.present({}, true, false);
   const auto& gain = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
   const orvane::core::PixelRect knob = gain.to_physical(ZOOM);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(presenter.present(frame.pixels(), std::span(&knob, 1), whole, false));
+    // The frame is drawn into the target, as the window does, before each present.
+    (void)presenter.target();
+    benchmark::DoNotOptimize(presenter.present(std::span(&knob, 1), whole, false));
     if (paced) {
       state.PauseTiming();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

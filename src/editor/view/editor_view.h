@@ -65,6 +65,8 @@ class EditorView {
   bool takes_text() const;
   /// Draws at `scale` pixels per logical unit from now on; everything is repainted.
   void set_scale(float scale);
+  /// Repaints every pixel at the next render, for a target that no longer holds the frame.
+  void damage_all() { compositor_.damage_all(); }
   /// Shows `badge` in the faceplate's lower-left corner; none hides it.
   void set_badge(std::optional<std::string> badge);
   /// Ends any gesture in progress, so the host hears it end before the window closes.

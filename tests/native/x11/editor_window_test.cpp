@@ -129,10 +129,15 @@ TEST_F(EditorWindowTest, TheChildShowsTheEditorsFrameAtEachZoom) {
   EXPECT_EQ(size_of(editor), (std::pair<uint16_t, uint16_t>{1290, 150}));
   EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, 1.0f) == 0; }))
       << pixels_unlike_a_fresh_frame(editor, 1.0f) << " pixels differ";
-  window->set_zoom(2.0f);
-  EXPECT_TRUE(run_until([&] { return size_of(editor) == std::pair<uint16_t, uint16_t>{2580, 300}; }));
-  EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, 2.0f) == 0; }))
-      << pixels_unlike_a_fresh_frame(editor, 2.0f) << " pixels differ";
+  // Back and forth: the images of a zoom left behind are made again when it comes back.
+  for (const float zoom : {2.0f, 1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(zoom);
+    window->set_zoom(zoom);
+    const std::pair<uint16_t, uint16_t> size{static_cast<uint16_t>(1290 * zoom), static_cast<uint16_t>(150 * zoom)};
+    EXPECT_TRUE(run_until([&] { return size_of(editor) == size; }));
+    EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, zoom) == 0; }))
+        << pixels_unlike_a_fresh_frame(editor, zoom) << " pixels differ";
+  }
 }
 
 TEST_F(EditorWindowTest, AnIdleEditorPresentsNothing) {

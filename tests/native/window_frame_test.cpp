@@ -1,0 +1,122 @@
+// What the window's back buffer holds, which the editor draws into directly: after every
+// present it is the whole frame a fresh view of the same state draws, in back-buffer words,
+// through partial repaints, a failed push, zoom changes and an expose.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "editor/view/editor_view.h"
+#include "native/stub/stub_shell.h"
+#include "native/window.h"
+#include "ostrel/editor_definition.h"
+#include "ostrel/params.h"
+#include "support/recording_link.h"
+
+namespace window_frame_test {
+
+using orvane::core::Size;
+using orvane::native::EditorCell;
+using orvane::native::EmbeddedWindow;
+using orvane::native::stub::StubShell;
+using orvane::native::stub::StubWindow;
+
+class WindowFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto opened = orvane::native::open_embedded(shell, {"x11", 42}, {"Ostrel", {1290, 150}, 1.0f, false, true}, state,
+                                                ostrel::faceplate_raster());
+    ASSERT_TRUE(opened) << opened.error();
+    window.emplace(std::move(*opened));
+    stub = shell.last;
+  }
+
+  // The host moves `param` to `value` and the next host tick draws and presents it.
+  void host_sets(ostrel::Param param, float value) {
+    host.push_back({ostrel::index(param), value});
+    window->tick();
+  }
+  // The window is asked for `zoom` and the display grants it.
+  void zoom_to(float zoom) {
+    window->set_zoom(zoom);
+    const Size logical = stub->resize_requests.back();
+    stub->handler->resized(static_cast<uint32_t>(logical.w), static_cast<uint32_t>(logical.h), 1.0);
+    stub->pump();
+  }
+
+  // Back-buffer words unlike the frame a fresh view of the state draws at `scale`: with
+  // alpha left in, or off by more than a rounding step in a channel (a rectangle composed
+  // on its own may round an edge's coverage differently); SIZE_MAX when the sizes differ.
+  size_t words_unlike_a_fresh_frame(float scale) {
+    orvane::core::Image expected;
+    auto borrowed = state.borrow_mut();
+    orvane::editor::EditorView view(*borrowed, ostrel::faceplate_raster());
+    view.set_scale(scale);
+    expected.resize(view.frame_size().width, view.frame_size().height);
+    view.render(*borrowed, expected.pixels());
+    const auto& shown = *stub->surface;
+    if (shown.width != expected.width() || shown.height != expected.height()) return SIZE_MAX;
+    size_t unlike = 0;
+    for (uint32_t y = 0; y < shown.height; ++y) {
+      for (uint32_t x = 0; x < shown.width; ++x) {
+        const uint32_t word = shown.words[y * shown.width + x];
+        const uint32_t drawn = expected.at(x, y);
+        bool off = word >> 24 != 0;
+        for (int shift = 0; shift < 24; shift += 8) {
+          const int delta = static_cast<int>((word >> shift) & 0xFF) - static_cast<int>((drawn >> shift) & 0xFF);
+          off = off || delta > 2 || delta < -2;
+        }
+        unlike += off;
+      }
+    }
+    return unlike;
+  }
+
+  std::vector<orvane::bridge::EngineMessage> sent;
+  std::vector<std::pair<uint32_t, float>> host;
+  EditorCell state{ostrel::state(std::make_unique<orvane::test_support::RecordingLink>(sent, host))};
+  StubShell shell;
+  StubWindow* stub = nullptr;
+  std::optional<EmbeddedWindow> window;
+};
+
+TEST_F(WindowFrameTest, EveryPresentLeavesTheWholeFrameAFreshViewDraws) {
+  const struct {
+    const char* name;
+    std::function<void()> step;
+    float zoom;
+    // Whether the step's present pushed the whole surface.
+    bool pushed_all;
+  } rows[] = {
+      {"opened", [] {}, 1.0f, true},
+      {"a host change repaints its knob over the last frame", [&] { host_sets(ostrel::Param::gain, 0.25f); }, 1.0f,
+       false},
+      {"a change after a failed push pushes everything, so the failed part reaches the screen",
+       [&] {
+         stub->surface->fail_next = "the server went away";
+         host_sets(ostrel::Param::gain, 0.75f);
+         host_sets(ostrel::Param::mix, 0.4f);
+       },
+       1.0f, true},
+      {"zoom 2 is drawn whole into the new buffer", [&] { zoom_to(2.0f); }, 2.0f, true},
+      {"a change at zoom 2", [&] { host_sets(ostrel::Param::gain, 0.1f); }, 2.0f, false},
+      {"back to zoom 1", [&] { zoom_to(1.0f); }, 1.0f, true},
+      {"a change at zoom 1 again", [&] { host_sets(ostrel::Param::mix, 0.9f); }, 1.0f, false},
+      {"an expose pushes the intact buffer", [&] {
+         stub->handler->damage();
+         (void)stub->handler->draw();
+       }, 1.0f, true},
+  };
+  size_t pushes = 0;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    row.step();
+    ASSERT_GT(stub->surface->pushes.size(), std::exchange(pushes, stub->surface->pushes.size())) << "the step presented";
+    EXPECT_EQ(stub->surface->pushes.back().all, row.pushed_all);
+    EXPECT_EQ(words_unlike_a_fresh_frame(row.zoom), 0u);
+  }
+}
+
+}  // namespace window_frame_test
