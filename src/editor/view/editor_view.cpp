@@ -38,7 +38,7 @@ EditorView::EditorView(EditorState& state, std::unique_ptr<core::RasterSource> r
       lettering_(Lettering::shared()),
       raster_(std::move(raster)),
       recognizer_(VIEW_GESTURES),
-      compositor_(compose(state, lettering_, editor_widgets_)),
+      compositor_(compose(state, lettering_, skins_, editor_widgets_)),
       states_(layout_.controls.size()),
       theme_(state.theme()) {
   sync_pages(state);
@@ -169,6 +169,10 @@ void EditorView::set_scale(float scale) {
   tip_.reset();
   compositor_.set_top(nullptr);
   show_panels();
+}
+
+EditorView::CachedBytes EditorView::cached_bytes() const {
+  return {raster_->cached_bytes(), skins_.cached_bytes(), compositor_.scratch_pixels() * sizeof(uint32_t)};
 }
 
 void EditorView::set_badge(std::optional<std::string> badge) { compositor_.set_badge(std::move(badge)); }

@@ -24,6 +24,7 @@
 #include "core/gesture.h"
 #include "core/input.h"
 #include "core/layout.h"
+#include "core/raster/skin_cache.h"
 #include "core/raster_source.h"
 #include "editor/editor_state.h"
 #include "editor/editor_widget.h"
@@ -85,6 +86,14 @@ class EditorView {
   core::PixelSize frame_size() const { return compositor_.frame_size(); }
   /// Pixels per logical unit.
   float scale() const { return compositor_.scale(); }
+  /// The bytes kept between frames to draw them: faceplate images, skin layer images, and
+  /// the compositor's buffers for damaged rectangles.
+  struct CachedBytes {
+    size_t faceplate = 0;
+    size_t skins = 0;
+    size_t scratch = 0;
+  };
+  CachedBytes cached_bytes() const;
   /// The tooltip's text while one is shown.
   std::optional<std::string_view> tip_text() const;
   /// The notice's text while one is shown.
@@ -111,7 +120,8 @@ class EditorView {
   using EditorWidgets = std::vector<std::pair<core::ControlId, std::shared_ptr<EditorWidget>>>;
 
   // Construction: skips the log, then builds one widget per control into a compositor.
-  static core::Compositor compose(EditorState& state, const Lettering& lettering, EditorWidgets& editor_widgets);
+  static core::Compositor compose(EditorState& state, const Lettering& lettering, core::SkinCache& skins,
+                                  EditorWidgets& editor_widgets);
 
   // Input while a panel is open: it belongs to the top panel.
   void handle_modal(EditorState& state, const core::RawInput& input);
@@ -142,6 +152,8 @@ class EditorView {
   const core::Layout& layout_;
   Lettering lettering_;
   std::unique_ptr<core::RasterSource> raster_;
+  // The skinned controls' shared rasters, kept so a scale change can free the old images.
+  core::SkinCache skins_;
   core::GestureRecognizer recognizer_;
   EditorWidgets editor_widgets_;
   core::Compositor compositor_;
