@@ -1,7 +1,10 @@
 // What an open editor window costs in memory, as a DAW sees it: the real window on an X
 // server (run under xvfb-run), opened the way the plug-in opens it, measured from the
-// process's own /proc/self/smaps_rollup (PSS, the shared-memory back buffer included) and
-// the heap in use (mallinfo2), against the same process with the editor closed. Beside
+// process's own /proc/self/smaps_rollup and against the same process with the editor
+// closed: the anonymous and shared PSS (the MIT-SHM back buffer counts half, as the
+// server maps it too; file pages are left out, their share moves with whatever else runs
+// the same libraries), the heap in use (mallinfo2) and the resident shared segment, and
+// `editor`, heap plus segment, what the window holds in all. Beside
 // the totals, each buffer the window keeps: the back buffer it draws into, the faceplate
 // images, the skins' layer images and the compositor's buffers for damaged rectangles,
 // and the floor, one frame of the window's size. Reported as counters in MiB, one row per
@@ -60,7 +63,8 @@ Footprint footprint() {
   // Freed blocks go back to the system first, so the figures are what is in use.
   malloc_trim(0);
   const struct mallinfo2 info = mallinfo2();
-  return {kib_sum("/proc/self/smaps_rollup", "Pss"), static_cast<double>(info.uordblks + info.hblkhd),
+  const double pss = kib_sum("/proc/self/smaps_rollup", "Pss_Anon") + kib_sum("/proc/self/smaps_rollup", "Pss_Shmem");
+  return {pss, static_cast<double>(info.uordblks + info.hblkhd),
           kib_sum("/proc/self/smaps", "Rss", "SYSV")};
 }
 
@@ -154,6 +158,7 @@ void editor_window_memory(benchmark::State& state) {
     state.counters["pss_MiB"] = (open.pss - closed.pss) / MIB;
     state.counters["heap_MiB"] = (open.heap - closed.heap) / MIB;
     state.counters["shm_MiB"] = (open.shared_segments - closed.shared_segments) / MIB;
+    state.counters["editor_MiB"] = (open.heap - closed.heap + open.shared_segments - closed.shared_segments) / MIB;
     state.counters["faceplate_MiB"] = static_cast<double>(cached.faceplate) / MIB;
     state.counters["skins_MiB"] = static_cast<double>(cached.skins) / MIB;
     state.counters["scratch_MiB"] = static_cast<double>(cached.scratch) / MIB;

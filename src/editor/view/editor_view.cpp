@@ -4,6 +4,7 @@
 #include <bit>
 #include <variant>
 
+#include "core/transform.h"
 #include "editor/ui/tip.h"
 
 namespace orvane::editor {
@@ -164,6 +165,9 @@ bool EditorView::takes_text() const {
 void EditorView::set_scale(float scale) {
   synced_ = false;
   compositor_.set_scale(scale);
+  // A window shows one scale: what was made for another is as large as the frame was.
+  raster_->drop_other_scales(scale);
+  skins_.drop_other_densities(core::Transform::scale_then_translate(scale, 0.0f, 0.0f).density());
   // The tooltip comes back at the next synchronisation, laid out for the new scale; the
   // notice is measured at the scale too.
   tip_.reset();

@@ -64,7 +64,8 @@ class EditorView {
   core::CursorShape cursor(const EditorState& state) const;
   /// True when the top panel wants keyboard text.
   bool takes_text() const;
-  /// Draws at `scale` pixels per logical unit from now on; everything is repainted.
+  /// Draws at `scale` pixels per logical unit from now on; everything is repainted, and
+  /// the images kept for the old scale are freed.
   void set_scale(float scale);
   /// Repaints every pixel at the next render, for a target that no longer holds the frame.
   void damage_all() { compositor_.damage_all(); }

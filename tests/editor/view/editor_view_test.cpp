@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -97,6 +98,34 @@ TEST_F(ViewTest, AScaleChangeRedrawsTheWholeLargerFrame) {
   EXPECT_EQ(driver.frame.width(), 2580u);
   driver.view.set_badge("0.3.1");
   EXPECT_FALSE(driver.render().empty()) << "the badge";
+}
+
+TEST_F(ViewTest, AZoomKeepsTheImagesOfItsScaleAloneAndDrawsLikeAFreshViewWhenItComesBack) {
+  // What a view that only ever showed each scale keeps, and draws.
+  struct Fresh {
+    EditorView::CachedBytes cached;
+    core::Image frame;
+  };
+  const auto fresh_at = [&](float scale) {
+    ViewDriver fresh(*state);
+    fresh.view.set_scale(scale);
+    fresh.render();
+    return Fresh{fresh.view.cached_bytes(), fresh.frame};
+  };
+  ViewDriver driver(*state);
+  driver.render();
+  for (const float scale : {2.0f, 1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    driver.view.set_scale(scale);
+    driver.render();
+    const Fresh fresh = fresh_at(scale);
+    const EditorView::CachedBytes cached = driver.view.cached_bytes();
+    const core::PixelSize frame = driver.view.frame_size();
+    EXPECT_EQ(cached.faceplate, size_t{frame.width} * frame.height * 4) << "one faceplate, at the shown scale";
+    EXPECT_EQ(cached.faceplate, fresh.cached.faceplate);
+    EXPECT_EQ(cached.skins, fresh.cached.skins) << "the skins of the shown scale only";
+    EXPECT_TRUE(std::ranges::equal(driver.frame.words(), fresh.frame.words())) << "the same pixels";
+  }
 }
 
 class ViewWithPresets : public ostrel_test::InProcessHomeTest {
