@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
-#include <xcb/xcb.h>
 
 #include <chrono>
 #include <fstream>
@@ -27,6 +26,7 @@
 #include "native/x11/x11_shell.h"
 #include "ostrel/editor_definition.h"
 #include "support/recording_link.h"
+#include "x_window.h"
 
 namespace {
 
@@ -68,27 +68,6 @@ Footprint footprint() {
           kib_sum("/proc/self/smaps", "Rss", "SYSV")};
 }
 
-// A host's top-level window for the editor to open in.
-struct HostWindow {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  xcb_window_t window = 0;
-
-  HostWindow() {
-    if (xcb_connection_has_error(connection) != 0) return;
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    window = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 2600, 320, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_map_window(connection, window);
-    xcb_flush(connection);
-  }
-  ~HostWindow() {
-    if (window != 0) xcb_destroy_window(connection, window);
-    xcb_disconnect(connection);
-  }
-  bool ok() const { return window != 0; }
-};
-
 // One instance's editor state and, while open, its window.
 struct Editor {
   std::vector<orvane::bridge::EngineMessage> sent;
@@ -96,7 +75,7 @@ struct Editor {
   orvane::native::EditorCell state{ostrel::state(std::make_unique<orvane::test_support::RecordingLink>(sent, host))};
   std::optional<orvane::native::EmbeddedWindow> window;
 
-  bool open(const HostWindow& parent, float zoom) {
+  bool open(const ostrel_bench::XWindow& parent, float zoom) {
     orvane::native::x11::X11Shell shell({.scale = 1.0, .wake = {}});
     auto opened = orvane::native::open_embedded(shell, {"x11", parent.window},
                                                 {"Ostrel", {1290, 150}, zoom, false, true}, state,
@@ -132,7 +111,7 @@ const Scene SCENES[] = {
 };
 
 void editor_window_memory(benchmark::State& state) {
-  const HostWindow parent;
+  const ostrel_bench::XWindow parent(2600, 320);
   if (!parent.ok()) {
     state.SkipWithError("no X display (run under xvfb-run)");
     return;

@@ -8,11 +8,11 @@
 #include <memory>
 #include <utility>
 
-#include "editor/view/editor_view.h"
 #include "native/stub/stub_shell.h"
 #include "native/window.h"
 #include "ostrel/editor_definition.h"
 #include "ostrel/params.h"
+#include "support/fresh_frame.h"
 #include "support/recording_link.h"
 
 namespace window_frame_test {
@@ -47,31 +47,11 @@ class WindowFrameTest : public ::testing::Test {
   }
 
   // Back-buffer words unlike the frame a fresh view of the state draws at `scale`: with
-  // alpha left in, or off by more than a rounding step in a channel (a rectangle composed
-  // on its own may round an edge's coverage differently); SIZE_MAX when the sizes differ.
+  // alpha left in, or off by more than a rounding step; SIZE_MAX when the sizes differ.
   size_t words_unlike_a_fresh_frame(float scale) {
-    orvane::core::Image expected;
-    auto borrowed = state.borrow_mut();
-    orvane::editor::EditorView view(*borrowed, ostrel::faceplate_raster());
-    view.set_scale(scale);
-    expected.resize(view.frame_size().width, view.frame_size().height);
-    view.render(*borrowed, expected.pixels());
     const auto& shown = *stub->surface;
-    if (shown.width != expected.width() || shown.height != expected.height()) return SIZE_MAX;
-    size_t unlike = 0;
-    for (uint32_t y = 0; y < shown.height; ++y) {
-      for (uint32_t x = 0; x < shown.width; ++x) {
-        const uint32_t word = shown.words[y * shown.width + x];
-        const uint32_t drawn = expected.at(x, y);
-        bool off = word >> 24 != 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-          const int delta = static_cast<int>((word >> shift) & 0xFF) - static_cast<int>((drawn >> shift) & 0xFF);
-          off = off || delta > 2 || delta < -2;
-        }
-        unlike += off;
-      }
-    }
-    return unlike;
+    return ostrel_test::words_unlike(shown.words, shown.width, shown.height,
+                                     ostrel_test::fresh_frame(*state.borrow_mut(), scale));
   }
 
   std::vector<orvane::bridge::EngineMessage> sent;

@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "core/pixels.h"
-#include "editor/view/editor_view.h"
 #include "native/window.h"
 #include "native/x11/x11_shell.h"
 #include "ostrel/editor_definition.h"
+#include "support/fresh_frame.h"
 #include "support/recording_link.h"
 
 namespace editor_window_test {
@@ -88,14 +88,7 @@ class EditorWindowTest : public ::testing::Test {
   }
   // How many pixels on screen differ from what a fresh view of the same state draws.
   size_t pixels_unlike_a_fresh_frame(xcb_window_t w, float scale) {
-    orvane::core::Image expected;
-    {
-      auto borrowed = state.borrow_mut();
-      orvane::editor::EditorView view(*borrowed, ostrel::faceplate_raster());
-      view.set_scale(scale);
-      expected.resize(view.frame_size().width, view.frame_size().height);
-      view.render(*borrowed, expected.pixels());
-    }
+    const orvane::core::Image expected = ostrel_test::fresh_frame(*state.borrow_mut(), scale);
     const auto [width, height] = size_of(w);
     if (width != expected.width() || height != expected.height()) return SIZE_MAX;
     Reply<xcb_get_image_reply_t> image(
@@ -107,7 +100,7 @@ class EditorWindowTest : public ::testing::Test {
     size_t unlike = 0;
     for (uint32_t y = 0; y < height; ++y) {
       for (uint32_t x = 0; x < width; ++x) {
-        unlike += (words[y * width + x] & 0xFF'FFFFu) != (expected.pixels().at(x, y) & 0xFF'FFFFu);
+        unlike += (words[y * width + x] & 0xFF'FFFFu) != (expected.at(x, y) & 0xFF'FFFFu);
       }
     }
     return unlike;
