@@ -1,9 +1,9 @@
 #pragma once
 // Puts the compositor's frames into a window. The editor draws straight into the back
-// buffer, so the window keeps one frame, not a frame and its copy: while the back buffer
+// buffer, so the window keeps one frame, not a frame and its copy. While the back buffer
 // still holds the last frame only the rectangles the compositor redrew are made into
-// back-buffer words and pushed; after a resize the caller repaints everything, and
-// resizes, exposes and the first frame push everything.
+// back-buffer words and pushed; a new back buffer is drawn whole, and resizes, exposes
+// and the first frame push everything.
 
 #include <cstdint>
 #include <expected>
