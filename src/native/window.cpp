@@ -1,13 +1,12 @@
 #include "native/window.h"
 
-#include <chrono>
 #include <thread>
 #include <utility>
 
 #include "base/fatal.h"
 #include "native/dialogs/preset_io.h"
-#include "native/window_size.h"
-#include "native/zoom.h"
+#include "native/shell/window_size.h"
+#include "native/shell/zoom.h"
 
 namespace orvane::native {
 
@@ -79,12 +78,6 @@ std::expected<std::unique_ptr<WindowHandler>, std::string> build_window(ShellWin
 }
 
 }  // namespace
-
-double clock_ms() {
-  using Clock = std::chrono::steady_clock;
-  static const Clock::time_point ORIGIN = Clock::now();
-  return std::chrono::duration<double, std::milli>(Clock::now() - ORIGIN).count();
-}
 
 // ---------------------------------------------------------------------------------------
 // Inner

@@ -6,36 +6,35 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "native/stub/stub_shell.h"
 #include "native/window.h"
-#include "ostrel/editor_definition.h"
-#include "ostrel/params.h"
 #include "support/fresh_frame.h"
-#include "support/recording_link.h"
+#include "support/native_gallery.h"
 
 namespace window_frame_test {
 
 using orvane::core::Size;
-using orvane::native::EditorCell;
 using orvane::native::EmbeddedWindow;
 using orvane::native::stub::StubShell;
 using orvane::native::stub::StubWindow;
+using Param = gallery::Param;
 
-class WindowFrameTest : public ::testing::Test {
+class WindowFrameTest : public ::testing::Test, protected orvane::test_support::GalleryEditor {
  protected:
   void SetUp() override {
-    auto opened = orvane::native::open_embedded(shell, {"x11", 42}, {"Ostrel", {1290, 150}, 1.0f, false, true}, state,
-                                                ostrel::faceplate_raster());
+    auto opened = orvane::native::open_embedded(shell, {"x11", 42}, orvane::test_support::gallery_options(), state,
+                                                gallery::faceplate_raster());
     ASSERT_TRUE(opened) << opened.error();
     window.emplace(std::move(*opened));
     stub = shell.last;
   }
 
   // The host moves `param` to `value` and the next host tick draws and presents it.
-  void host_sets(ostrel::Param param, float value) {
-    host.push_back({ostrel::index(param), value});
+  void host_sets(Param param, float value) {
+    host.push_back({gallery::index(param), value});
     window->tick();
   }
   // The window is asked for `zoom` and the display grants it.
@@ -50,13 +49,11 @@ class WindowFrameTest : public ::testing::Test {
   // alpha left in, or off by more than a rounding step; SIZE_MAX when the sizes differ.
   size_t words_unlike_a_fresh_frame(float scale) {
     const auto& shown = *stub->surface;
-    return ostrel_test::words_unlike(shown.words, shown.width, shown.height,
-                                     ostrel_test::fresh_frame(*state.borrow_mut(), scale));
+    return orvane::test_support::words_unlike(
+        shown.words, shown.width, shown.height,
+        orvane::test_support::fresh_frame(*state.borrow_mut(), gallery::faceplate_raster(), scale));
   }
 
-  std::vector<orvane::bridge::EngineMessage> sent;
-  std::vector<std::pair<uint32_t, float>> host;
-  EditorCell state{ostrel::state(std::make_unique<orvane::test_support::RecordingLink>(sent, host))};
   StubShell shell;
   StubWindow* stub = nullptr;
   std::optional<EmbeddedWindow> window;
@@ -71,19 +68,19 @@ TEST_F(WindowFrameTest, EveryPresentLeavesTheWholeFrameAFreshViewDraws) {
     bool pushed_all;
   } rows[] = {
       {"opened", [] {}, 1.0f, true},
-      {"a host change repaints its knob over the last frame", [&] { host_sets(ostrel::Param::gain, 0.25f); }, 1.0f,
+      {"a host change repaints its knob over the last frame", [&] { host_sets(Param::gain, -6.0f); }, 1.0f,
        false},
       {"a change after a failed push pushes everything, so the failed part reaches the screen",
        [&] {
          stub->surface->fail_next = "the server went away";
-         host_sets(ostrel::Param::gain, 0.75f);
-         host_sets(ostrel::Param::mix, 0.4f);
+         host_sets(Param::gain, 6.0f);
+         host_sets(Param::trim, -3.0f);
        },
        1.0f, true},
       {"zoom 2 is drawn whole into the new buffer", [&] { zoom_to(2.0f); }, 2.0f, true},
-      {"a change at zoom 2", [&] { host_sets(ostrel::Param::gain, 0.1f); }, 2.0f, false},
+      {"a change at zoom 2", [&] { host_sets(Param::gain, -18.0f); }, 2.0f, false},
       {"back to zoom 1", [&] { zoom_to(1.0f); }, 1.0f, true},
-      {"a change at zoom 1 again", [&] { host_sets(ostrel::Param::mix, 0.9f); }, 1.0f, false},
+      {"a change at zoom 1 again", [&] { host_sets(Param::trim, 4.0f); }, 1.0f, false},
       {"an expose pushes the intact buffer", [&] {
          stub->handler->damage();
          (void)stub->handler->draw();

@@ -1,24 +1,25 @@
 #pragma once
-// What a window showing Ostrel's editor should show: the frame a fresh editor view of the
-// same state draws at the window's scale, and how near a back buffer must come to it.
+// What a window showing an editor should show: the frame a fresh editor view of the same
+// state draws at the window's scale, and how near a back buffer must come to it.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <span>
 
 #include "core/pixels.h"
 #include "editor/editor_state.h"
+#include "core/raster_source.h"
 #include "editor/view/editor_view.h"
-#include "ostrel/editor_definition.h"
 
-namespace ostrel_test {
+namespace orvane::test_support {
 
-/// The whole frame a new view over `state` draws at `scale`.
-inline orvane::core::Image fresh_frame(orvane::editor::EditorState& state, float scale) {
-  orvane::editor::EditorView view(state, ostrel::faceplate_raster());
+/// The whole frame a new view over `state` with the faceplate `raster` draws at `scale`.
+inline core::Image fresh_frame(editor::EditorState& state, std::unique_ptr<core::RasterSource> raster, float scale) {
+  editor::EditorView view(state, std::move(raster));
   view.set_scale(scale);
-  orvane::core::Image frame(view.frame_size().width, view.frame_size().height);
+  core::Image frame(view.frame_size().width, view.frame_size().height);
   view.render(state, frame.pixels());
   return frame;
 }
@@ -28,7 +29,7 @@ inline orvane::core::Image fresh_frame(orvane::editor::EditorState& state, float
 /// by more than a rounding step (a rectangle repainted on its own may round an edge's
 /// coverage differently from a whole frame); SIZE_MAX when the sizes differ.
 inline size_t words_unlike(std::span<const uint32_t> words, uint32_t width, uint32_t height,
-                           const orvane::core::Image& drawn) {
+                           const core::Image& drawn) {
   if (width != drawn.width() || height != drawn.height() || words.size() != size_t{width} * height) return SIZE_MAX;
   size_t unlike = 0;
   for (uint32_t y = 0; y < height; ++y) {
@@ -45,4 +46,4 @@ inline size_t words_unlike(std::span<const uint32_t> words, uint32_t width, uint
   return unlike;
 }
 
-}  // namespace ostrel_test
+}  // namespace orvane::test_support

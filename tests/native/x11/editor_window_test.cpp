@@ -14,9 +14,8 @@
 #include "core/pixels.h"
 #include "native/window.h"
 #include "native/x11/x11_shell.h"
-#include "ostrel/editor_definition.h"
 #include "support/fresh_frame.h"
-#include "support/recording_link.h"
+#include "support/native_gallery.h"
 
 namespace editor_window_test {
 
@@ -37,7 +36,7 @@ std::optional<uint32_t> property(xcb_connection_t* c, xcb_window_t w, const char
   return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public ::testing::Test, protected orvane::test_support::GalleryEditor {
  protected:
   void SetUp() override { create_host_window(true); }
   void create_host_window(bool mapped) {
@@ -59,8 +58,8 @@ class EditorWindowTest : public ::testing::Test {
 
   void open(float zoom = 1.0f) {
     orvane::native::x11::X11Shell shell({.scale = 1.0, .wake = {}});
-    auto opened = orvane::native::open_embedded(shell, {"x11", host_window}, {"Ostrel", {1290, 150}, zoom, false, true},
-                                                state, ostrel::faceplate_raster());
+    auto opened = orvane::native::open_embedded(shell, {"x11", host_window}, orvane::test_support::gallery_options(zoom),
+                                                state, gallery::faceplate_raster());
     ASSERT_TRUE(opened) << opened.error();
     window.emplace(std::move(*opened));
   }
@@ -88,7 +87,8 @@ class EditorWindowTest : public ::testing::Test {
   }
   // How many pixels on screen differ from what a fresh view of the same state draws.
   size_t pixels_unlike_a_fresh_frame(xcb_window_t w, float scale) {
-    const orvane::core::Image expected = ostrel_test::fresh_frame(*state.borrow_mut(), scale);
+    const orvane::core::Image expected =
+        orvane::test_support::fresh_frame(*state.borrow_mut(), gallery::faceplate_raster(), scale);
     const auto [width, height] = size_of(w);
     if (width != expected.width() || height != expected.height()) return SIZE_MAX;
     Reply<xcb_get_image_reply_t> image(
@@ -109,9 +109,6 @@ class EditorWindowTest : public ::testing::Test {
   xcb_connection_t* connection = nullptr;
   xcb_screen_t* screen = nullptr;
   xcb_window_t host_window = 0;
-  std::vector<orvane::bridge::EngineMessage> sent;
-  std::vector<std::pair<uint32_t, float>> host;
-  orvane::native::EditorCell state{ostrel::state(std::make_unique<orvane::test_support::RecordingLink>(sent, host))};
   std::optional<orvane::native::EmbeddedWindow> window;
 };
 
@@ -119,14 +116,14 @@ TEST_F(EditorWindowTest, TheChildShowsTheEditorsFrameAtEachZoom) {
   open();
   const xcb_window_t editor = child();
   ASSERT_NE(editor, XCB_WINDOW_NONE);
-  EXPECT_EQ(size_of(editor), (std::pair<uint16_t, uint16_t>{1290, 150}));
+  EXPECT_EQ(size_of(editor), (std::pair<uint16_t, uint16_t>{760, 200}));
   EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, 1.0f) == 0; }))
       << pixels_unlike_a_fresh_frame(editor, 1.0f) << " pixels differ";
-  // Back and forth: the images of a zoom left behind are made again when it comes back.
+  // Back and forth: each new back buffer is drawn whole, whatever the zoom it follows.
   for (const float zoom : {2.0f, 1.0f, 1.5f, 2.0f}) {
     SCOPED_TRACE(zoom);
     window->set_zoom(zoom);
-    const std::pair<uint16_t, uint16_t> size{static_cast<uint16_t>(1290 * zoom), static_cast<uint16_t>(150 * zoom)};
+    const std::pair<uint16_t, uint16_t> size{static_cast<uint16_t>(760 * zoom), static_cast<uint16_t>(200 * zoom)};
     EXPECT_TRUE(run_until([&] { return size_of(editor) == size; }));
     EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, zoom) == 0; }))
         << pixels_unlike_a_fresh_frame(editor, zoom) << " pixels differ";
@@ -159,7 +156,7 @@ TEST_F(EditorWindowTest, EmbeddersAndFileManagersFindTheirPropertiesUntilItClose
   open(1.5f);
   const xcb_window_t editor = child();
   ASSERT_NE(editor, XCB_WINDOW_NONE);
-  EXPECT_EQ(size_of(editor), (std::pair<uint16_t, uint16_t>{1935, 225}));
+  EXPECT_EQ(size_of(editor), (std::pair<uint16_t, uint16_t>{1140, 300}));
   EXPECT_EQ(property(connection, editor, "XdndAware"), 5u);
   EXPECT_EQ(property(connection, editor, "_XEMBED_INFO"), 0u) << "XEmbed version 0";
   // The host's top-level takes no drops itself, so it forwards them to the editor.
@@ -171,12 +168,12 @@ TEST_F(EditorWindowTest, EmbeddersAndFileManagersFindTheirPropertiesUntilItClose
 
 TEST_F(EditorWindowTest, AParentThatIsNoWindowIsRefused) {
   orvane::native::x11::X11Shell shell({});
-  const auto opened = orvane::native::open_embedded(shell, {"x11", 0x7FFF'FFF0}, {"Ostrel", {1290, 150}, 1.0f, false, true},
-                                                    state, ostrel::faceplate_raster());
+  const auto opened = orvane::native::open_embedded(shell, {"x11", 0x7FFF'FFF0}, orvane::test_support::gallery_options(),
+                                                    state, gallery::faceplate_raster());
   ASSERT_FALSE(opened);
   EXPECT_EQ(opened.error(), "the host's window 0x7ffffff0 does not exist");
-  const auto other = orvane::native::open_embedded(shell, {"wayland", 1}, {"Ostrel", {1290, 150}, 1.0f, false, true},
-                                                   state, ostrel::faceplate_raster());
+  const auto other = orvane::native::open_embedded(shell, {"wayland", 1}, orvane::test_support::gallery_options(), state,
+                                                   gallery::faceplate_raster());
   ASSERT_FALSE(other);
 }
 
