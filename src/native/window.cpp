@@ -53,14 +53,14 @@ std::expected<std::unique_ptr<WindowHandler>, std::string> build_window(ShellWin
   auto open_window = std::make_shared<ShellWindow*>(&window);
   auto view = [&] {
     auto borrowed = state.borrow_mut("the editor state was in use while its window opened");
-    borrowed->paste_source = std::make_shared<editor::PasteSource>(
+    borrowed->set_paste_source(std::make_shared<editor::PasteSource>(
         [open_window]() -> std::optional<std::string> {
           return *open_window != nullptr ? (*open_window)->clipboard_text() : std::nullopt;
-        });
+        }));
     borrowed->set_copy_sink(std::make_shared<editor::CopySink>([open_window](std::string text) {
       if (*open_window != nullptr) (void)(*open_window)->set_clipboard_text(std::move(text));
     }));
-    borrowed->set_preset_io(desktop_preset_io([open_window]() -> std::optional<uint64_t> {
+    borrowed->preset().attach_io(desktop_preset_io([open_window]() -> std::optional<uint64_t> {
       return *open_window != nullptr ? (*open_window)->native_id() : std::nullopt;
     }));
     return std::make_unique<editor::EditorView>(*borrowed, std::move(handoff.raster));

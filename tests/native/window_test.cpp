@@ -227,7 +227,7 @@ TEST_F(WindowTest, HandoffRefusesABuilderRunOnAnotherThreadOrAfterTheOpen) {
     const auto late = odd.kept(odd.window);
     ASSERT_FALSE(late);
     EXPECT_EQ(late.error(), other_thread);
-    EXPECT_FALSE(state.borrow()->paste_source) << "the editor state was never touched";
+    EXPECT_FALSE(state.borrow()->paste_source()) << "the editor state was never touched";
   }
 }
 
@@ -238,7 +238,7 @@ namespace window_test {
 TEST_F(WindowTest, PastesReadTheWindowsClipboardWhileItIsOpen) {
   const auto paste = [&] {
     auto borrowed = state.borrow();
-    const auto& source = borrowed->paste_source;
+    const auto& source = borrowed->paste_source();
     return source ? (*source)() : std::nullopt;
   };
   {
@@ -272,7 +272,7 @@ TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
 namespace window_test {
 
 TEST_F(WindowTest, APanelThatTakesTextHoldsTheKeyboardFocusUntilItCloses) {
-  state.borrow_mut()->set_presets(std::make_unique<orvane::test_support::MemoryStore>(), {});
+  state.borrow_mut()->preset().attach_store(std::make_unique<orvane::test_support::MemoryStore>(), {});
   EmbeddedWindow window = open();
   const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
   const auto request = [&](orvane::binding::ViewRequestKind kind, Slot slot) {

@@ -9,6 +9,7 @@
 #include "editor/ui/drawing.h"
 #include "editor/ui/save_as.h"
 #include "support/memory_store.h"
+#include "support/pixel_match.h"
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
@@ -133,13 +134,13 @@ TEST_F(DialogTest, ConfirmButtonsAndHover) {
   EXPECT_EQ(confirmed, 2);
 }
 
-// The Save As dialog as the view's save-as request opens it over Ostrel's faceplate.
+// The Save As dialog as the view's save-as request opens it over the test strip.
 class SaveAsFlow : public ViewTest {
  protected:
   void SetUp() override {
     auto owned = std::make_unique<test_support::MemoryStore>(std::vector<std::string>{"Bass", "Keys"});
     store = owned.get();
-    state->set_presets(std::move(owned), {});
+    state->preset().attach_store(std::move(owned), {});
   }
   void type(ViewDriver& driver, std::string_view text) {
     for (const char c : text) driver.send(typed(static_cast<unsigned char>(c)));
@@ -160,8 +161,8 @@ TEST_F(SaveAsFlow, TypedNameIsWrittenWithTheSavedNotice) {
   driver.send(key(Tag::Enter, 200));
   EXPECT_EQ(driver.view.panel_count(), 0u);
   EXPECT_TRUE(store->read(presets::PresetPath(std::nullopt, "Lead")));
-  EXPECT_EQ(state->preset.notice, "Saved \u201cLead\u201d");
-  EXPECT_EQ(state->preset.name, "Lead");
+  EXPECT_EQ(state->preset().notice(), "Saved \u201cLead\u201d");
+  EXPECT_EQ(state->preset().name(), "Lead");
 }
 
 TEST_F(SaveAsFlow, AnInvalidNameShowsWhyAndWritesNothing) {
@@ -190,8 +191,8 @@ TEST_F(SaveAsFlow, AnInvalidNameShowsWhyAndWritesNothing) {
 
 TEST_F(SaveAsFlow, AnExistingNameAsksBeforeReplacing) {
   ASSERT_TRUE(store->write(presets::PresetPath("Keys", "Pad"), "old"));
-  state->preset.name = "Pad";
-  state->preset.place = UserPlace{"Keys"};
+  state->preset().rename("Pad");
+  state->preset().set_place(UserPlace{"Keys"});
   ViewDriver driver(*state);
   request_save_as(driver);
   driver.send(key(Tag::Enter, 200));
@@ -200,7 +201,7 @@ TEST_F(SaveAsFlow, AnExistingNameAsksBeforeReplacing) {
   driver.send(key(Tag::Enter, 300));
   EXPECT_EQ(driver.view.panel_count(), 0u);
   EXPECT_NE(store->read(presets::PresetPath("Keys", "Pad")), "old");
-  EXPECT_EQ(state->preset.notice, "Saved \u201cPad\u201d");
+  EXPECT_EQ(state->preset().notice(), "Saved \u201cPad\u201d");
 }
 
 TEST_F(ViewTest, WithoutAStoreSaveAsOpensNothing) {
@@ -216,8 +217,9 @@ TEST_F(ViewTest, WithoutAStoreSaveAsOpensNothing) {
 namespace orvane::editor::view_test {
 namespace dialog_test {
 
-// Whether `dialog` painted anything inside `area` (logical units at scale 1).
-bool painted(SaveAs& dialog, const core::Rect& area) {
+// Success when `dialog`'s error changes a pixel inside `area` (logical units at scale 1);
+// either way the message names a pixel, so a failure says where the error went.
+::testing::AssertionResult painted(SaveAs& dialog, const core::Rect& area) {
   core::Image blank(500, 200);
   std::optional<std::string> error = std::exchange(dialog.error, std::nullopt);
   dialog.draw(blank.pixels(), core::Transform{});
@@ -226,10 +228,15 @@ bool painted(SaveAs& dialog, const core::Rect& area) {
   dialog.draw(with.pixels(), core::Transform{});
   for (auto y = static_cast<uint32_t>(area.y); y < static_cast<uint32_t>(area.y + area.h); ++y) {
     for (auto x = static_cast<uint32_t>(area.x); x < static_cast<uint32_t>(area.x + area.w); ++x) {
-      if (blank.at(x, y) != with.at(x, y)) return true;
+      if (blank.at(x, y) != with.at(x, y)) {
+        return ::testing::AssertionSuccess() << "the error turns the pixel at (" << x << ", " << y << ") from "
+                                             << core::hex_word(blank.at(x, y)) << " to "
+                                             << core::hex_word(with.at(x, y));
+      }
     }
   }
-  return false;
+  return ::testing::AssertionFailure() << "the error changes no pixel inside (" << area.x << ", " << area.y << ", "
+                                       << area.w << " x " << area.h << ")";
 }
 
 TEST_F(DialogTest, AnErrorTooLongForTheButtonsRowTakesTheLineAboveThem) {

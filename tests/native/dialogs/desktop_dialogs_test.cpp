@@ -223,7 +223,7 @@ TEST_F(DesktopDialogs, TheOpenEditorWindowIsTheParentAndAClosedOneNoLonger) {
                                               gallery::faceplate_raster());
   ASSERT_TRUE(window) << window.error();
   shell.last->id = 0x2a;
-  io = state.borrow()->preset.io;
+  io = state.borrow()->preset().io();
   ASSERT_TRUE(io);
 
   io->import_();
