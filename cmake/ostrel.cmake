@@ -286,7 +286,7 @@ endfunction()
 # real window) and the host's tests of the built module. Any other test folder proves the
 # framework without the product: it may neither link it, directly or through a library it
 # links, nor include its headers.
-set(OSTREL_PRODUCT_TEST_FOLDERS ostrel shell clap clap/x11 lv2 lv2/ui host/gui)
+set(OSTREL_PRODUCT_TEST_FOLDERS ostrel clap clap/x11 lv2 lv2/ui host/gui)
 
 # The first way `deps` reach the product, through the targets they link, as
 # "dep -> ... -> ostrel"; empty when they do not.

@@ -118,7 +118,7 @@ class ViewWithPresets : public ViewTest {
            ("orvane-view-drops-" + std::to_string(::getpid()) + "-" + info->name());
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
-    state->set_presets(std::make_unique<native::DirStore>(presets()), {});
+    state->preset().attach_store(std::make_unique<native::DirStore>(presets()), {});
   }
   void TearDown() override { std::filesystem::remove_all(home); }
 
