@@ -1,6 +1,6 @@
 // What putting the editor on screen costs at zoom 2 (2580 x 300): one knob's rectangle, as
 // a drag step presents it, against the whole frame, as a resize or an expose does. Both
-// convert into the back buffer, push to the X server and wait until it has read the
+// convert in the back buffer, push to the X server and wait until it has read the
 // pixels, so the times are wall-clock. Needs a display: run under xvfb-run.
 
 #include <benchmark/benchmark.h>
@@ -14,35 +14,17 @@
 #include "native/present/presenter.h"
 #include "native/x11/x11_surface.h"
 #include "ostrel/faceplate.h"
+#include "x_window.h"
 
 namespace {
 
 constexpr float ZOOM = 2.0f;
 
-struct Screen {
-  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-  xcb_window_t window = 0;
-  uint8_t depth = 24;
-
-  Screen() {
-    if (xcb_connection_has_error(connection) != 0) return;
-    xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    depth = screen->root_depth;
-    window = xcb_generate_id(connection);
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 2580, 300, 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
-    xcb_map_window(connection, window);
-    xcb_flush(connection);
-  }
-  ~Screen() { xcb_disconnect(connection); }
-  bool ok() const { return window != 0; }
-};
-
 // `paced` leaves the server a millisecond between frames, as a window's 16 ms frames do,
 // so the time is what the host's main thread spends; without it presents follow each
 // other and include waiting for the server to copy the previous one.
 void present(benchmark::State& state, bool whole, bool paced) {
-  Screen screen;
+  const ostrel_bench::XWindow screen(2580, 300);
   if (!screen.ok()) {
     state.SkipWithError("no X display (run under xvfb-run)");
     return;
@@ -54,14 +36,15 @@ void present(benchmark::State& state, bool whole, bool paced) {
   }
   orvane::native::x11::X11Surface& x11 = **surface;
   orvane::native::Presenter presenter(std::move(*surface));
-  orvane::core::Image frame(2580, 300);
   (void)presenter.resize(2580, 300);
   const bool shared = x11.shared();
-  (void)presenter.present(frame.pixels(), {}, true, false);
+  (void)presenter.present({}, true, false);
   const auto& gain = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
   const orvane::core::PixelRect knob = gain.to_physical(ZOOM);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(presenter.present(frame.pixels(), std::span(&knob, 1), whole, false));
+    // The frame is drawn into the target, as the window does, before each present.
+    (void)presenter.target();
+    benchmark::DoNotOptimize(presenter.present(std::span(&knob, 1), whole, false));
     if (paced) {
       state.PauseTiming();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

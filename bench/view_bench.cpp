@@ -41,6 +41,21 @@ void view_full_frame(benchmark::State& state) {
 }
 BENCHMARK(view_full_frame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
+// A zoom step back and forth between 1 and 2, drawn whole each time: the window keeps the
+// images of the zoom it shows only, so each step makes the faceplate and the skins again
+// (against view_full_frame, which finds them made).
+void view_zoom_change(benchmark::State& state) {
+  ViewFrame frame;
+  frame.render();
+  float zoom = 1.0f;
+  for (auto _ : state) {
+    zoom = zoom == 1.0f ? 2.0f : 1.0f;
+    frame.set_scale(zoom);
+    benchmark::DoNotOptimize(frame.render().size());
+  }
+}
+BENCHMARK(view_zoom_change)->Unit(benchmark::kMillisecond);
+
 // A drag on the knob in `slot` under way: a unit at a time, up and down between 90 units
 // either side of the press, which keeps both knobs inside their range.
 struct Drag {

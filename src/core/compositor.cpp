@@ -263,6 +263,9 @@ void Compositor::draw_control(ControlId id, const Pixels& buffer, const PixelRec
 
 void Compositor::set_scale(float scale) {
   scale_ = scale;
+  // The buffers only grow while drawing; those sized for the old scale go with it.
+  region_ = Image();
+  saved_ = Image();
   for (auto& pages : crops_) {
     for (std::optional<Crop>& crop : pages) crop.reset();
   }

@@ -110,7 +110,6 @@ bool Inner::apply_scale(double system_scale) {
   view_->set_scale(static_cast<float>(translator_.view_scale));
   const core::PixelSize size = view_->frame_size();
   if (size.width == 0 || size.height == 0) base::fatal("non-empty editor");
-  frame_.resize(size.width, size.height);
   if (presenter_.resize(size.width, size.height)) present_state_ = PresentState::full;
   return true;
 }
@@ -120,11 +119,28 @@ bool Inner::fits(double system_scale) const { return scale_fits(base_size_, syst
 std::expected<void, std::string> Inner::draw() {
   auto borrowed = state_->try_borrow_mut();
   if (!borrowed) return {};
-  const auto rects = view_->render(**borrowed, frame_.pixels());
+  // The frame is drawn into the back buffer itself, which must have its size: a resize the
+  // surface refused before is asked for again.
+  const core::PixelSize size = view_->frame_size();
+  core::Pixels target = presenter_.target();
+  if (target.width != size.width || target.height != size.height) {
+    if (auto resized = presenter_.resize(size.width, size.height); !resized) {
+      return std::unexpected(std::move(resized.error()));
+    }
+    present_state_ = PresentState::full;
+    target = presenter_.target();
+  }
+  // Only what changed is redrawn, over the last frame; a buffer without it is drawn whole.
+  if (!presenter_.holds_last_frame()) view_->damage_all();
+  const auto rects = view_->render(**borrowed, target);
   const bool full = present_state_ == PresentState::full;
   const bool exposed = present_state_ == PresentState::exposed;
-  auto presented = presenter_.present(frame_.pixels(), rects, full, exposed);
-  if (!presented) return std::unexpected(std::move(presented.error()));
+  auto presented = presenter_.present(rects, full, exposed);
+  if (!presented) {
+    // What was drawn is in the back buffer but not on screen: the retry pushes it all.
+    present_state_ = PresentState::full;
+    return std::unexpected(std::move(presented.error()));
+  }
   present_state_ = PresentState::nothing;
   return {};
 }

@@ -69,14 +69,14 @@ class Inner {
   /// Ends the view's gestures with the state borrowed, so the host hears them end.
   ~Inner();
 
-  /// Draws for the display's new `system_scale`: a new frame and back buffer, all pushed.
+  /// Draws for the display's new `system_scale`: a new back buffer, all drawn and pushed.
   /// False, with nothing changed, for a scale at which the editor would not fit a window.
   bool apply_scale(double system_scale);
   /// True when the editor fits a window at `system_scale`.
   bool fits(double system_scale) const;
   /// The display scale the frame is drawn for.
   double system_scale() const { return translator_.system_scale; }
-  /// Renders what changed and presents it.
+  /// Renders what changed straight into the presenter's back buffer and presents it.
   std::expected<void, std::string> draw();
   /// The host's timer: notes its cadence (telling `window` whether its own timer still has
   /// to wake the host), then runs the view's tick; false when the editor state was in use.
@@ -114,7 +114,6 @@ class Inner {
   // When the host's timer last ticked, and whether it is the clock that drives frames.
   std::optional<double> last_host_tick_;
   bool host_drives_ = false;
-  core::Image frame_;
   EditorCell* state_;
   Presenter presenter_;
   Translator translator_;

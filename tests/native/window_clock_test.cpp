@@ -6,9 +6,9 @@
 
 #include <memory>
 
-#include "editor/view/editor_view.h"
 #include "native/stub/stub_shell.h"
 #include "native/window.h"
+#include "support/fresh_frame.h"
 #include "support/native_gallery.h"
 
 namespace window_clock_test {
@@ -63,28 +63,10 @@ class WindowClockTest : public ::testing::Test, protected orvane::test_support::
   // How many pixels the stub's surface shows unlike a fresh view of the same state, by
   // more than a rounding step in any channel.
   size_t pixels_unlike_a_fresh_frame() {
-    orvane::core::Image expected;
-    auto borrowed = state.borrow_mut();
-    orvane::editor::EditorView view(*borrowed, gallery::faceplate_raster());
-    expected.resize(view.frame_size().width, view.frame_size().height);
-    view.render(*borrowed, expected.pixels());
     const auto& shown = *stub->surface;
-    if (shown.width != expected.width() || shown.height != expected.height()) return SIZE_MAX;
-    size_t unlike = 0;
-    for (uint32_t y = 0; y < shown.height; ++y) {
-      for (uint32_t x = 0; x < shown.width; ++x) {
-        const uint32_t a = shown.words[y * shown.width + x];
-        const uint32_t b = expected.pixels().at(x, y);
-        for (int shift = 0; shift < 24; shift += 8) {
-          const int delta = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-          if (delta > 2 || delta < -2) {
-            ++unlike;
-            break;
-          }
-        }
-      }
-    }
-    return unlike;
+    return orvane::test_support::words_unlike(
+        shown.words, shown.width, shown.height,
+        orvane::test_support::fresh_frame(*state.borrow_mut(), gallery::faceplate_raster(), 1.0f));
   }
 
   // The surface's pixels inside `rect`.

@@ -57,6 +57,22 @@ const Image& EmbeddedRaster::faceplate(float scale) {
   return cache_.back().image;
 }
 
+void EmbeddedRaster::drop_other_scales(float scale) {
+  std::erase_if(cache_, [scale](const Entry& entry) { return !same_scale(entry.scale, scale); });
+}
+
+std::vector<float> EmbeddedRaster::cached_scales() const {
+  std::vector<float> scales;
+  for (const Entry& entry : cache_) scales.push_back(entry.scale);
+  return scales;
+}
+
+size_t EmbeddedRaster::cached_bytes() const {
+  size_t bytes = 0;
+  for (const Entry& entry : cache_) bytes += entry.image.words().size_bytes();
+  return bytes;
+}
+
 PixelRect EmbeddedRaster::ink() {
   if (cache_.empty()) return {};
   Entry& last = cache_.back();

@@ -7,6 +7,9 @@
 // variant's bytes are not there yet, the image is made from the next best (or the
 // background colour), the key is asked for, and the image is marked provisional under the
 // store's generation, so it is remade once the store has moved on.
+//
+// An editor that changes scale drops the entries of the other scales itself: a window
+// shows one scale at a time, and a zoom-2 faceplate is as large as a frame.
 
 #include <cstdint>
 #include <optional>
@@ -30,6 +33,10 @@ class EmbeddedRaster final : public RasterSource {
   Size size() const override { return asset_->size; }
   /// The image at `scale`, decoded and resampled only when no usable cache entry exists.
   const Image& faceplate(float scale) override;
+  void drop_other_scales(float scale) override;
+  /// The scales cached, least recently used first.
+  std::vector<float> cached_scales() const;
+  size_t cached_bytes() const override;
 
   /// Asks the store ahead of time for the bytes the image at `scale` will be made from.
   void want(float scale) const;

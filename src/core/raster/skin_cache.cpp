@@ -12,4 +12,14 @@ SharedSkinRaster SkinCache::get(const Skin& skin) {
   return raster;
 }
 
+void SkinCache::drop_other_densities(float density) {
+  for (const Entry& entry : rasters_) entry.raster->borrow_mut(SKIN_RASTER_IN_USE)->drop_other_densities(density);
+}
+
+size_t SkinCache::cached_bytes() const {
+  size_t bytes = 0;
+  for (const Entry& entry : rasters_) bytes += entry.raster->borrow(SKIN_RASTER_IN_USE)->cached_bytes();
+  return bytes;
+}
+
 }  // namespace orvane::core

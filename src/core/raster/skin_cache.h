@@ -24,6 +24,11 @@ class SkinCache {
  public:
   /// The raster of `skin` (a static object): the one already made for it, else a new one.
   SharedSkinRaster get(const Skin& skin);
+  /// Frees the layer images of every skin made for another density than `density`; called
+  /// between draws, never from inside one.
+  void drop_other_densities(float density);
+  /// The bytes of every skin's cached layer images.
+  size_t cached_bytes() const;
 
  private:
   struct Entry {

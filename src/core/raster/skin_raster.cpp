@@ -80,6 +80,16 @@ const Image& SkinRaster::layer(size_t index, float density) {
   return layers_[index].faceplate(density);
 }
 
+void SkinRaster::drop_other_densities(float density) {
+  for (EmbeddedRaster& layer : layers_) layer.drop_other_scales(density);
+}
+
+size_t SkinRaster::cached_bytes() const {
+  size_t bytes = 0;
+  for (const EmbeddedRaster& layer : layers_) bytes += layer.cached_bytes();
+  return bytes;
+}
+
 void SkinRaster::draw(Canvas& canvas, size_t index, Point corner, float density) {
   const SurfacePtr image = source_over(layer(index, density));
   const PixelRect ink = layers_[index].ink();

@@ -37,6 +37,10 @@ class SkinRaster {
 
   /// The image of layer `index` at `density`, valid until the next call for that layer.
   const Image& layer(size_t index, float density);
+  /// Frees every layer's images made for another density than `density`.
+  void drop_other_densities(float density);
+  /// The bytes of every layer's cached images.
+  size_t cached_bytes() const;
 
   /// Paints layer `index` with its top-left corner at `corner`, composited over the canvas.
   void draw(Canvas& canvas, size_t index, Point corner, float density);

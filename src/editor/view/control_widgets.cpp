@@ -31,13 +31,13 @@ std::span<const std::string_view> bound_labels(const EditorState& state, core::C
 
 }  // namespace
 
-core::Compositor EditorView::compose(EditorState& state, const Lettering& lettering, EditorWidgets& editor_widgets) {
+core::Compositor EditorView::compose(EditorState& state, const Lettering& lettering, core::SkinCache& skins,
+                                     EditorWidgets& editor_widgets) {
   // Step 1: the whole surface is drawn fresh, so nothing logged before needs a redraw.
   state.skip_view_entries();
   state.compact_log();
 
   // Step 2: one widget per control, in layout order; skinned controls share rasters.
-  core::SkinCache skins;
   std::vector<std::unique_ptr<core::Widget>> widgets;
   widgets.reserve(state.layout().controls.size());
   // Editor widgets are updated at every synchronisation and drawn through an adapter.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <variant>
 
+#include "core/transform.h"
 #include "editor/ui/tip.h"
 
 namespace orvane::editor {
@@ -38,7 +39,7 @@ EditorView::EditorView(EditorState& state, std::unique_ptr<core::RasterSource> r
       lettering_(Lettering::shared()),
       raster_(std::move(raster)),
       recognizer_(VIEW_GESTURES),
-      compositor_(compose(state, lettering_, editor_widgets_)),
+      compositor_(compose(state, lettering_, skins_, editor_widgets_)),
       states_(layout_.controls.size()),
       theme_(state.theme()) {
   sync_pages(state);
@@ -164,11 +165,18 @@ bool EditorView::takes_text() const {
 void EditorView::set_scale(float scale) {
   synced_ = false;
   compositor_.set_scale(scale);
+  // A window shows one scale: what was made for another is as large as the frame was.
+  raster_->drop_other_scales(scale);
+  skins_.drop_other_densities(core::Transform::scale_then_translate(scale, 0.0f, 0.0f).density());
   // The tooltip comes back at the next synchronisation, laid out for the new scale; the
   // notice is measured at the scale too.
   tip_.reset();
   compositor_.set_top(nullptr);
   show_panels();
+}
+
+EditorView::CachedBytes EditorView::cached_bytes() const {
+  return {raster_->cached_bytes(), skins_.cached_bytes(), compositor_.scratch_pixels() * sizeof(uint32_t)};
 }
 
 void EditorView::set_badge(std::optional<std::string> badge) { compositor_.set_badge(std::move(badge)); }

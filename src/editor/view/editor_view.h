@@ -24,6 +24,7 @@
 #include "core/gesture.h"
 #include "core/input.h"
 #include "core/layout.h"
+#include "core/raster/skin_cache.h"
 #include "core/raster_source.h"
 #include "editor/editor_state.h"
 #include "editor/editor_widget.h"
@@ -63,8 +64,11 @@ class EditorView {
   core::CursorShape cursor(const EditorState& state) const;
   /// True when the top panel wants keyboard text.
   bool takes_text() const;
-  /// Draws at `scale` pixels per logical unit from now on; everything is repainted.
+  /// Draws at `scale` pixels per logical unit from now on; everything is repainted, and
+  /// the images kept for the old scale are freed.
   void set_scale(float scale);
+  /// Repaints every pixel at the next render, for a target that no longer holds the frame.
+  void damage_all() { compositor_.damage_all(); }
   /// Shows `badge` in the faceplate's lower-left corner; none hides it.
   void set_badge(std::optional<std::string> badge);
   /// Ends any gesture in progress, so the host hears it end before the window closes.
@@ -83,6 +87,14 @@ class EditorView {
   core::PixelSize frame_size() const { return compositor_.frame_size(); }
   /// Pixels per logical unit.
   float scale() const { return compositor_.scale(); }
+  /// The bytes kept between frames to draw them: faceplate images, skin layer images, and
+  /// the compositor's buffers for damaged rectangles.
+  struct CachedBytes {
+    size_t faceplate = 0;
+    size_t skins = 0;
+    size_t scratch = 0;
+  };
+  CachedBytes cached_bytes() const;
   /// The tooltip's text while one is shown.
   std::optional<std::string_view> tip_text() const;
   /// The notice's text while one is shown.
@@ -109,7 +121,8 @@ class EditorView {
   using EditorWidgets = std::vector<std::pair<core::ControlId, std::shared_ptr<EditorWidget>>>;
 
   // Construction: skips the log, then builds one widget per control into a compositor.
-  static core::Compositor compose(EditorState& state, const Lettering& lettering, EditorWidgets& editor_widgets);
+  static core::Compositor compose(EditorState& state, const Lettering& lettering, core::SkinCache& skins,
+                                  EditorWidgets& editor_widgets);
 
   // Input while a panel is open: it belongs to the top panel.
   void handle_modal(EditorState& state, const core::RawInput& input);
@@ -140,6 +153,8 @@ class EditorView {
   const core::Layout& layout_;
   Lettering lettering_;
   std::unique_ptr<core::RasterSource> raster_;
+  // The skinned controls' shared rasters, kept so a scale change can free the old images.
+  core::SkinCache skins_;
   core::GestureRecognizer recognizer_;
   EditorWidgets editor_widgets_;
   core::Compositor compositor_;

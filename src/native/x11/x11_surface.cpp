@@ -14,6 +14,9 @@ namespace orvane::native::x11 {
 
 namespace {
 
+// The largest strip a PutImage push gathers the rows of a narrow rectangle into.
+constexpr uint32_t GATHERED_BYTES = 256 * 1024;
+
 // Pixels per ZPixmap word for `depth`, from the server's formats.
 uint8_t bits_per_pixel(xcb_connection_t* connection, uint8_t depth) {
   const xcb_setup_t* setup = xcb_get_setup(connection);
@@ -129,18 +132,25 @@ std::expected<void, std::string> X11Surface::put(const core::PixelRect& rect) {
                       XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
     return {};
   }
-  // PutImage carries the pixels in the request: send as many whole rows as fit in one.
+  // PutImage carries the pixels in the request: send as many rows as fit in one. Rows as
+  // wide as the buffer lie one after the other in it and go as they are; a narrower
+  // rectangle is gathered a strip at a time, and the strip stays small so the window
+  // never holds a second frame for it.
   const uint32_t max_bytes = xcb_get_maximum_request_length(connection_) * 4u - 64u;
-  const int64_t rows_per_request = std::max<int64_t>(1, max_bytes / (w * 4u));
+  const bool whole_rows = left == 0 && right == width_;
+  const uint32_t strip_bytes = whole_rows ? max_bytes : std::min(max_bytes, GATHERED_BYTES);
+  const int64_t rows_per_request = std::max<int64_t>(1, strip_bytes / (w * 4u));
   for (int64_t y = top; y < bottom; y += rows_per_request) {
     const int64_t rows = std::min(rows_per_request, bottom - y);
-    rows_.resize(static_cast<size_t>(rows) * w);
-    for (int64_t r = 0; r < rows; ++r) {
-      std::copy_n(words_ + (y + r) * width_ + left, w, rows_.data() + r * w);
+    const uint32_t* from = words_ + y * width_;
+    if (!whole_rows) {
+      rows_.resize(static_cast<size_t>(rows) * w);
+      for (int64_t r = 0; r < rows; ++r) std::copy_n(words_ + (y + r) * width_ + left, w, rows_.data() + r * w);
+      from = rows_.data();
     }
     xcb_put_image(connection_, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, w, static_cast<uint16_t>(rows), x,
-                  static_cast<int16_t>(y), 0, depth_, static_cast<uint32_t>(rows_.size() * 4),
-                  reinterpret_cast<const uint8_t*>(rows_.data()));
+                  static_cast<int16_t>(y), 0, depth_, static_cast<uint32_t>(rows * w * 4),
+                  reinterpret_cast<const uint8_t*>(from));
   }
   return {};
 }

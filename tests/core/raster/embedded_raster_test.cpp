@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -102,6 +103,32 @@ TEST(EmbeddedRaster, KeepsTheTwoMostRecentlyUsedScales) {
     EXPECT_EQ(cost_of([&] { image = &raster.faceplate(s.scale); }).decodes, s.decodes);
     EXPECT_EQ(image->width(), static_cast<uint32_t>(std::lround(1290.0f * s.scale)));
   }
+}
+
+TEST(EmbeddedRaster, DroppingOtherScalesKeepsOnlyTheShownOneAndRemakesTheSamePixels) {
+  EmbeddedRaster raster(faceplate(), TRANSPARENT);
+  const std::vector<uint32_t> at_1(raster.faceplate(1.0f).words().begin(), raster.faceplate(1.0f).words().end());
+  (void)raster.faceplate(2.0f);
+  ASSERT_EQ(raster.cached_scales(), (std::vector<float>{1.0f, 2.0f}));
+  EXPECT_EQ(raster.cached_bytes(), (1290u * 150u + 2580u * 300u) * 4u);
+  struct Step {
+    const char* what;
+    float kept;
+    std::vector<float> left;
+  };
+  const Step steps[] = {
+      {"the shown scale stays", 2.0f, {2.0f}},
+      {"a scale not cached leaves nothing", 1.5f, {}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    raster.drop_other_scales(s.kept);
+    EXPECT_EQ(raster.cached_scales(), s.left);
+  }
+  EXPECT_EQ(raster.cached_bytes(), 0u);
+  const Image* again = nullptr;
+  EXPECT_EQ(cost_of([&] { again = &raster.faceplate(1.0f); }).decodes, 1u) << "a dropped scale is made again";
+  EXPECT_TRUE(std::ranges::equal(again->words(), at_1));
 }
 
 TEST(EmbeddedRaster, FillsWithTheBackgroundWhenTheAssetHasNoVariant) {

@@ -57,5 +57,29 @@ TEST(SkinCache, ControlsSharingASkinDecodeEachLayerOncePerDensity) {
   }
 }
 
+TEST(SkinCache, DroppingOtherDensitiesFreesEverySkinsOldImages) {
+  TestSkin knob("knob", {8, 8}, {solid({255, 0, 0, 128}), solid({0, 0, 255, 255})}, 15.0f);
+  TestSkin other("switch", {8, 8}, {solid({0, 255, 0, 255})});
+  SkinCache cache;
+  SpriteKnob first(cache.get(knob.skin), 270.0f, 15.0f);
+  SpriteKnob second(cache.get(other.skin), 270.0f, 0.0f);
+  const auto draw_both = [&](float scale) {
+    render(first, {0, 0, 8, 8}, scale, {.value = 0.5f});
+    render(second, {8, 0, 8, 8}, scale, {.value = 0.5f});
+  };
+  draw_both(1.0f);
+  const size_t at_1 = cache.cached_bytes();
+  draw_both(2.0f);
+  const size_t at_1_and_2 = cache.cached_bytes();
+  EXPECT_EQ(at_1_and_2, at_1 * 5) << "a 2x image holds four times the pixels";
+  cache.drop_other_densities(2.0f);
+  EXPECT_EQ(cache.cached_bytes(), at_1 * 4) << "only the 2x images are left, of both skins";
+  const RasterStats before = RASTER_STATS;
+  draw_both(2.0f);
+  EXPECT_EQ(RASTER_STATS.decodes, before.decodes) << "what is shown needs no decoding";
+  draw_both(1.0f);
+  EXPECT_EQ(RASTER_STATS.decodes - before.decodes, 3u) << "the 1x images are made again, one per layer";
+}
+
 }  // namespace skin_cache_test
 }  // namespace orvane::core

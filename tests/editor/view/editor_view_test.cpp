@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,22 @@ TEST_F(ViewTest, AScaleChangeRedrawsTheWholeLargerFrame) {
   EXPECT_EQ(driver.frame.width(), 2580u);
   driver.view.set_badge("0.3.1");
   EXPECT_FALSE(driver.render().empty()) << "the badge";
+}
+
+TEST_F(ViewTest, AZoomKeepsTheSkinImagesOfItsScaleAloneAndDrawsLikeAFreshViewWhenItComesBack) {
+  ViewDriver driver(*state);
+  driver.render();
+  for (const float scale : {2.0f, 1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    driver.view.set_scale(scale);
+    driver.render();
+    ViewDriver fresh(*state);
+    fresh.view.set_scale(scale);
+    fresh.render();
+    EXPECT_GT(driver.view.cached_bytes().skins, 0u) << "the strip's sprite knobs are drawn";
+    EXPECT_EQ(driver.view.cached_bytes().skins, fresh.view.cached_bytes().skins) << "the shown scale's only";
+    EXPECT_TRUE(std::ranges::equal(driver.frame.words(), fresh.frame.words())) << "the same pixels";
+  }
 }
 
 // The strip with a preset directory of its own, and a folder to drop files from.

@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "core/pixels.h"
-#include "editor/view/editor_view.h"
 #include "native/window.h"
 #include "native/x11/x11_shell.h"
+#include "support/fresh_frame.h"
 #include "support/native_gallery.h"
 
 namespace editor_window_test {
@@ -87,14 +87,8 @@ class EditorWindowTest : public ::testing::Test, protected orvane::test_support:
   }
   // How many pixels on screen differ from what a fresh view of the same state draws.
   size_t pixels_unlike_a_fresh_frame(xcb_window_t w, float scale) {
-    orvane::core::Image expected;
-    {
-      auto borrowed = state.borrow_mut();
-      orvane::editor::EditorView view(*borrowed, gallery::faceplate_raster());
-      view.set_scale(scale);
-      expected.resize(view.frame_size().width, view.frame_size().height);
-      view.render(*borrowed, expected.pixels());
-    }
+    const orvane::core::Image expected =
+        orvane::test_support::fresh_frame(*state.borrow_mut(), gallery::faceplate_raster(), scale);
     const auto [width, height] = size_of(w);
     if (width != expected.width() || height != expected.height()) return SIZE_MAX;
     Reply<xcb_get_image_reply_t> image(
@@ -106,7 +100,7 @@ class EditorWindowTest : public ::testing::Test, protected orvane::test_support:
     size_t unlike = 0;
     for (uint32_t y = 0; y < height; ++y) {
       for (uint32_t x = 0; x < width; ++x) {
-        unlike += (words[y * width + x] & 0xFF'FFFFu) != (expected.pixels().at(x, y) & 0xFF'FFFFu);
+        unlike += (words[y * width + x] & 0xFF'FFFFu) != (expected.at(x, y) & 0xFF'FFFFu);
       }
     }
     return unlike;
@@ -125,10 +119,15 @@ TEST_F(EditorWindowTest, TheChildShowsTheEditorsFrameAtEachZoom) {
   EXPECT_EQ(size_of(editor), (std::pair<uint16_t, uint16_t>{760, 200}));
   EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, 1.0f) == 0; }))
       << pixels_unlike_a_fresh_frame(editor, 1.0f) << " pixels differ";
-  window->set_zoom(2.0f);
-  EXPECT_TRUE(run_until([&] { return size_of(editor) == std::pair<uint16_t, uint16_t>{1520, 400}; }));
-  EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, 2.0f) == 0; }))
-      << pixels_unlike_a_fresh_frame(editor, 2.0f) << " pixels differ";
+  // Back and forth: each new back buffer is drawn whole, whatever the zoom it follows.
+  for (const float zoom : {2.0f, 1.0f, 1.5f, 2.0f}) {
+    SCOPED_TRACE(zoom);
+    window->set_zoom(zoom);
+    const std::pair<uint16_t, uint16_t> size{static_cast<uint16_t>(760 * zoom), static_cast<uint16_t>(200 * zoom)};
+    EXPECT_TRUE(run_until([&] { return size_of(editor) == size; }));
+    EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, zoom) == 0; }))
+        << pixels_unlike_a_fresh_frame(editor, zoom) << " pixels differ";
+  }
 }
 
 TEST_F(EditorWindowTest, AnIdleEditorPresentsNothing) {
