@@ -1,44 +1,18 @@
 #include "bridge/telemetry.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
 
 #include "base/fatal.h"
+#include "bridge/peak.h"
 
 namespace orvane::bridge {
 
 namespace {
 
 using L = TelemetryLayout;
-
-/// The largest magnitude in `samples`; NaN samples never win a comparison.
-float peak_of(const float* samples, uint32_t frames) noexcept {
-  // maxps(m, peak) keeps `peak` when m is NaN, which is the rule; the compiler would not
-  // vectorise the plain comparison, and this runs over every block on the audio thread.
-  const __m128 sign = _mm_set1_ps(-0.0f);
-  __m128 lanes[2] = {_mm_setzero_ps(), _mm_setzero_ps()};
-  uint32_t i = 0;
-  for (; i + 8 <= frames; i += 8) {
-    for (uint32_t k = 0; k < 2; ++k) {
-      const __m128 magnitude = _mm_andnot_ps(sign, _mm_loadu_ps(samples + i + 4 * k));
-      lanes[k] = _mm_max_ps(magnitude, lanes[k]);
-    }
-  }
-  alignas(16) float lane[8];
-  _mm_store_ps(lane, lanes[0]);
-  _mm_store_ps(lane + 4, lanes[1]);
-  for (; i < frames; ++i) {
-    const float magnitude = std::fabs(samples[i]);
-    lane[0] = magnitude > lane[0] ? magnitude : lane[0];
-  }
-  float peak = 0.0f;
-  for (const float m : lane) peak = m > peak ? m : peak;
-  return peak;
-}
 
 }  // namespace
 
