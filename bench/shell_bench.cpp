@@ -30,33 +30,44 @@ void fill(orvane::host::AudioBlock& block) {
   }
 }
 
-// The engine on one stereo block (copy in, crush in place), then the telemetry writer the
-// processor runs after it when `tap` is given.
-void engine_block(benchmark::State& state, orvane::bridge::TelemetryTap* tap) {
+// How the engine gets from the input to the output: a copy and then crushing in place, as an
+// engine that only works in place needs, or crushing from one buffer into the other, as the
+// processor now runs it when the host's buffers differ.
+enum class Buffers { CopyThenInPlace, Into };
+
+// The engine on one stereo block, then the telemetry writer the processor runs after it when
+// `tap` is given.
+void engine_block(benchmark::State& state, Buffers buffers, orvane::bridge::TelemetryTap* tap) {
   ostrel::OstrelEngine engine(48000.0f);
   for (uint32_t i = 0; i < ostrel::PARAMS.size(); ++i) engine.set_param(i, ostrel::PARAMS[i].default_value);
   engine.reset();
   orvane::host::AudioBlock block(2, 2, FRAMES);
   fill(block);
+  const float* in[2] = {block.in(0), block.in(1)};
+  float* channels[2] = {block.out(0), block.out(1)};
   for (auto _ : state) {
-    std::copy_n(block.in(0), FRAMES, block.out(0));
-    std::copy_n(block.in(1), FRAMES, block.out(1));
-    float* channels[2] = {block.out(0), block.out(1)};
-    engine.process(channels, 2, FRAMES);
+    if (buffers == Buffers::CopyThenInPlace) {
+      std::copy_n(block.in(0), FRAMES, block.out(0));
+      std::copy_n(block.in(1), FRAMES, block.out(1));
+      engine.process(channels, 2, FRAMES);
+    } else {
+      engine.process_into(in, channels, 2, FRAMES);
+    }
     if (tap != nullptr) tap->write_block(channels, 2, FRAMES, &engine);
     benchmark::DoNotOptimize(block.out(0)[FRAMES - 1]);
   }
   state.SetItemsProcessed(state.iterations() * FRAMES);
 }
 
-// Baseline: the engine alone.
-void bare_engine_block(benchmark::State& state) { engine_block(state, nullptr); }
+// Baselines: the engine alone, both ways.
+void bare_engine_block(benchmark::State& state) { engine_block(state, Buffers::CopyThenInPlace, nullptr); }
+void bare_engine_into_block(benchmark::State& state) { engine_block(state, Buffers::Into, nullptr); }
 
-// The engine and the telemetry the editor's meters and scope read: the scope ring, the
-// peaks and the engine's meter report.
+// The engine and the telemetry the editor's meters and scope read: the scope ring (while a
+// view watches it), the peaks and the engine's meter report.
 void engine_telemetry_block(benchmark::State& state) {
   auto [tap, reader] = orvane::bridge::telemetry_with_frame(0);
-  engine_block(state, &tap);
+  engine_block(state, Buffers::Into, &tap);
 }
 
 // The same block through the loaded module's process: link drain, event split at
@@ -118,6 +129,7 @@ void scan_module(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(bare_engine_block);
+BENCHMARK(bare_engine_into_block);
 BENCHMARK(engine_telemetry_block);
 BENCHMARK(plugin_process_block)->Arg(0)->Arg(4)->Arg(32);
 BENCHMARK(plugin_modulated_block)->Arg(4)->Arg(32);

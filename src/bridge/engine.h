@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace orvane::bridge {
 
@@ -22,6 +23,15 @@ class Engine {
   virtual ~Engine() = default;
   /// Processes `count` channel buffers of `frames` samples each, in place.
   virtual void process(float* const* channels, uint32_t count, uint32_t frames) noexcept = 0;
+  /// Processes `count` input buffers into as many output buffers, each output either its own
+  /// input or a buffer that overlaps no input. An engine that can read one buffer while
+  /// writing another saves the copy this default makes.
+  virtual void process_into(const float* const* in, float* const* out, uint32_t count, uint32_t frames) noexcept {
+    for (uint32_t c = 0; c < count; ++c) {
+      if (in[c] != out[c]) std::memcpy(out[c], in[c], sizeof(float) * frames);
+    }
+    process(out, count, frames);
+  }
   /// Sets parameter `index` to a plain value the caller has already clamped.
   virtual void set_param(uint32_t index, float value) noexcept = 0;
   /// Clears all signal history, as after a transport jump.

@@ -23,6 +23,9 @@ class ModulatedEngine final : public bridge::Engine {
   void process(float* const* channels, uint32_t count, uint32_t frames) noexcept override {
     inner_->process(channels, count, frames);
   }
+  void process_into(const float* const* in, float* const* out, uint32_t count, uint32_t frames) noexcept override {
+    inner_->process_into(in, out, count, frames);
+  }
   /// A new base value; the engine hears it with the current amount on top.
   void set_param(uint32_t index, float value) noexcept override;
   void reset() noexcept override { inner_->reset(); }

@@ -18,6 +18,14 @@ const char* check_port(const abi::clap_audio_buffer& port) noexcept {
   return port.data64 != nullptr ? EXPECTED_F32 : MISSING_BUFFERS;
 }
 
+// Whether `frames` samples at `a` and at `b` share any memory.
+bool overlap(const float* a, const float* b, uint32_t frames) noexcept {
+  const auto x = reinterpret_cast<uintptr_t>(a);
+  const auto y = reinterpret_cast<uintptr_t>(b);
+  const uintptr_t bytes = sizeof(float) * uintptr_t{frames};
+  return x < y + bytes && y < x + bytes;
+}
+
 // The first in-events index whose time differs from `from`'s, or `size`.
 uint32_t group_end(const abi::clap_input_events* in, uint32_t from, uint32_t size) noexcept {
   const uint32_t time = in->get(in, from)->time;
@@ -106,11 +114,16 @@ abi::clap_process_status Processor::fail(const char* text) noexcept {
   return abi::CLAP_PROCESS_ERROR;
 }
 
-void Processor::run_engine(float* const* channels, uint32_t n, uint32_t start, uint32_t end) noexcept {
+void Processor::run_engine(const float* const* sources, float* const* channels, uint32_t n, uint32_t start,
+                           uint32_t end) noexcept {
   if (end <= start) return;
-  float* slices[2] = {nullptr, nullptr};
-  for (uint32_t c = 0; c < n; ++c) slices[c] = channels[c] + start;
-  engine_->process(slices, n, end - start);
+  const float* from[2] = {nullptr, nullptr};
+  float* to[2] = {nullptr, nullptr};
+  for (uint32_t c = 0; c < n; ++c) {
+    from[c] = sources[c] + start;
+    to[c] = channels[c] + start;
+  }
+  engine_->process_into(from, to, n, end - start);
 }
 
 abi::clap_process_status Processor::process(const abi::clap_process& p) noexcept {
@@ -135,25 +148,43 @@ abi::clap_process_status Processor::process(const abi::clap_process& p) noexcept
     if (const char* problem = check_port(*port)) return fail(problem);
   }
 
-  // Step 5: up to two output channels, filled from the input (or silence) unless in place.
+  // Step 5: up to two output channels and the input each one is made from; silence where
+  // a channel has no input.
   const uint32_t frames = p.frames_count;
   float* channels[2] = {nullptr, nullptr};
+  const float* sources[2] = {nullptr, nullptr};
   uint32_t n = 0;
   if (output != nullptr) {
     for (uint32_t i = 0; i < output->channel_count && n < 2; ++i) {
       float* out = output->data32[i];
       if (out == nullptr) continue;
-      const float* in = (input != nullptr && i < input->channel_count) ? input->data32[i] : nullptr;
-      if (in == nullptr) {
-        std::fill_n(out, frames, 0.0f);
-      } else if (in != out) {
-        std::memmove(out, in, sizeof(float) * frames);
-      }
+      sources[n] = (input != nullptr && i < input->channel_count) ? input->data32[i] : nullptr;
       channels[n++] = out;
     }
   }
 
-  // Step 6: sample-accurate automation and modulation: each group of same-time events
+  // Step 6: the engine reads the host's input while it writes the output, unless an output
+  // shares memory with an input other than its own whole buffer; then every output is filled
+  // first and processed in place, so no channel reads samples another has already written.
+  bool apart = true;
+  for (uint32_t c = 0; c < n; ++c) {
+    for (uint32_t k = 0; k < n; ++k) {
+      if (sources[k] != nullptr && !(k == c && sources[k] == channels[c]) && overlap(channels[c], sources[k], frames)) {
+        apart = false;
+      }
+    }
+  }
+  for (uint32_t c = 0; c < n; ++c) {
+    if (sources[c] == nullptr) {
+      std::fill_n(channels[c], frames, 0.0f);
+      sources[c] = channels[c];
+    } else if (!apart && sources[c] != channels[c]) {
+      std::memmove(channels[c], sources[c], sizeof(float) * frames);
+      sources[c] = channels[c];
+    }
+  }
+
+  // Step 7: sample-accurate automation and modulation: each group of same-time events
   // applies, then the audio up to the next group runs. Events at or past the block end still apply.
   const uint32_t size = event_count(p.in_events);
   uint32_t cursor = 0;
@@ -164,15 +195,15 @@ abi::clap_process_status Processor::process(const abi::clap_process& p) noexcept
       continue;
     }
     const uint32_t time = std::min(first->time, frames);
-    run_engine(channels, n, cursor, time);
+    run_engine(sources, channels, n, cursor, time);
     cursor = std::max(cursor, time);
     const uint32_t end = group_end(p.in_events, i, size);
     for (; i < end; ++i) apply_event(p.in_events->get(p.in_events, i));
   }
-  run_engine(channels, n, cursor, frames);
+  run_engine(sources, channels, n, cursor, frames);
   engine_->publish(shared_.modulation);
 
-  // Step 7: telemetry describes the processed output.
+  // Step 8: telemetry describes the processed output.
   link_.end().telemetry().write_block(channels, n, frames, engine_.get());
   return abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The audio-thread half of a plug-in instance, alive between activate and deactivate.
 // It forwards the editor's edits, applies host automation sample-accurately, runs the
-// engine in place and feeds telemetry, without allocating, locking or logging. Host
-// modulation is heard on top of the values and never passed on as one.
+// engine from the host's input into its output and feeds telemetry, without allocating,
+// locking or logging. Host modulation is heard on top of the values and never passed on as one.
 
 #include <memory>
 #include <optional>
@@ -54,7 +54,8 @@ class Processor {
   void apply(uint32_t index, float value) noexcept;
   void apply_event(const abi::clap_event_header* event) noexcept;
   void apply_all(const abi::clap_input_events* in) noexcept;
-  void run_engine(float* const* channels, uint32_t n, uint32_t start, uint32_t end) noexcept;
+  void run_engine(const float* const* sources, float* const* channels, uint32_t n, uint32_t start,
+                  uint32_t end) noexcept;
   abi::clap_process_status fail(const char* text) noexcept;
 
   std::unique_ptr<ModulatedEngine> engine_;

@@ -29,10 +29,10 @@ StereoMode stereo_mode(float value) {
 OstrelEngine::OstrelEngine(float sample_rate, marl::dsp::CrushKernel kernel) noexcept
     : chain_(sample_rate, kernel) {}
 
-void OstrelEngine::process(float* const* channels, uint32_t count, uint32_t frames) noexcept {
-  if (count == 0 || channels == nullptr) return;
+void OstrelEngine::process_into(const float* const* in, float* const* out, uint32_t count, uint32_t frames) noexcept {
+  if (count == 0 || in == nullptr || out == nullptr) return;
   const bool stereo = count >= 2;
-  if (channels[0] == nullptr || (stereo && channels[1] == nullptr)) return;
+  if (in[0] == nullptr || out[0] == nullptr || (stereo && (in[1] == nullptr || out[1] == nullptr))) return;
   // The shell flushes denormals too, but a caller without it must not be slowed down.
   const orvane::bridge::DenormalGuard guard;
 
@@ -47,11 +47,13 @@ void OstrelEngine::process(float* const* channels, uint32_t count, uint32_t fram
     // the chain in one call and the grid moves on as if it had ticked at every point.
     const bool run_on = n < frames - done && chain_.settled();
     if (run_on) n = frames - done;
-    const std::span<float> first(channels[0] + done, n);
+    const std::span<const float> first(in[0] + done, n);
+    const std::span<float> first_out(out[0] + done, n);
     if (stereo) {
-      chain_.run_two(first, std::span<float>(channels[1] + done, n), counter_);
+      chain_.run_two(first, std::span<const float>(in[1] + done, n), first_out, std::span<float>(out[1] + done, n),
+                     counter_);
     } else {
-      chain_.run_one(first, counter_);
+      chain_.run_one(first, first_out, counter_);
     }
     counter_ = run_on ? (counter_ + n - 1) % CONTROL_BLOCK + 1 : counter_ + n;
     done += n;

@@ -17,7 +17,11 @@ class OstrelEngine final : public orvane::bridge::Engine {
                         marl::dsp::CrushKernel kernel = marl::dsp::best_crush_kernel()) noexcept;
 
   /// Crushes one channel, or the first two of `count`, in place.
-  void process(float* const* channels, uint32_t count, uint32_t frames) noexcept override;
+  void process(float* const* channels, uint32_t count, uint32_t frames) noexcept override {
+    process_into(channels, channels, count, frames);
+  }
+  /// Crushes one input channel, or the first two of `count`, straight into the outputs.
+  void process_into(const float* const* in, float* const* out, uint32_t count, uint32_t frames) noexcept override;
   /// Writes the chain input of parameter `index`; unknown indices are ignored.
   void set_param(uint32_t index, float value) noexcept override;
   /// Clears the signal history and restarts the control grid.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -153,32 +154,54 @@ TEST_F(ProcessTest, ZeroFramesAndEventOnlyCallsStillApplyEvents) {
 }
 
 TEST_F(ProcessTest, ChannelLayouts) {
+  // Where the host points the outputs: buffers of their own, the inputs themselves, or
+  // (as no host should) one sample past the inputs, where reading the input while writing
+  // the output would read samples already written.
+  enum class Outputs { Apart, InPlace, LeftInPlace, OneSamplePastTheInputs };
   struct Layout {
     const char* name;
     uint32_t ins, outs;
-    bool in_place;
+    Outputs outputs;
   };
-  for (const Layout layout : {Layout{"mono", 1, 1, false}, Layout{"in place", 2, 2, true},
-                              Layout{"one in, two out", 1, 2, false}, Layout{"stereo", 2, 2, false}}) {
+  constexpr uint32_t FRAMES = 128;
+  for (const Layout layout : {Layout{"mono", 1, 1, Outputs::Apart}, Layout{"in place", 2, 2, Outputs::InPlace},
+                              Layout{"one in, two out", 1, 2, Outputs::Apart}, Layout{"stereo", 2, 2, Outputs::Apart},
+                              Layout{"left in place, right apart", 2, 2, Outputs::LeftInPlace},
+                              Layout{"outputs one sample past the inputs", 2, 2, Outputs::OneSamplePastTheInputs}}) {
     SCOPED_TRACE(layout.name);
     instance->deactivate();
     ASSERT_TRUE(instance->activate(RATE, 1, 16384));
-    AudioBlock block(layout.ins, layout.outs, 128);
-    if (layout.in_place) block.make_in_place();
+    AudioBlock block(layout.ins, layout.outs, FRAMES + 1);
+    float** out_ptrs = block.process(FRAMES).audio_outputs->data32;
+    switch (layout.outputs) {
+      case Outputs::Apart: break;
+      case Outputs::InPlace: block.make_in_place(); break;
+      case Outputs::LeftInPlace: out_ptrs[0] = block.in(0); break;
+      case Outputs::OneSamplePastTheInputs:
+        for (uint32_t c = 0; c < layout.outs; ++c) out_ptrs[c] = block.in(c) + 1;
+        break;
+    }
     ostrel::OstrelEngine engine = reference_engine();
-    std::vector<std::vector<float>> expected(layout.outs, std::vector<float>(128, 0.0f));
+    std::vector<std::vector<float>> expected(layout.outs, std::vector<float>(FRAMES, 0.0f));
+    std::vector<std::vector<float>> inputs(layout.ins);
     for (int b = 0; b < 3; ++b) {
-      for (uint32_t c = 0; c < layout.ins; ++c) fill_sine(block.in(c), 128, 0.7f, 0.02f * (c + 1), 128 * b);
+      for (uint32_t c = 0; c < layout.ins; ++c) {
+        fill_sine(block.in(c), FRAMES, 0.7f, 0.02f * (c + 1), FRAMES * b);
+        inputs[c].assign(block.in(c), block.in(c) + FRAMES);
+      }
       for (uint32_t c = 0; c < layout.outs; ++c) {
-        if (c < layout.ins) std::copy_n(block.in(c), 128, expected[c].data());
-        else std::fill_n(expected[c].data(), 128, 0.0f);  // missing input: silence
+        if (c < layout.ins) std::copy_n(block.in(c), FRAMES, expected[c].data());
+        else std::fill_n(expected[c].data(), FRAMES, 0.0f);  // missing input: silence
       }
       float* ch[2] = {expected[0].data(), layout.outs > 1 ? expected[1].data() : nullptr};
-      engine.process(ch, layout.outs, 128);
-      ASSERT_EQ(instance->process(block.process(128)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
-      const float* const* out_ptrs = block.process(128).audio_outputs->data32;
+      engine.process(ch, layout.outs, FRAMES);
+      ASSERT_EQ(instance->process(block.process(FRAMES)), abi::CLAP_PROCESS_CONTINUE_IF_NOT_QUIET);
       for (uint32_t c = 0; c < layout.outs; ++c) {
-        for (uint32_t i = 0; i < 128; ++i) ASSERT_EQ(out_ptrs[c][i], expected[c][i]) << "channel " << c << " frame " << i;
+        for (uint32_t i = 0; i < FRAMES; ++i) ASSERT_EQ(out_ptrs[c][i], expected[c][i]) << "channel " << c << " frame " << i;
+      }
+      for (uint32_t c = 0; c < layout.ins; ++c) {
+        if (layout.outputs == Outputs::OneSamplePastTheInputs || out_ptrs[c] == block.in(c)) continue;
+        EXPECT_TRUE(std::equal(inputs[c].begin(), inputs[c].end(), block.in(c))) << "input " << c << " was written";
       }
     }
   }

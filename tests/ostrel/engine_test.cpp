@@ -210,6 +210,55 @@ TEST(OstrelEngine, SettledRunsPastTheGridGiveTheSameOutput) {
   }
 }
 
+TEST(OstrelEngine, ProcessingIntoOtherBuffersGivesTheInPlaceBitsAndLeavesTheInput) {
+  struct Row {
+    const char* name;
+    std::vector<std::pair<Param, float>> settings;
+    uint32_t channels;
+  };
+  const Row rows[] = {
+      {"defaults", {}, 2},
+      {"one channel", {}, 1},
+      {"mono", {{Param::stereo, 0.0f}}, 2},
+      {"separate auto gain", {{Param::stereo, 1.0f}, {Param::auto_gain, 1.0f}}, 2},
+      {"linked peak auto gain", {{Param::auto_gain, 1.0f}, {Param::detect, 0.0f}}, 2},
+      {"mono range auto gain", {{Param::stereo, 0.0f}, {Param::auto_gain, 1.0f}}, 2},
+      {"curve, soft steps and a half mix", {{Param::gamma, -1.0f}, {Param::smoothing, 20.0f}, {Param::mix, 50.0f}}, 2},
+  };
+  constexpr size_t FRAMES = 3000;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OstrelEngine in_place(RATE);
+    OstrelEngine into(RATE);
+    for (OstrelEngine* e : {&in_place, &into}) {
+      for (const auto& [param, value] : row.settings) e->set_param(index(param), value);
+      e->reset();
+    }
+    const Stereo input(FRAMES, 4);
+    Stereo expected = input;
+    Stereo source = input;
+    Stereo out(FRAMES, 5);
+    size_t at = 0;
+    for (size_t i = 0; at < FRAMES; ++i) {
+      const size_t n = std::min<size_t>(std::initializer_list<size_t>{7, 300, 45, 1024}.begin()[i % 4], FRAMES - at);
+      float* channels[] = {expected.left.data() + at, expected.right.data() + at};
+      in_place.process(channels, row.channels, static_cast<uint32_t>(n));
+      const float* from[] = {source.left.data() + at, source.right.data() + at};
+      float* to[] = {out.left.data() + at, out.right.data() + at};
+      into.process_into(from, to, row.channels, static_cast<uint32_t>(n));
+      at += n;
+      // A gain change halfway keeps the controls gliding over the grid for a while.
+      if (i == 3) {
+        in_place.set_param(index(Param::gain), 7.0f);
+        into.set_param(index(Param::gain), 7.0f);
+      }
+    }
+    if (row.channels == 1) out.right = expected.right;  // the second channel is not processed
+    EXPECT_TRUE(out == expected);
+    EXPECT_TRUE(source == input) << "the input was written";
+  }
+}
+
 TEST(OstrelEngine, OneChannelIgnoresTheStereoMode) {
   std::vector<std::vector<float>> outputs;
   for (float mode : {0.0f, 1.0f, 2.0f}) {

@@ -187,27 +187,34 @@ bool Chain::settled() const noexcept {
 // block, and a call's ramps are the same line however the call is cut.
 uint32_t Chain::run_length() const noexcept { return auto_gain ? CONTROL_BLOCK : LONG_RUN; }
 
-void Chain::run_one(std::span<float> samples, uint32_t position) noexcept {
-  float* x = samples.data();
-  size_t left = samples.size();
+void Chain::run_one(std::span<const float> in, std::span<float> out, uint32_t position) noexcept {
+  const float* x = in.data();
+  float* y = out.data();
+  size_t left = std::min(in.size(), out.size());
   while (left > 0) {
     const auto n = static_cast<uint32_t>(std::min<size_t>(left, run_length()));
-    run_one_block(x, n, position);
+    run_one_block(x, y, n, position);
     x += n;
+    y += n;
     left -= n;
     position += n;
   }
 }
 
-void Chain::run_two(std::span<float> left, std::span<float> right, uint32_t position) noexcept {
-  float* l = left.data();
-  float* r = right.data();
-  size_t frames = std::min(left.size(), right.size());
+void Chain::run_two(std::span<const float> left, std::span<const float> right, std::span<float> out_left,
+                    std::span<float> out_right, uint32_t position) noexcept {
+  const float* l = left.data();
+  const float* r = right.data();
+  float* out_l = out_left.data();
+  float* out_r = out_right.data();
+  size_t frames = std::min({left.size(), right.size(), out_left.size(), out_right.size()});
   while (frames > 0) {
     const auto n = static_cast<uint32_t>(std::min<size_t>(frames, run_length()));
-    run_two_block(l, r, n, position);
+    run_two_block(l, r, out_l, out_r, n, position);
     l += n;
     r += n;
+    out_l += n;
+    out_r += n;
     frames -= n;
     position += n;
   }
@@ -216,11 +223,11 @@ void Chain::run_two(std::span<float> left, std::span<float> right, uint32_t posi
 // The detectors run sample by sample (each value depends on the last) on inputs prepared
 // in vector passes; the quantiser then runs over the whole block in vector lanes, with the
 // gain and mix glides formed in the lanes and the dry/wet mix written straight back.
-void Chain::run_one_block(float* x, uint32_t n, uint32_t position) noexcept {
+void Chain::run_one_block(const float* x, float* out, uint32_t n, uint32_t position) noexcept {
   alignas(64) float drive[CONTROL_BLOCK];
   alignas(64) float centre[CONTROL_BLOCK];
   alignas(64) float seen[CONTROL_BLOCK];
-  CrushLanes job{.x = x, .drive_ramp = lane_ramp(gain_ramp, position), .out = x, .dry = x,
+  CrushLanes job{.x = x, .drive_ramp = lane_ramp(gain_ramp, position), .out = out, .dry = x,
                  .mix = lane_ramp(mix_ramp, position), .n = n};
   if (auto_gain && detect == DetectMode::Peak) {
     for (uint32_t i = 0; i < n; ++i) seen[i] = std::fabs(detector_input(x[i]));
@@ -281,7 +288,8 @@ bool Chain::follow_two(const float* left, const float* right, const float* mid, 
   return false;
 }
 
-void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept {
+void Chain::run_two_block(const float* left, const float* right, float* out_left, float* out_right, uint32_t n,
+                          uint32_t position) noexcept {
   alignas(64) float mid[LONG_RUN];
   alignas(64) float drive[2 * CONTROL_BLOCK];
   alignas(64) float centre[2 * CONTROL_BLOCK];
@@ -302,15 +310,15 @@ void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t positi
   const LaneRamp wet_share = lane_ramp(mix_ramp, position);
   if (mono) {
     // One wet signal, mixed into both channels with their own dry signal.
-    kernel(prepared, {.x = mid, .drive = drives, .drive_ramp = gain, .centre = centres, .out = left, .dry = left,
-                      .mix = wet_share, .dry2 = right, .out2 = right, .n = n});
+    kernel(prepared, {.x = mid, .drive = drives, .drive_ramp = gain, .centre = centres, .out = out_left,
+                      .dry = left, .mix = wet_share, .dry2 = right, .out2 = out_right, .n = n});
     return;
   }
   const CrushLanes right_job{.x = right, .drive = drives ? drives + second : nullptr, .drive_ramp = gain,
-                             .centre = centres ? centres + second : nullptr, .out = right, .dry = right,
+                             .centre = centres ? centres + second : nullptr, .out = out_right, .dry = right,
                              .mix = wet_share, .n = n};
-  kernel(prepared, {.x = left, .drive = drives, .drive_ramp = gain, .centre = centres, .out = left, .dry = left,
-                    .mix = wet_share, .n = n, .next = &right_job});
+  kernel(prepared, {.x = left, .drive = drives, .drive_ramp = gain, .centre = centres, .out = out_left,
+                    .dry = left, .mix = wet_share, .n = n, .next = &right_job});
 }
 
 }  // namespace marl::dsp

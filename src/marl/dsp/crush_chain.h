@@ -154,13 +154,23 @@ struct Chain {
   /// Then a run may go on past the grid points without ticking, with the same output.
   bool settled() const noexcept;
   /// Processes one channel in place; sample i sits at block position `position` + i + 1.
-  void run_one(std::span<float> samples, uint32_t position) noexcept;
+  void run_one(std::span<float> samples, uint32_t position) noexcept { run_one(samples, samples, position); }
+  /// Processes `in` into `out` (the same buffer, or one that does not overlap it) over the
+  /// shorter of the two lengths.
+  void run_one(std::span<const float> in, std::span<float> out, uint32_t position) noexcept;
   /// Processes a channel pair in place over the shorter of the two lengths.
-  void run_two(std::span<float> left, std::span<float> right, uint32_t position) noexcept;
+  void run_two(std::span<float> left, std::span<float> right, uint32_t position) noexcept {
+    run_two(left, right, left, right, position);
+  }
+  /// Processes a channel pair into `out_left` and `out_right`, each its input's own buffer
+  /// or one that overlaps no input, over the shortest of the four lengths.
+  void run_two(std::span<const float> left, std::span<const float> right, std::span<float> out_left,
+               std::span<float> out_right, uint32_t position) noexcept;
 
  private:
-  void run_one_block(float* x, uint32_t n, uint32_t position) noexcept;
-  void run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept;
+  void run_one_block(const float* x, float* out, uint32_t n, uint32_t position) noexcept;
+  void run_two_block(const float* left, const float* right, float* out_left, float* out_right, uint32_t n,
+                     uint32_t position) noexcept;
   uint32_t run_length() const noexcept;
   bool follow_two(const float* left, const float* right, const float* mid, uint32_t n, float* drive,
                   float* centre) noexcept;
