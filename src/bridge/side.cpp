@@ -40,8 +40,11 @@ void EngineEnd::publish_host(size_t i, float value) noexcept {
   shared_->host_dirty[i / 64].fetch_or(uint64_t{1} << (i % 64), std::memory_order_release);
 }
 
+// A flag is looked at before it is taken: the exchange is a locked instruction, and on
+// nearly every block there is nothing to take.
 bool EngineEnd::take_load_all() noexcept {
-  return shared_->load_all.exchange(0, std::memory_order_acquire) != 0;
+  return shared_->load_all.load(std::memory_order_relaxed) != 0 &&
+         shared_->load_all.exchange(0, std::memory_order_acquire) != 0;
 }
 
 void EngineEnd::discard_before_load() noexcept {
@@ -54,7 +57,8 @@ void EngineEnd::discard_before_load() noexcept {
 }
 
 bool EngineEnd::take_resync() noexcept {
-  return shared_->resync.exchange(0, std::memory_order_acquire) != 0;
+  return shared_->resync.load(std::memory_order_relaxed) != 0 &&
+         shared_->resync.exchange(0, std::memory_order_acquire) != 0;
 }
 
 float EngineEnd::ui_value(size_t i) const noexcept {

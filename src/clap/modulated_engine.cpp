@@ -19,6 +19,7 @@ void ModulatedEngine::set_param(uint32_t index, float value) noexcept {
 void ModulatedEngine::set_modulation(uint32_t index, float amount) noexcept {
   if (index >= amounts_.size()) return;
   amounts_[index] = std::isfinite(amount) ? amount : 0.0f;
+  unpublished_ = true;
   hear(index);
 }
 
@@ -28,7 +29,9 @@ void ModulatedEngine::hear(uint32_t index) noexcept {
   inner_->set_param(index, amount == 0.0f ? bases_[index] : table_[index].clamp(bases_[index] + amount));
 }
 
-void ModulatedEngine::publish(std::span<std::atomic<float>> out) const noexcept {
+void ModulatedEngine::publish(std::span<std::atomic<float>> out) noexcept {
+  if (!unpublished_) return;
+  unpublished_ = false;
   const size_t n = std::min(out.size(), amounts_.size());
   for (size_t i = 0; i < n; ++i) out[i].store(amounts_[i], std::memory_order_relaxed);
 }

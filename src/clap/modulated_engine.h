@@ -35,8 +35,9 @@ class ModulatedEngine final : public bridge::Engine {
   void set_modulation(uint32_t index, float amount) noexcept;
   /// The amount on parameter `index`.
   float modulation(uint32_t index) const noexcept { return amounts_[index]; }
-  /// Publishes every amount for the editor: relaxed stores, nothing allocated or waited for.
-  void publish(std::span<std::atomic<float>> out) const noexcept;
+  /// Publishes every amount for the editor when one has been set since the last time:
+  /// relaxed stores, nothing allocated or waited for.
+  void publish(std::span<std::atomic<float>> out) noexcept;
 
  private:
   void hear(uint32_t index) noexcept;
@@ -45,6 +46,8 @@ class ModulatedEngine final : public bridge::Engine {
   std::span<const model::ParamSpec> table_;
   std::vector<float> bases_;
   std::vector<float> amounts_;
+  // Most blocks carry no modulation, and the editor's words already hold every amount.
+  bool unpublished_ = true;
 };
 
 }  // namespace orvane::clap
