@@ -17,6 +17,16 @@ float raise_peak(float peak, float sample) noexcept {
   return magnitude > peak ? magnitude : peak;
 }
 
+// The peak of the four lanes of `lanes` and of the samples from `from` on, which no vector covered.
+float finish_peak(__m128 lanes, const float* samples, uint32_t from, uint32_t frames) noexcept {
+  alignas(16) float lane[4];
+  _mm_store_ps(lane, lanes);
+  float peak = 0.0f;
+  for (const float m : lane) peak = raise_peak(peak, m);
+  for (uint32_t i = from; i < frames; ++i) peak = raise_peak(peak, samples[i]);
+  return peak;
+}
+
 float peak_sse2(const float* samples, uint32_t frames) noexcept {
   constexpr uint32_t LANES = 4;
   const __m128 sign = _mm_set1_ps(-0.0f);
@@ -28,13 +38,7 @@ float peak_sse2(const float* samples, uint32_t frames) noexcept {
     }
   }
   for (; i + 4 <= frames; i += 4) acc[0] = _mm_max_ps(_mm_andnot_ps(sign, _mm_loadu_ps(samples + i)), acc[0]);
-  const __m128 both = _mm_max_ps(_mm_max_ps(acc[0], acc[1]), _mm_max_ps(acc[2], acc[3]));
-  alignas(16) float lane[4];
-  _mm_store_ps(lane, both);
-  float peak = 0.0f;
-  for (const float m : lane) peak = raise_peak(peak, m);
-  for (; i < frames; ++i) peak = raise_peak(peak, samples[i]);
-  return peak;
+  return finish_peak(_mm_max_ps(_mm_max_ps(acc[0], acc[1]), _mm_max_ps(acc[2], acc[3])), samples, i, frames);
 }
 
 __attribute__((target("avx2"))) float peak_avx2(const float* samples, uint32_t frames) noexcept {
@@ -51,13 +55,7 @@ __attribute__((target("avx2"))) float peak_avx2(const float* samples, uint32_t f
     acc[0] = _mm256_max_ps(_mm256_andnot_ps(sign, _mm256_loadu_ps(samples + i)), acc[0]);
   }
   const __m256 all = _mm256_max_ps(_mm256_max_ps(acc[0], acc[1]), _mm256_max_ps(acc[2], acc[3]));
-  const __m128 half = _mm_max_ps(_mm256_castps256_ps128(all), _mm256_extractf128_ps(all, 1));
-  alignas(16) float lane[4];
-  _mm_store_ps(lane, half);
-  float peak = 0.0f;
-  for (const float m : lane) peak = raise_peak(peak, m);
-  for (; i < frames; ++i) peak = raise_peak(peak, samples[i]);
-  return peak;
+  return finish_peak(_mm_max_ps(_mm256_castps256_ps128(all), _mm256_extractf128_ps(all, 1)), samples, i, frames);
 }
 
 constexpr std::array<NamedPeakForm, 2> PEAK_FORMS{{{"sse2", peak_sse2}, {"avx2", peak_avx2}}};
