@@ -33,15 +33,15 @@ class Library {
       : root_(fs::temp_directory_path() / fmt::format("ostrel-browser-bench-{}-{}", ::getpid(), count)) {
     fs::remove_all(root_);
     auto& state = frame.state();
-    state.set_presets(std::make_unique<orvane::native::DirStore>(root_), {});
+    state.preset().attach_store(std::make_unique<orvane::native::DirStore>(root_), {});
     for (int i = 0; i < count; ++i) {
       const std::string name = fmt::format("Preset {:04}", i);
-      const auto text = state.capture_preset(name).to_text(state.model().params());
-      (void)state.preset.store->write(orvane::presets::PresetPath(fmt::format("Folder {:02}", i % FOLDERS), name), text);
+      const auto text = state.preset().capture_preset(name, state.model()).to_text(state.model().params());
+      (void)state.preset().store()->write(orvane::presets::PresetPath(fmt::format("Folder {:02}", i % FOLDERS), name), text);
     }
     // The browser opens on the folder of the current preset, a folder of count / 20.
-    state.preset.name = "Preset 0000";
-    state.preset.place = orvane::editor::UserPlace{"Folder 00"};
+    state.preset().rename("Preset 0000");
+    state.preset().set_place(orvane::editor::UserPlace{"Folder 00"});
     frame.set_scale(ZOOM);
     frame.render();
   }

@@ -17,17 +17,18 @@ set(OSTREL_LAYERS
 # around it.
 set(OSTREL_ROOMS_core "core" "core/raster" "core/widgets")
 set(OSTREL_ROOMS_editor "editor/ui" "editor" "editor/browser" "editor/view")
-set(OSTREL_ROOMS_native "native/present" "native/dialogs" "native" "native/x11 native/stub")
+# The editor window and the platform backends share a line: they meet only at the shell's
+# interfaces below them, and the plug-in shell above hands one to the other.
+set(OSTREL_ROOMS_native "native/present" "native/shell native/dialogs" "native native/x11 native/stub")
 set(OSTREL_ROOMS_clap "clap/abi" "clap")
 set(OSTREL_ROOMS_ostrel "ostrel" "ostrel/entry")
 set(OSTREL_ROOMS_gallery "gallery" "gallery/entry")
 
-# The platform backends know the shell's interfaces, and the two rules a window's size
-# follows (the largest window, the zoom steps' range), and nothing else of native/ or
-# above: what each may include, as rooms or single files of src/.
-set(OSTREL_REACH_native_x11 base core native/present native/shell.h native/window_event.h
-  native/window_size.h native/zoom.h)
-set(OSTREL_REACH_native_stub base core native/present native/shell.h native/window_event.h)
+# The platform backends know the shell's room (its interfaces, its events, its clock and
+# the rules a window's size follows), the presenter's surface and nothing else of native/
+# or above: what each may include, as rooms or single files of src/.
+set(OSTREL_REACH_native_x11 base core native/present native/shell)
+set(OSTREL_REACH_native_stub base core native/present native/shell)
 
 # The target each room builds.
 set(OSTREL_ROOM_TARGETS
@@ -35,9 +36,9 @@ set(OSTREL_ROOM_TARGETS
   core/raster=orvane_core_raster core/widgets=orvane_core_widgets binding=orvane_binding
   text=orvane_text presets=orvane_presets editor/ui=orvane_editor_ui editor=orvane_editor
   editor/browser=orvane_editor_browser editor/view=orvane_editor_view marl/ui=marl_ui
-  native/present=orvane_native_present native/dialogs=orvane_native_dialogs native=orvane_native
-  native/x11=orvane_native_x11 native/stub=orvane_native_stub shell=orvane_shell clap/abi=orvane_clap_abi
-  clap=orvane_clap lv2=orvane_lv2 ostrel=ostrel gallery=orvane_gallery)
+  native/present=orvane_native_present native/shell=orvane_native_shell native/dialogs=orvane_native_dialogs
+  native=orvane_native native/x11=orvane_native_x11 native/stub=orvane_native_stub shell=orvane_shell
+  clap/abi=orvane_clap_abi clap=orvane_clap lv2=orvane_lv2 ostrel=ostrel gallery=orvane_gallery)
 # What a system header's first name component needs linked; other <...> headers are the
 # compiler's own.
 set(OSTREL_PACKAGE_TARGETS
@@ -163,7 +164,7 @@ function(ostrel_check_includes room files out)
            AND NOT target_room IN_LIST OSTREL_REACH_${reach_key})
           message(FATAL_ERROR "${shown}: `${line}` reaches beyond what src/${room} may know "
                               "(${OSTREL_REACH_${reach_key}}): a platform backend talks to the editor "
-                              "only through native/shell.h; add what it needs there")
+                              "only through src/native/shell; add what it needs there")
         endif()
         ostrel_is_below(${target_room} ${room} below)
         if(NOT below)
@@ -281,11 +282,44 @@ endfunction()
 # One GoogleTest executable per test folder, named test_<folder>. LABELS marks tests that
 # need something beyond the machine itself (`display`: an X server), so they can be run,
 # or left out, on their own.
-# Test folders that link the product: its own tests, the shell's and the host's tests of the
-# built module, and framework tests still driven on Ostrel's faceplate until they have a
-# test layout of their own. Any other test folder proves the framework without the product.
-set(OSTREL_PRODUCT_TEST_FOLDERS ostrel shell clap lv2 lv2/ui host/gui
-  editor editor/ui editor/browser editor/view native native/dialogs native/x11)
+# Test folders that use the product: its own tests, the plug-in shells' tests (clap/x11 in a
+# real window), the host's tests of the built module, and framework tests still driven on
+# Ostrel's faceplate until they have a test layout of their own. Any other test folder
+# proves the framework without the product: it may neither link it nor include its headers.
+set(OSTREL_PRODUCT_TEST_FOLDERS ostrel shell clap clap/x11 lv2 lv2/ui host/gui
+  editor editor/ui editor/browser editor/view)
+
+# Stops configuring when a file of framework test folder `folder` (tests below `tests_dir`)
+# includes a header of the product, itself or through a header of tests/ it includes: the
+# product's headers are constexpr tables a test can use without linking anything, so the
+# link rule alone would not see it.
+function(ostrel_check_test_includes folder tests_dir files)
+  if(folder IN_LIST OSTREL_PRODUCT_TEST_FOLDERS)
+    return()
+  endif()
+  set(seen "")
+  set(pending ${files})
+  while(pending)
+    list(POP_FRONT pending file)
+    if(file IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${file})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX MATCH "\"([^\"]+)\"" quoted "${line}")
+      set(path ${CMAKE_MATCH_1})
+      if(path MATCHES "^ostrel/")
+        file(RELATIVE_PATH shown ${tests_dir} ${file})
+        message(FATAL_ERROR "tests/${shown}: `${line}` brings the product into tests/${folder}: prove the "
+                            "framework on the gallery's editor or a test layout of the tests' own "
+                            "(tests/support), or move the test to the product's tests (tests/ostrel)")
+      elseif(EXISTS ${tests_dir}/${path})
+        list(APPEND pending ${tests_dir}/${path})
+      endif()
+    endforeach()
+  endwhile()
+endfunction()
 
 function(ostrel_test_folder folder)
   cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "DEPS;LABELS" ${ARGN})
@@ -298,6 +332,7 @@ function(ostrel_test_folder folder)
   if(NOT srcs)
     message(FATAL_ERROR "tests/${folder} has no *_test.cpp files")
   endif()
+  ostrel_check_test_includes(${folder} ${CMAKE_CURRENT_SOURCE_DIR} "${srcs}")
   add_executable(${exe} ${srcs})
   ostrel_batch_sources(${exe})
   # The tests check the libraries' code as it ships (-O2); their own code needs no more

@@ -15,7 +15,7 @@
 #include "shell/state_blob.h"
 #include "fuzz_check.h"
 #include "fuzz_param_table.h"
-#include "native/zoom.h"
+#include "native/shell/zoom.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <fmt/format.h>
 
 #include "fuzz_check.h"
+#include "native/shell/zoom.h"
 #include "native/x11/resources.h"
-#include "native/zoom.h"
 
 using orvane::native::clamp_scale;
 using orvane::native::x11::scale_from_resources;

@@ -14,9 +14,9 @@
 #include "clap/instance.h"
 #include "clap/main_call.h"
 #include "clap/report.h"
-#include "native/window_size.h"
+#include "native/shell/window_size.h"
+#include "native/shell/zoom.h"
 #include "native/x11/x11_shell.h"
-#include "native/zoom.h"
 
 namespace orvane::clap {
 

@@ -29,12 +29,10 @@ void indicate(Clap& clap, abi::clap_id id, bool automation, uint32_t colour) {
   marks[*index] = colour;
   auto editor = main.editor.try_borrow_mut();
   if (!editor) return;  // a re-entrant call; the next indication brings the editor up to date
-  auto& shown = (*editor)->host_marks.indication;
-  shown.resize(clap.table().size(), 0);
-  for (size_t i = 0; i < shown.size(); ++i) {
+  for (size_t i = 0; i < clap.table().size(); ++i) {
     const uint32_t automated = i < main.automation_colours.size() ? main.automation_colours[i] : 0;
     const uint32_t mapped = i < main.mapping_colours.size() ? main.mapping_colours[i] : 0;
-    shown[i] = automated != 0 ? automated : mapped;
+    (*editor)->set_indication(static_cast<uint32_t>(i), automated != 0 ? automated : mapped);
   }
 }
 

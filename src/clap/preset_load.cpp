@@ -43,13 +43,13 @@ std::expected<void, std::string> load_file(editor::EditorState& editor, const ch
 }
 
 std::expected<void, std::string> load_factory(editor::EditorState& editor, const char* key) {
-  const model::FactoryPreset* found = key == nullptr ? nullptr : find_factory(editor.preset.factory, key);
+  const model::FactoryPreset* found = key == nullptr ? nullptr : find_factory(editor.preset().factory(), key);
   if (found == nullptr) return std::unexpected(fmt::format("no factory preset {}", key == nullptr ? "" : key));
   auto parsed = model::Preset::parse(found->text);
   if (!parsed) return std::unexpected(fmt::format("{}: {}", editor::quoted(found->name), parsed.error()));
   parsed->name = std::string(found->name);
   editor.load_preset(*parsed);
-  editor.preset.place = editor::FactoryPlace{std::string(found->category)};
+  editor.preset().set_place(editor::FactoryPlace{std::string(found->category)});
   return {};
 }
 
@@ -63,7 +63,7 @@ std::expected<void, std::string> load(Clap& clap, uint32_t kind, const char* loc
     if (kind == abi::CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN) loaded = load_factory(**editor, key);
     if (!loaded) return loaded;
     // The host knows what it loaded; the editor's own report must not repeat it.
-    main.told_loads = (*editor)->preset.loads;
+    main.told_loads = (*editor)->preset().loads();
   }
   tell_host(clap.host(), {kind, location == nullptr ? "" : location, key == nullptr ? "" : key});
   main.request_flush_if_wanted();
@@ -86,15 +86,15 @@ constexpr abi::clap_plugin_preset_load PRESET_LOAD_EXTENSION{&from_location};
 
 // Where the editor's current preset lives, in the host's terms.
 std::optional<LoadedPlace> place_of(const Clap& clap, const editor::PresetSession& session) {
-  if (!session.place || !session.name) return std::nullopt;
-  if (const auto* factory = std::get_if<editor::FactoryPlace>(&*session.place)) {
-    const model::FactoryPreset preset{factory->category, *session.name, {}};
+  if (!session.place() || !session.name()) return std::nullopt;
+  if (const auto* factory = std::get_if<editor::FactoryPlace>(&*session.place())) {
+    const model::FactoryPreset preset{factory->category, *session.name(), {}};
     return LoadedPlace{abi::CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN, {}, factory_key(preset)};
   }
   const auto dir = user_preset_dir(clap.product());
   if (!dir) return std::nullopt;
-  const auto& folder = std::get<editor::UserPlace>(*session.place).folder;
-  const auto file = native::DirStore(*dir).file(presets::PresetPath(folder, *session.name));
+  const auto& folder = std::get<editor::UserPlace>(*session.place()).folder;
+  const auto file = native::DirStore(*dir).file(presets::PresetPath(folder, *session.name()));
   return LoadedPlace{abi::CLAP_PRESET_DISCOVERY_LOCATION_FILE, file.string(), {}};
 }
 
@@ -107,9 +107,9 @@ void tell_loaded_preset(Clap& clap) noexcept {
     std::optional<LoadedPlace> place;
     {
       auto editor = main->editor.try_borrow_mut();
-      if (!editor || (*editor)->preset.loads == main->told_loads) return;
-      main->told_loads = (*editor)->preset.loads;
-      place = place_of(clap, (*editor)->preset);
+      if (!editor || (*editor)->preset().loads() == main->told_loads) return;
+      main->told_loads = (*editor)->preset().loads();
+      place = place_of(clap, (*editor)->preset());
     }
     if (place) tell_host(clap.host(), *place);
   } catch (...) {

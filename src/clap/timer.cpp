@@ -11,10 +11,9 @@ namespace orvane::clap {
 namespace {
 
 // The amounts the audio side last heard, for the editor to draw.
-void take_modulation(const Shared& shared, editor::HostMarks& marks) {
-  marks.modulation.resize(shared.modulation.size());
+void take_modulation(const Shared& shared, editor::EditorState& editor) {
   for (size_t i = 0; i < shared.modulation.size(); ++i) {
-    marks.modulation[i] = shared.modulation[i].load(std::memory_order_relaxed);
+    editor.set_modulation(static_cast<uint32_t>(i), shared.modulation[i].load(std::memory_order_relaxed));
   }
 }
 
@@ -23,7 +22,7 @@ void on_timer(const abi::clap_plugin* plugin, abi::clap_id) noexcept {
     MainThread& main = *clap.main();
     // The amounts first, so the tick below draws them; it takes the host's changes in
     // itself, once per tick.
-    if (auto editor = main.editor.try_borrow_mut()) take_modulation(*clap.shared(), (*editor)->host_marks);
+    if (auto editor = main.editor.try_borrow_mut()) take_modulation(*clap.shared(), **editor);
     if (!main.window || !main.window->tick()) (void)main.pumped_editor();
     main.take_editor_requests();
     main.request_flush_if_wanted();

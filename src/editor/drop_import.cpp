@@ -106,9 +106,9 @@ void DropImport::add(const std::vector<std::string>& paths) {
 std::optional<std::string> DropImport::step(EditorState& state) {
   if (importer_) {
     // The store may have been taken away between ticks.
-    if (!state.preset.store) {
+    if (!state.preset().store()) {
       last_ = import_failed("this editor keeps no user presets");
-    } else if (!importer_->step(*state.preset.store, DROP_PRESETS_PER_TICK, DROP_TEXT_PER_TICK)) {
+    } else if (!importer_->step(*state.preset().store(), DROP_PRESETS_PER_TICK, DROP_TEXT_PER_TICK)) {
       return std::nullopt;
     } else {
       last_ = importer_->result().summary();
@@ -145,13 +145,13 @@ void DropImport::apply(EditorState& state, Read read) {
   } else if (std::holds_alternative<Read::LeftOut>(read.content)) {
     ++left_out_;
   } else if (const auto* preset = std::get_if<model::Preset>(&read.content)) {
-    last_ = EditorState::preset_import_notice(state.import_parsed_preset(*preset));
-  } else if (auto refused = state.library_refusal(std::get<presets::Library>(read.content))) {
+    last_ = preset_import_notice(state.import_parsed_preset(*preset));
+  } else if (auto refused = state.preset().library_refusal(std::get<presets::Library>(read.content))) {
     last_ = std::move(*refused);
   } else {
     // Its presets are written by the ticks that follow, a slice each.
     library_ = std::make_unique<presets::Library>(std::move(std::get<presets::Library>(read.content)));
-    importer_ = std::make_unique<presets::LibraryImporter>(*library_, state.preset.app_version);
+    importer_ = std::make_unique<presets::LibraryImporter>(*library_, state.preset().app_version());
   }
 }
 

@@ -1,6 +1,6 @@
-// The editor state's preset operations: loading, capturing, writing, stepping, random
-// draws, imports and dropped files. Every failure comes back as a sentence for the user;
-// the current values never change on a failure.
+// The editor state's preset operations, the ones that load values: a preset, "Init", the
+// next preset, a random draw, imports and dropped files. Every failure comes back as a
+// sentence for the user; the current values never change on a failure.
 
 #include <fmt/format.h>
 
@@ -8,7 +8,6 @@
 #include "editor/editor_state.h"
 #include "presets/import_file.h"
 #include "presets/library.h"
-#include "presets/names.h"
 
 namespace orvane::editor {
 
@@ -24,82 +23,36 @@ std::string file_name_of(std::string_view path) {
 
 }  // namespace
 
-void EditorState::set_presets(std::unique_ptr<presets::PresetStore> store, std::span<const model::FactoryPreset> factory) {
-  preset.store.emplace(std::move(store));
-  preset.factory = factory;
-}
-
-void EditorState::set_preset_io(std::shared_ptr<presets::PresetIo> io) { preset.io = std::move(io); }
-
 void EditorState::load_preset(const Preset& loaded) {
-  // Step 1: the preset's comment and one value per parameter.
-  preset.suggested_folder.reset();
-  preset.comment = loaded.comment;
+  // Step 1: one value per parameter.
   const std::vector<float> values = loaded.values_for(model_.params());
   // Step 2: earlier edits reach the engine before the marker.
   flush_engine();
   engine_->send(bridge::EngineMessage::preset_marker());
   flush_wanted_ = true;
   // Step 3: one undo step, not counted as a change of the preset.
-  preset.loading = true;
+  preset_.start_load(loaded);
   model_.edit(model::EditOrigin::Editor).group(values);
   flush_engine();
-  preset.loading = false;
-  preset.name = loaded.name;
-  preset.modified = false;
-  ++preset.loads;
+  preset_.finish_load(loaded);
 }
 
 void EditorState::init_preset() {
   Preset init;
   init.name = INIT_NAME;
   load_preset(init);
-  preset.name.reset();
-  preset.place.reset();
-}
-
-Preset EditorState::capture_preset(std::string_view name) const {
-  Preset captured = Preset::capture(name, model_.params(), model_.values());
-  if (preset.app_version) {
-    captured.product = preset.app_version->product;
-    captured.version = preset.app_version->version;
-  }
-  captured.comment = preset.comment;
-  return captured;
-}
-
-std::pair<std::string, std::string> EditorState::current_preset_text() const {
-  std::string name = preset.name.value_or(std::string(INIT_NAME));
-  std::string text = capture_preset(name).to_text(model_.params());
-  return {std::move(name), std::move(text)};
-}
-
-std::expected<void, std::string> EditorState::write_user_preset(std::string_view name,
-                                                                std::optional<std::string> folder) {
-  if (!preset.store) return std::unexpected("no presets");
-  const std::string text = capture_preset(name).to_text(model_.params());
-  if (auto written = preset.store->write(presets::PresetPath(folder, std::string(name)), text); !written) return written;
-  preset.name = std::string(name);
-  preset.place = UserPlace{std::move(folder)};
-  preset.modified = false;
-  return {};
-}
-
-std::optional<std::expected<void, std::string>> EditorState::save_preset_in_place() {
-  const auto* user = preset.place ? std::get_if<UserPlace>(&*preset.place) : nullptr;
-  if (user == nullptr || !preset.name) return std::nullopt;
-  return write_user_preset(std::string(*preset.name), user->folder);
+  preset_.forget();
 }
 
 std::optional<std::string> EditorState::step_preset(bool forward) {
-  auto next = preset.neighbour(forward);
+  auto next = preset_.neighbour(forward);
   if (!next) return std::move(next.error());
   load_preset(next->preset);
-  preset.place = std::move(next->place);
+  preset_.set_place(std::move(next->place));
   return std::nullopt;
 }
 
-void EditorState::randomise_preset() { randomise_preset_seeded(preset.next_seed()); }
+void EditorState::randomise_preset() { randomise_preset_seeded(preset_.next_seed()); }
 
 void EditorState::randomise_preset_seeded(Seed seed) {
   // One draw per parameter in table order, through its own taper or labels.
@@ -121,9 +74,9 @@ void EditorState::randomise_preset_seeded(Seed seed) {
     drawn.values.push_back({param_spec.id, value});
   }
   drawn.comment = fmt::format("Random, seed {}", seed_text(seed));
+  // Without a product randomiser nothing suggests a folder, and the load cleared it.
   load_preset(drawn);
-  preset.place.reset();
-  preset.suggested_folder.reset();
+  preset_.set_place(std::nullopt);
 }
 
 std::expected<std::string, std::string> EditorState::import_preset_text(std::string_view text) {
@@ -133,54 +86,35 @@ std::expected<std::string, std::string> EditorState::import_preset_text(std::str
 }
 
 std::expected<std::string, std::string> EditorState::import_parsed_preset(const Preset& parsed) {
-  if (auto accepted = preset.accepts(parsed.product, parsed.version); !accepted) {
+  if (auto accepted = preset_.accepts(parsed.product, parsed.version); !accepted) {
     return std::unexpected(std::move(accepted.error()));
   }
   load_preset(parsed);
-  preset.place.reset();
+  preset_.set_place(std::nullopt);
   return parsed.name;
-}
-
-std::string EditorState::preset_import_notice(const std::expected<std::string, std::string>& imported) {
-  return imported ? fmt::format("Imported {}", quoted(*imported)) : import_failed(imported.error());
-}
-
-std::optional<std::string> EditorState::library_refusal(const presets::Library& library) const {
-  if (auto accepted = preset.accepts(library.product, library.version); !accepted) {
-    return import_failed(accepted.error());
-  }
-  if (!preset.store) return import_failed("this editor keeps no user presets");
-  return std::nullopt;
 }
 
 void EditorState::import_and_flash(std::string_view text) {
   if (presets::is_library(text)) {
-    const auto library = presets::parse_library(text);
-    if (!library) {
-      preset.notice = import_failed(library.error());
-    } else if (auto refused = library_refusal(*library)) {
-      preset.notice = std::move(*refused);
-    } else {
-      preset.notice = presets::import_library(*preset.store, *library, preset.app_version).summary();
-    }
+    preset_.import_library_text(text);
     return;
   }
-  preset.notice = preset_import_notice(import_preset_text(text));
+  preset_.set_notice(preset_import_notice(import_preset_text(text)));
 }
 
 void EditorState::drain_io_events() {
-  while (preset.io) {
-    const auto event = preset.io->take_event();
+  while (preset_.io()) {
+    const auto event = preset_.io()->take_event();
     if (!event) return;
     switch (event->kind) {
       case presets::IoEvent::Kind::Imported:
         import_and_flash(event->text);
         break;
       case presets::IoEvent::Kind::Exported:
-        preset.notice = fmt::format("Exported {}", quoted(event->text));
+        preset_.set_notice(fmt::format("Exported {}", quoted(event->text)));
         break;
       case presets::IoEvent::Kind::Failed:
-        preset.notice = event->text;
+        preset_.set_notice(event->text);
         break;
     }
   }
@@ -194,14 +128,14 @@ void EditorState::drop_files(const std::vector<std::string>& paths) {
 void EditorState::advance_drop() {
   if (!drop_) return;
   if (auto notice = drop_->step(*this)) {
-    preset.notice = std::move(*notice);
+    preset_.set_notice(std::move(*notice));
     drop_.reset();
   }
 }
 
 bool import_drop(EditorState& state, const core::DropPayload& payload) {
   if (const auto* items = std::get_if<core::DropPayload::Items>(&payload.value)) {
-    return state.preset.io != nullptr && state.preset.io->import_dropped(*items);
+    return state.preset().io() != nullptr && state.preset().io()->import_dropped(*items);
   }
   std::vector<std::string> files;
   for (const std::string& path : std::get<core::DropPayload::Files>(payload.value).paths) {

@@ -16,8 +16,6 @@ using model::LogKind;
 namespace {
 
 constexpr std::string_view PAGE_PREFIX = "page.";
-constexpr std::string_view FACTORY_PREFIX = "factory:";
-constexpr std::string_view USER_PREFIX = "user:";
 
 // A page number as saved: decimal digits with an optional leading "+", at most 65535.
 std::optional<uint16_t> parse_page(std::string_view text) {
@@ -37,7 +35,7 @@ std::optional<uint16_t> parse_page(std::string_view text) {
 EditorState::EditorState(const core::Layout& layout, std::span<const model::ParamSpec> table,
                          std::vector<std::unique_ptr<binding::Binding>> bindings,
                          std::unique_ptr<bridge::EngineLink> engine)
-    : live(layout), layout_(layout), model_(table), controller_(std::move(bindings)), engine_(std::move(engine)) {
+    : live_(layout), layout_(layout), model_(table), controller_(std::move(bindings)), engine_(std::move(engine)) {
   // Step 1: bindings checked against their controls and the table (defects abort).
   controller_.attach(layout_, table);
 
@@ -60,7 +58,7 @@ EditorState::EditorState(const core::Layout& layout, std::span<const model::Para
 }
 
 void EditorState::update_live(double now) {
-  if (bridge::TelemetryReader* reader = engine_->telemetry()) live.update(*reader, now);
+  if (bridge::TelemetryReader* reader = engine_->telemetry()) live_.update(*reader, now);
 }
 
 void EditorState::add_panel_factory(core::ControlId control, PanelFactory factory) {
@@ -96,7 +94,7 @@ void EditorState::flush_engine() {
     }
     flush_wanted_ = true;
   }
-  if (posted_value && !preset.loading && !preset.modified) preset.modified = true;
+  if (posted_value) preset_.note_edit();
   compact_log();
 }
 
@@ -145,7 +143,7 @@ bool EditorState::redo() {
 std::optional<std::string> EditorState::describe(core::ControlId control) const {
   const binding::Binding& binding = controller_.binding(control);
   if (auto own = binding.describe(model_)) return own;
-  if (layout_.controls[control].kind.tag == core::ControlKind::Tag::Preset) return preset.comment;
+  if (layout_.controls[control].kind.tag == core::ControlKind::Tag::Preset) return preset_.comment();
   const auto params = binding.params();
   if (params.empty()) return std::nullopt;
   const model::ParamSpec& param_spec = model_.param_spec(params[0]);
@@ -157,55 +155,19 @@ std::vector<model::UiEntry> EditorState::ui_state() const {
   for (size_t i = 0; i < shown_pages_.size(); ++i) {
     entries.emplace_back(fmt::format("{}{}", PAGE_PREFIX, layout_.page_groups[i].name), std::to_string(shown_pages_[i]));
   }
-  if (preset.name) entries.emplace_back("preset.name", *preset.name);
-  if (preset.comment) entries.emplace_back("preset.comment", *preset.comment);
-  if (preset.place) {
-    if (const auto* user = std::get_if<UserPlace>(&*preset.place)) {
-      entries.emplace_back("preset.place", fmt::format("{}{}", USER_PREFIX, user->folder.value_or("")));
-    } else {
-      entries.emplace_back("preset.place",
-                           fmt::format("{}{}", FACTORY_PREFIX, std::get<FactoryPlace>(*preset.place).category));
-    }
-  }
-  if (preset.modified) entries.emplace_back("preset.modified", "1");
+  preset_.save_ui_state(entries);
   return entries;
 }
 
 void EditorState::restore_ui_state(std::span<const model::UiEntry> entries) {
-  preset.comment.reset();
-  preset.name.reset();
-  preset.place.reset();
-  preset.modified = false;
+  preset_.restore_ui_state(entries);
   for (const auto& [key, value] : entries) {
-    if (key == "preset.name") {
-      preset.name = value;
-    } else if (key == "preset.comment") {
-      preset.comment = value;
-    } else if (key == "preset.place") {
-      preset.place = resolve_place(value);
-    } else if (key == "preset.modified") {
-      preset.modified = value == "1";
-    } else if (key.starts_with(PAGE_PREFIX)) {
+    if (key.starts_with(PAGE_PREFIX)) {
       const auto group = layout_.page_group(std::string_view(key).substr(PAGE_PREFIX.size()));
       const auto page = parse_page(value);
       if (group && page && *page < layout_.page_groups[*group].pages.size()) show_page(*group, *page);
     }
   }
-}
-
-std::optional<PresetPlace> EditorState::resolve_place(std::string_view value) const {
-  if (value.starts_with(FACTORY_PREFIX)) {
-    // A factory place only stands when this editor still has that category.
-    const std::string_view category = value.substr(FACTORY_PREFIX.size());
-    if (!preset.has_factory_category(category)) return std::nullopt;
-    return FactoryPlace{std::string(category)};
-  }
-  if (value.starts_with(USER_PREFIX)) {
-    const std::string_view folder = value.substr(USER_PREFIX.size());
-    if (folder.empty()) return UserPlace{};
-    return UserPlace{std::string(folder)};
-  }
-  return std::nullopt;
 }
 
 void EditorState::show_page(uint16_t group, uint16_t page) {

@@ -30,7 +30,6 @@
 #include "model/model.h"
 #include "model/param.h"
 #include "model/ui_entry.h"
-#include "presets/library.h"
 
 namespace orvane::editor {
 
@@ -79,24 +78,15 @@ class EditorState {
   /// The controls drawn by editor-level widgets, with their factories, in the order set.
   std::span<const std::pair<core::ControlId, WidgetFactory>> widget_factories() const { return widget_factories_; }
 
-  // Preset operations: the current preset's record and everything that changes it.
+  // Preset operations that load values; the record and the rest are the session's.
 
-  /// Attaches the user preset store and the product's factory list, replacing any store.
-  void set_presets(std::unique_ptr<presets::PresetStore> store, std::span<const model::FactoryPreset> factory);
-  /// Attaches the import/export service, replacing any earlier one.
-  void set_preset_io(std::shared_ptr<presets::PresetIo> io);
+  /// The current preset's record and the services its operations use.
+  PresetSession& preset() { return preset_; }
+  const PresetSession& preset() const { return preset_; }
   /// Applies a preset's values as one undo step that does not mark the preset modified.
   void load_preset(const model::Preset& preset);
   /// Every parameter to its default, as the unnamed "Init" preset.
   void init_preset();
-  /// The current values as a preset named `name`, with the product and the comment.
-  model::Preset capture_preset(std::string_view name) const;
-  /// The current preset's name ("Init" without one) and its text.
-  std::pair<std::string, std::string> current_preset_text() const;
-  /// Writes the current values as `name` into `folder` (the root when absent).
-  std::expected<void, std::string> write_user_preset(std::string_view name, std::optional<std::string> folder);
-  /// Saves over the current user preset; nothing when there is none to save over.
-  std::optional<std::expected<void, std::string>> save_preset_in_place();
   /// Loads the next (or previous) of all presets; a message when that is not possible.
   std::optional<std::string> step_preset(bool forward);
   /// Loads a random preset from the next seed of the session's generator.
@@ -107,14 +97,8 @@ class EditorState {
   std::expected<std::string, std::string> import_preset_text(std::string_view text);
   /// Loads a parsed preset when its product and version are accepted; its name, or why not.
   std::expected<std::string, std::string> import_parsed_preset(const model::Preset& preset);
-  /// The notice for a preset import's outcome.
-  static std::string preset_import_notice(const std::expected<std::string, std::string>& imported);
-  /// Why `library` can't be imported here, as a notice; nothing when it can.
-  std::optional<std::string> library_refusal(const presets::Library& library) const;
   /// Imports a preset or a library text and says how it went in the notice.
   void import_and_flash(std::string_view text);
-  /// Shows `text` as the notice.
-  void flash_preset(std::string text) { preset.notice = std::move(text); }
   /// Handles what the import/export service reported since the last call.
   void drain_io_events();
   /// Starts importing dropped preset and library files, or adds them to the drop in progress.
@@ -199,19 +183,39 @@ class EditorState {
   /// The factory of the panel a click on `control` opens; none when it opens none.
   const PanelFactory* panel_factory(core::ControlId control) const;
 
-  PresetSession preset;
   /// Scope, meters and engine values from the audio side's telemetry.
-  Live live;
+  const Live& live() const { return live_; }
+
   /// The host's modulation and indication on the parameters.
-  HostMarks host_marks;
+  const HostMarks& host_marks() const { return host_marks_; }
+  /// The host modulates parameter `param` by `amount` in plain units; 0 for none. A
+  /// parameter outside the table is ignored.
+  void set_modulation(uint32_t param, float amount) { mark(host_marks_.modulation, param, amount); }
+  /// The host shows parameter `param` in colour `colour` (0xAARRGGBB); 0 for none. A
+  /// parameter outside the table is ignored.
+  void set_indication(uint32_t param, uint32_t colour) { mark(host_marks_.indication, param, colour); }
+
   /// Where paste shortcuts read the clipboard; without one they do nothing.
-  std::shared_ptr<PasteSource> paste_source;
+  const std::shared_ptr<PasteSource>& paste_source() const { return paste_source_; }
+  /// Pastes read `source` from now on; none leaves nothing to paste.
+  void set_paste_source(std::shared_ptr<PasteSource> source) { paste_source_ = std::move(source); }
   /// What this state's text fields paste from and prompt with.
-  TextSources text_sources() const { return {paste_source, preset.prompter}; }
+  TextSources text_sources() const { return {paste_source_, preset_.prompter()}; }
 
  private:
-  std::optional<PresetPlace> resolve_place(std::string_view value) const;
+  // A missing entry reads as none, so a list grows only as far as a mark is set, and never
+  // past the table.
+  template <typename T>
+  void mark(std::vector<T>& marks, uint32_t param, T value) {
+    if (param >= model_.params().size()) return;
+    if (param >= marks.size()) marks.resize(size_t{param} + 1, T{});
+    marks[param] = value;
+  }
 
+  PresetSession preset_;
+  Live live_;
+  HostMarks host_marks_;
+  std::shared_ptr<PasteSource> paste_source_;
   const core::Layout& layout_;
   model::Model model_;
   binding::Controller controller_;

@@ -7,7 +7,7 @@
 namespace orvane::editor {
 
 bool LiveMeter::update(const EditorState& state) {
-  const auto& slots = state.live.meters;
+  const auto& slots = state.live().meters;
   const auto slot = std::ranges::find(slots, control_, &MeterSlot::control);
   if (slot == slots.end() || (seen_ && seen_changes_ == slot->changes)) return false;
   *meter_.reading = slot->shown;

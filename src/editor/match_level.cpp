@@ -15,9 +15,9 @@ constexpr float QUIETEST = 0.001f;
 }  // namespace
 
 bool EditorState::match_level(uint64_t meter, uint32_t param, float target) {
-  if (meter >= live.engine_peaks.size()) return false;
+  if (meter >= live_.engine_peaks.size()) return false;
   // A value that is not a number gives way to the other.
-  const auto [a, b] = live.engine_peaks[meter];
+  const auto [a, b] = live_.engine_peaks[meter];
   const float level = std::isnan(a) ? b : std::isnan(b) ? a : std::max(a, b);
   if (!(level > QUIETEST) || param >= model_.params().size()) return false;
   const float gain = model_.param_spec(param).clamp(std::pow(10.0f, target / 20.0f) / level);

@@ -21,7 +21,7 @@ constexpr float TEXT_INSET = 2.0f;
 }  // namespace
 
 bool PresetField::update(const EditorState& state) {
-  FieldText now{state.preset.name, state.preset.notice, state.preset.modified};
+  FieldText now{state.preset().name(), state.preset().notice(), state.preset().modified()};
   if (now == text_) return false;
   text_ = std::move(now);
   return true;

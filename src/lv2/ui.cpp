@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "lv2/features.h"
-#include "native/window_size.h"
+#include "native/shell/window_size.h"
+#include "native/shell/zoom.h"
 #include "native/x11/x11_shell.h"
-#include "native/zoom.h"
 #include "shell/editor_parts.h"
 
 namespace orvane::lv2 {

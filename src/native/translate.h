@@ -8,7 +8,7 @@
 
 #include "core/geom.h"
 #include "core/input.h"
-#include "native/window_event.h"
+#include "native/shell/window_event.h"
 
 namespace orvane::native {
 

@@ -1,13 +1,12 @@
 #include "native/window.h"
 
-#include <chrono>
 #include <thread>
 #include <utility>
 
 #include "base/fatal.h"
 #include "native/dialogs/preset_io.h"
-#include "native/window_size.h"
-#include "native/zoom.h"
+#include "native/shell/window_size.h"
+#include "native/shell/zoom.h"
 
 namespace orvane::native {
 
@@ -54,14 +53,14 @@ std::expected<std::unique_ptr<WindowHandler>, std::string> build_window(ShellWin
   auto open_window = std::make_shared<ShellWindow*>(&window);
   auto view = [&] {
     auto borrowed = state.borrow_mut("the editor state was in use while its window opened");
-    borrowed->paste_source = std::make_shared<editor::PasteSource>(
+    borrowed->set_paste_source(std::make_shared<editor::PasteSource>(
         [open_window]() -> std::optional<std::string> {
           return *open_window != nullptr ? (*open_window)->clipboard_text() : std::nullopt;
-        });
+        }));
     borrowed->set_copy_sink(std::make_shared<editor::CopySink>([open_window](std::string text) {
       if (*open_window != nullptr) (void)(*open_window)->set_clipboard_text(std::move(text));
     }));
-    borrowed->set_preset_io(desktop_preset_io([open_window]() -> std::optional<uint64_t> {
+    borrowed->preset().attach_io(desktop_preset_io([open_window]() -> std::optional<uint64_t> {
       return *open_window != nullptr ? (*open_window)->native_id() : std::nullopt;
     }));
     return std::make_unique<editor::EditorView>(*borrowed, std::move(handoff.raster));
@@ -79,12 +78,6 @@ std::expected<std::unique_ptr<WindowHandler>, std::string> build_window(ShellWin
 }
 
 }  // namespace
-
-double clock_ms() {
-  using Clock = std::chrono::steady_clock;
-  static const Clock::time_point ORIGIN = Clock::now();
-  return std::chrono::duration<double, std::milli>(Clock::now() - ORIGIN).count();
-}
 
 // ---------------------------------------------------------------------------------------
 // Inner

@@ -20,7 +20,8 @@
 #include "editor/editor_state.h"
 #include "editor/view/editor_view.h"
 #include "native/present/presenter.h"
-#include "native/shell.h"
+#include "native/shell/clock.h"
+#include "native/shell/shell.h"
 #include "native/translate.h"
 
 namespace orvane::native {

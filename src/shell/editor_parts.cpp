@@ -21,10 +21,10 @@ EditorParts build_editor(const OrvanePlugin& product) {
 
   // Step 2: the product's editor state over the editor end.
   auto editor = ui.state(std::make_unique<bridge::UiLink>(std::move(ui_end)));
-  editor->preset.app_version = model::AppVersion{std::string(ui.name), std::string(ui.version)};
+  editor->preset().set_app_version(model::AppVersion{std::string(ui.name), std::string(ui.version)});
 
   // Step 3: user presets when a data directory can be found.
-  if (auto store = product.preset_store()) editor->set_presets(std::move(store), product.factory_presets());
+  if (auto store = product.preset_store()) editor->preset().attach_store(std::move(store), product.factory_presets());
   return {std::move(editor), Link(std::move(engine_end))};
 }
 

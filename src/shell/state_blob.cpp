@@ -9,7 +9,7 @@
 
 #include "base/fatal.h"
 #include "base/utf8.h"
-#include "native/zoom.h"
+#include "native/shell/zoom.h"
 
 namespace orvane::shell {
 namespace {

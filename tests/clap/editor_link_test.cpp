@@ -18,7 +18,7 @@ TEST_F(InProcessTest, EditorEditReachesTheHostOnTheNextProcess) {
   activate();
   start_processing();
   editor_gesture(ostrel::index(ostrel::Param::mix), 40.0f);
-  EXPECT_TRUE(editor().preset.modified);
+  EXPECT_TRUE(editor().preset().modified());
   on_timer();
   EXPECT_EQ(host.flush_requests, 0) << "the host is processing: process picks the edit up";
 
@@ -58,7 +58,7 @@ TEST_F(InProcessTest, HostAutomationReachesTheModelWithoutEcho) {
   EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::bit_depth)), 4.0f) << "not yet pumped";
   on_timer();
   EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::bit_depth)), 8.0f);
-  EXPECT_FALSE(editor().preset.modified);
+  EXPECT_FALSE(editor().preset().modified());
   EXPECT_FALSE(editor().take_flush_wanted());
   block.in_events.clear();
   audio.run([&] { plugin->process(plugin, &block.process(64)); });
@@ -127,8 +127,8 @@ TEST_F(InProcessTest, TheEditorSeesTheModulationTheAudioSideHeard) {
     audio.run([&] { ASSERT_NE(plugin->process(plugin, &block.process(256)), abi::CLAP_PROCESS_ERROR); });
     on_timer();
     auto& state = editor();
-    ASSERT_EQ(state.host_marks.modulation.size(), ostrel::PARAMS.size());
-    EXPECT_EQ(state.host_marks.modulation[mix], row.shown);
+    ASSERT_EQ(state.host_marks().modulation.size(), ostrel::PARAMS.size());
+    EXPECT_EQ(state.host_marks().modulation[mix], row.shown);
     EXPECT_EQ(state.model().value(mix), base) << "the model keeps the base";
     EXPECT_FALSE(state.undo()) << "nor does modulation enter the undo history";
   }
@@ -137,7 +137,7 @@ TEST_F(InProcessTest, TheEditorSeesTheModulationTheAudioSideHeard) {
   audio.run([&] { ASSERT_NE(plugin->process(plugin, &block.process(256)), abi::CLAP_PROCESS_ERROR); });
   deactivate();
   on_timer();
-  EXPECT_EQ(editor().host_marks.modulation[mix], 0.0f) << "the mark goes when the processing stops";
+  EXPECT_EQ(editor().host_marks().modulation[mix], 0.0f) << "the mark goes when the processing stops";
 }
 
 }  // namespace editor_link_test

@@ -276,9 +276,9 @@ TEST_F(FactoryPresetTest, LoadingByKeyIsOneUndoStepAndUpdatesThePresetRecord) {
   EXPECT_EQ(bits(), 12.0f);
   {
     auto& state = editor();
-    EXPECT_EQ(state.preset.name, "Bright");
-    EXPECT_EQ(state.preset.place, orvane::editor::PresetPlace(orvane::editor::FactoryPlace{"Lead"}));
-    EXPECT_FALSE(state.preset.modified);
+    EXPECT_EQ(state.preset().name(), "Bright");
+    EXPECT_EQ(state.preset().place(), orvane::editor::PresetPlace(orvane::editor::FactoryPlace{"Lead"}));
+    EXPECT_FALSE(state.preset().modified());
     ASSERT_TRUE(state.undo());
   }
   EXPECT_EQ(bits(), DEFAULT_BITS);

@@ -36,7 +36,7 @@ TEST_F(PresetDropTest, DroppedPresetIsOneUndoStepThatReachesTheHost) {
   activate();
   start_processing();
   EXPECT_TRUE(drop({file("a.txt", "not a preset"), file("b.PRESET", BRIGHT)}));
-  EXPECT_EQ(editor().preset.notice, "Imported \u201cBright\u201d");
+  EXPECT_EQ(editor().preset().notice(), "Imported \u201cBright\u201d");
   EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::bit_depth)), 6.0f);
 
   orvane::host::AudioBlock block(2, 2, 64);
@@ -65,15 +65,15 @@ TEST_F(PresetDropTest, DroppedLibraryLandsInThePresetDirectory) {
                            BRIGHT + "\n[Drums/Snap]\n" +
                            "# orvane preset\nformat = 1\nname = Snap\nproduct = Ostrel\nversion = 0.3.1\np4 = 2\n";
   EXPECT_TRUE(drop({file("set.presetbank", bank)}));
-  ASSERT_TRUE(editor().preset.notice);
-  EXPECT_EQ(*editor().preset.notice, "Imported 2 presets (1 renamed)");
+  ASSERT_TRUE(editor().preset().notice());
+  EXPECT_EQ(*editor().preset().notice(), "Imported 2 presets (1 renamed)");
   EXPECT_TRUE(fs::exists(presets / "Bright 2.preset"));
   EXPECT_TRUE(fs::exists(presets / "Drums" / "Snap.preset"));
   EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::bit_depth)), 4.0f) << "importing a library loads nothing";
 
   const float before = editor().model().value(ostrel::index(ostrel::Param::mix));
   EXPECT_TRUE(drop({file("broken.preset", "\xc3\x28 garbage")}));
-  EXPECT_TRUE(editor().preset.notice->starts_with("Couldn't import: "));
+  EXPECT_TRUE(editor().preset().notice()->starts_with("Couldn't import: "));
   EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::mix)), before);
 }
 

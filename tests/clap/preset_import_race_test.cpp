@@ -38,7 +38,7 @@ std::string drop_in_own_instance(const std::string& path) {
     auto editor = orvane::clap::Clap::from(plugin)->main()->editor.borrow_mut();
     orvane::editor::import_drop(*editor, orvane::core::DropPayload{orvane::core::DropPayload::Files{{path}}});
     if (!orvane::test_support::finish_drop(*editor)) return "(the drop never finished)";
-    notice = editor->preset.notice.value_or("(no notice)");
+    notice = editor->preset().notice().value_or("(no notice)");
   }
   plugin->destroy(plugin);
   return notice;

@@ -348,14 +348,14 @@ TEST_F(InProcessTest, APresetStateCarriesThePresetRecord) {
   const auto out = saved.out();
   ASSERT_TRUE(context.save(plugin, &out, abi::CLAP_STATE_CONTEXT_FOR_PRESET));
   editor().init_preset();
-  ASSERT_EQ(editor().preset.name, std::nullopt);
+  ASSERT_EQ(editor().preset().name(), std::nullopt);
 
   Stream loaded{.bytes = saved.bytes};
   const auto in = loaded.in();
   ASSERT_TRUE(context.load(plugin, &in, abi::CLAP_STATE_CONTEXT_FOR_PRESET));
   auto& state = editor();
-  EXPECT_EQ(state.preset.name, "Warm");
-  EXPECT_EQ(state.preset.comment, "Soft");
+  EXPECT_EQ(state.preset().name(), "Warm");
+  EXPECT_EQ(state.preset().comment(), "Soft");
   EXPECT_EQ(state.model().value(ostrel::index(ostrel::Param::bit_depth)), 6.0f);
 }
 

@@ -65,10 +65,10 @@ class DropImports : public ::testing::Test {
     sent.clear();
     state = std::make_unique<EditorState>(NO_CONTROLS, TABLE, std::vector<std::unique_ptr<binding::Binding>>{},
                                           std::make_unique<test_support::RecordingLink>(sent, host));
-    state->preset.app_version = model::AppVersion{"Test", "1.0.0"};
+    state->preset().set_app_version(model::AppVersion{"Test", "1.0.0"});
     auto owned = std::make_unique<test_support::MemoryStore>();
     store = owned.get();
-    state->set_presets(std::move(owned), {});
+    state->preset().attach_store(std::move(owned), {});
   }
   void TearDown() override { fs::remove_all(root); }
 
@@ -87,7 +87,7 @@ class DropImports : public ::testing::Test {
     std::vector<std::string> files;
     for (const fs::path& path : paths) files.push_back(path.string());
     EXPECT_TRUE(import_drop(*state, core::DropPayload{core::DropPayload::Files{std::move(files)}}));
-    EXPECT_FALSE(state->preset.notice) << "nothing is said before the drop is done";
+    EXPECT_FALSE(state->preset().notice()) << "nothing is said before the drop is done";
     TickWork most;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (state->dropping() && std::chrono::steady_clock::now() < deadline) {
@@ -98,7 +98,7 @@ class DropImports : public ::testing::Test {
       most.loads = std::max(most.loads, loads() - loaded);
       most.writes = std::max(most.writes, store->preset_count() - written);
       if (state->dropping()) {
-        EXPECT_FALSE(state->preset.notice) << "a notice came before the end";
+        EXPECT_FALSE(state->preset().notice()) << "a notice came before the end";
       }
       std::this_thread::yield();
     }
@@ -137,7 +137,7 @@ TEST_F(DropImports, SmallDropsEndAsTheyAlwaysDid) {
     SCOPED_TRACE(row.name);
     fresh_state();
     const TickWork work = drop(row.files);
-    EXPECT_EQ(state->preset.notice, row.notice);
+    EXPECT_EQ(state->preset().notice(), row.notice);
     EXPECT_EQ(state->model().value(0), row.amount);
     EXPECT_EQ(loads(), row.loads);
     EXPECT_EQ(store->preset_count(), row.stored);
@@ -160,7 +160,7 @@ TEST_F(DropImports, AThousandPathsDoBoundedWorkPerTickAndTheRestIsLeftOut) {
   // The first 100 are taken, and of those the 1 MiB files that fit in 32 MiB are read.
   const size_t read = DROP_BYTE_LIMIT / fs::file_size(big);
   EXPECT_EQ(loads(), read);
-  EXPECT_EQ(state->preset.notice,
+  EXPECT_EQ(state->preset().notice(),
             fmt::format("Imported \u201cBig\u201d ({} more files left out: one drop takes at most 100 files and 32 MiB)",
                         1000 - read));
   EXPECT_EQ(state->model().value(0), 70.0f);
@@ -171,7 +171,7 @@ TEST_F(DropImports, ALargeLibraryIsWrittenASliceEachTick) {
   const fs::path bank = write_file("all.presetbank", library_text(COUNT));
   // Three lines naming the one library bring it in once.
   const TickWork work = drop({bank, bank, bank});
-  EXPECT_EQ(state->preset.notice, fmt::format("Imported {} presets", COUNT));
+  EXPECT_EQ(state->preset().notice(), fmt::format("Imported {} presets", COUNT));
   EXPECT_EQ(store->preset_count(), COUNT);
   EXPECT_LE(work.writes, DROP_PRESETS_PER_TICK);
   EXPECT_GE(work.ticks, COUNT / DROP_PRESETS_PER_TICK);
@@ -185,7 +185,7 @@ TEST_F(DropImports, FilesDroppedDuringADropJoinItAndTheEditorMayCloseMidway) {
   state->advance_drop();
   ASSERT_TRUE(import_drop(*state, core::DropPayload{core::DropPayload::Files{{bright.string()}}}));
   ASSERT_TRUE(test_support::finish_drop(*state));
-  EXPECT_EQ(state->preset.notice, "Imported \u201cBright\u201d");
+  EXPECT_EQ(state->preset().notice(), "Imported \u201cBright\u201d");
   EXPECT_EQ(store->preset_count(), 500u);
 
   // Closing with a drop half done stops its reader and writes nothing more.
@@ -217,7 +217,7 @@ TEST_F(DropImports, TheReaderAndTheTicksRaceCleanly) {
     for (int tick = 0; tick < round % 11; ++tick) state->advance_drop();
     if (round % 2 == 0) continue;
     ASSERT_TRUE(test_support::finish_drop(*state));
-    EXPECT_EQ(state->preset.notice, "Imported 100 presets");
+    EXPECT_EQ(state->preset().notice(), "Imported 100 presets");
     EXPECT_EQ(store->preset_count(), 100u);
     EXPECT_EQ(loads(), 6u);
   }

@@ -48,10 +48,10 @@ class EditorPresets : public ::testing::Test {
     auto ends = bridge::bridge_with_frame(defaults, 1024, 0);
     state = std::make_unique<EditorState>(NO_CONTROLS, TABLE, std::vector<std::unique_ptr<binding::Binding>>{},
                                           std::make_unique<bridge::UiLink>(std::move(ends.ui)));
-    state->preset.app_version = model::AppVersion{"Test", "1.0.0"};
+    state->preset().set_app_version(model::AppVersion{"Test", "1.0.0"});
   }
   void TearDown() override { fs::remove_all(root); }
-  void attach_store() { state->set_presets(std::make_unique<native::DirStore>(root / "presets"), {}); }
+  void attach_store() { state->preset().attach_store(std::make_unique<native::DirStore>(root / "presets"), {}); }
   void put(const std::string& relative, float amount) {
     const fs::path file = root / "presets" / (relative + ".preset");
     fs::create_directories(file.parent_path());
@@ -78,8 +78,8 @@ class EditorPresets : public ::testing::Test {
 TEST_F(EditorPresets, LoadIsOneUndoStepAndLeavesThePresetUnmodified) {
   state->load_preset(*model::Preset::parse(preset_text("Warm", 80)));
   EXPECT_EQ(state->model().value(0), 80.0f);
-  EXPECT_EQ(state->preset.name, "Warm");
-  EXPECT_FALSE(state->preset.modified);
+  EXPECT_EQ(state->preset().name(), "Warm");
+  EXPECT_FALSE(state->preset().modified());
   EXPECT_TRUE(state->undo());
   EXPECT_EQ(state->model().value(0), 50.0f);
   EXPECT_FALSE(state->undo()) << "the whole load was one step";
@@ -101,14 +101,14 @@ TEST_F(EditorPresets, SteppingWrapsAndFollowsThePlace) {
   // From Synth/Lead (not the root Lead) forward goes to Synth/Zap.
   state->step_preset(false);
   state->step_preset(false);
-  ASSERT_EQ(state->preset.name, "Lead");
-  ASSERT_EQ(state->preset.place, PresetPlace(UserPlace{"Synth"}));
+  ASSERT_EQ(state->preset().name(), "Lead");
+  ASSERT_EQ(state->preset().place(), PresetPlace(UserPlace{"Synth"}));
   state->step_preset(true);
-  EXPECT_EQ(state->preset.name, "Zap");
+  EXPECT_EQ(state->preset().name(), "Zap");
   // Backward from the first wraps to the last; without a current preset backward is the last.
   state->init_preset();
   state->step_preset(false);
-  EXPECT_EQ(state->preset.name, "Zap");
+  EXPECT_EQ(state->preset().name(), "Zap");
 
 }
 
@@ -138,12 +138,12 @@ class GhostStore final : public presets::PresetStore {
 
 TEST_F(EditorPresets, SteppingOntoADeletedPresetSaysSoAndKeepsTheValues) {
   put("Pad", 20);
-  state->set_presets(std::make_unique<GhostStore>(root / "presets"), {});
+  state->preset().attach_store(std::make_unique<GhostStore>(root / "presets"), {});
   ASSERT_EQ(state->step_preset(false), std::nullopt);  // the last: Pad
   const float before = state->model().value(0);
   EXPECT_EQ(state->step_preset(true), "\u201cGhost\u201d has gone");
   EXPECT_EQ(state->model().value(0), before);
-  EXPECT_EQ(state->preset.name, "Pad");
+  EXPECT_EQ(state->preset().name(), "Pad");
 }
 
 TEST_F(EditorPresets, RandomDrawsRespectKindsAndNameTheirSeed) {
@@ -153,36 +153,37 @@ TEST_F(EditorPresets, RandomDrawsRespectKindsAndNameTheirSeed) {
   } rows[] = {{12345, "Random, seed 00C1S"}, {0, "Random, seed 00000"}, {(1u << 25) - 1, "Random, seed ZZZZZ"}};
   for (const auto& row : rows) {
     state->randomise_preset_seeded(row.seed);
-    EXPECT_EQ(state->preset.comment, row.comment);
-    EXPECT_EQ(state->preset.name, "Random");
-    EXPECT_FALSE(state->preset.place);
+    EXPECT_EQ(state->preset().comment(), row.comment);
+    EXPECT_EQ(state->preset().name(), "Random");
+    EXPECT_FALSE(state->preset().place());
     const float mode = state->model().value(1), flip = state->model().value(2);
     EXPECT_TRUE(mode == 0 || mode == 1 || mode == 2);
     EXPECT_TRUE(flip == 0 || flip == 1);
   }
-  // The generator moves on every draw and is reproducible from the same state.
-  state->preset.seed_state = 99;
+  // The generator moves on every draw and is reproducible from the same state; stirring in
+  // the state's difference from 99 sets it to 99.
+  state->preset().mix_seed(state->preset().seed_state() ^ 99);
   state->randomise_preset();
-  const uint64_t after = state->preset.seed_state;
+  const uint64_t after = state->preset().seed_state();
   const float first = state->model().value(0);
   EXPECT_NE(after, 99u);
-  state->preset.seed_state = 99;
+  state->preset().mix_seed(state->preset().seed_state() ^ 99);
   state->randomise_preset();
   EXPECT_EQ(state->model().value(0), first);
 }
 
 TEST_F(EditorPresets, WriteAndSaveInPlace) {
-  EXPECT_EQ(state->write_user_preset("Pad", std::nullopt), std::unexpected<std::string>("no presets"));
+  EXPECT_EQ(state->preset().write_user_preset("Pad", std::nullopt, state->model()), std::unexpected<std::string>("no presets"));
   attach_store();
   state->init_preset();
-  EXPECT_FALSE(state->save_preset_in_place()) << "Init has nowhere to be saved";
-  ASSERT_TRUE(state->write_user_preset("Pad", std::nullopt));
-  EXPECT_EQ(state->preset.place, PresetPlace(UserPlace{}));
-  EXPECT_FALSE(state->preset.modified);
+  EXPECT_FALSE(state->preset().save_preset_in_place(state->model())) << "Init has nowhere to be saved";
+  ASSERT_TRUE(state->preset().write_user_preset("Pad", std::nullopt, state->model()));
+  EXPECT_EQ(state->preset().place(), PresetPlace(UserPlace{}));
+  EXPECT_FALSE(state->preset().modified());
   state->model().edit(model::EditOrigin::Editor).set(0, 75.0f);
   state->flush_engine();
-  EXPECT_TRUE(state->preset.modified);
-  ASSERT_TRUE(state->save_preset_in_place().value());
+  EXPECT_TRUE(state->preset().modified());
+  ASSERT_TRUE(state->preset().save_preset_in_place(state->model()).value());
   const auto text = native::DirStore(root / "presets").read(presets::PresetPath(std::nullopt, "Pad"));
   ASSERT_TRUE(text);
   EXPECT_EQ(model::Preset::parse(*text)->values_for(TABLE)[0], 75.0f);
@@ -193,27 +194,27 @@ TEST_F(EditorPresets, DropsImportPresetsAndLibraries) {
   const auto b = write_file("b.PRESET", preset_text("Bright", 90));
   EXPECT_FALSE(drop({a}));
   EXPECT_TRUE(drop({a, b}));
-  EXPECT_EQ(state->preset.name, "Bright");
-  EXPECT_EQ(state->preset.notice, "Imported \u201cBright\u201d");
+  EXPECT_EQ(state->preset().name(), "Bright");
+  EXPECT_EQ(state->preset().notice(), "Imported \u201cBright\u201d");
 
   const auto bank = write_file("set.presetbank",
                                "# orvane preset library\nlibrary = 1\nproduct = Test\nversion = 1.0.0\n\n"
                                "[Bass/]\n\n[Bass/Deep]\n" + preset_text("Deep", 5) + "\n[Top]\n" + preset_text("Top", 6));
   EXPECT_TRUE(drop({bank}));
-  EXPECT_EQ(state->preset.notice, "Couldn't import: this editor keeps no user presets");
+  EXPECT_EQ(state->preset().notice(), "Couldn't import: this editor keeps no user presets");
   attach_store();
   put("Top", 1);
   EXPECT_TRUE(drop({bank}));
-  ASSERT_TRUE(state->preset.notice);
-  EXPECT_TRUE(state->preset.notice->starts_with("Imported 2 presets")) << *state->preset.notice;
+  ASSERT_TRUE(state->preset().notice());
+  EXPECT_TRUE(state->preset().notice()->starts_with("Imported 2 presets")) << *state->preset().notice();
   EXPECT_TRUE(fs::exists(root / "presets" / "Bass" / "Deep.preset"));
   EXPECT_TRUE(fs::exists(root / "presets" / "Top 2.preset")) << "a clash is renamed, never overwritten";
 
   const float before = state->model().value(0);
   for (const fs::path& path : {write_file("bad.preset", "\xff\xfe not text"), root / "missing.preset"}) {
     EXPECT_TRUE(drop({path}));
-    ASSERT_TRUE(state->preset.notice);
-    EXPECT_TRUE(state->preset.notice->starts_with("Couldn't import: ")) << *state->preset.notice;
+    ASSERT_TRUE(state->preset().notice());
+    EXPECT_TRUE(state->preset().notice()->starts_with("Couldn't import: ")) << *state->preset().notice();
     EXPECT_EQ(state->model().value(0), before);
   }
 }
@@ -259,11 +260,11 @@ TEST_F(EditorPresets, DroppedFilesThatAreNoPresetFilesAreRefusedAtOnce) {
     SCOPED_TRACE(path.filename().string());
     state->init_preset();
     EXPECT_TRUE(drop_without_blocking(*state, path, fifo));
-    EXPECT_EQ(state->preset.notice, notice);
+    EXPECT_EQ(state->preset().notice(), notice);
     const bool loaded = notice.starts_with("Imported");
     EXPECT_EQ(state->model().value(0), loaded ? 30.0f : 50.0f) << "a refused drop changes no value";
   }
-  EXPECT_EQ(state->preset.store->tree().front().presets.size(), 0u) << "nothing reached the store";
+  EXPECT_EQ(state->preset().store()->tree().front().presets.size(), 0u) << "nothing reached the store";
 }
 
 }  // namespace editor_presets_test

@@ -56,9 +56,8 @@ TEST_F(EditorStateTest, PageGroupsStartOnTheirFirstPage) {
 
 TEST_F(EditorStateTest, RestoreAppliesWhatItUnderstandsPairByPair) {
   auto state = make(PAGED);
-  state->preset.name = "Old";
-  state->preset.comment = "old comment";
-  state->preset.modified = true;
+  state->preset().restore_ui_state(
+      std::vector<UiEntry>{{"preset.name", "Old"}, {"preset.comment", "old comment"}, {"preset.modified", "1"}});
   const std::vector<UiEntry> restored = {
       {"page.main", "+2"},      {"page.main", "-1"},        {"page.main", "2x"},     {"page.main", "3"},
       {"page.nope", "1"},       {"preset.name", "Lead"},    {"preset.modified", "true"},
@@ -66,10 +65,10 @@ TEST_F(EditorStateTest, RestoreAppliesWhatItUnderstandsPairByPair) {
   };
   state->restore_ui_state(restored);
   EXPECT_EQ(state->shown_pages()[0], 2);
-  EXPECT_EQ(state->preset.name, "Lead");
-  EXPECT_FALSE(state->preset.comment) << "cleared first, not restored";
-  EXPECT_FALSE(state->preset.modified) << "only \"1\" means modified";
-  EXPECT_EQ(state->preset.place, PresetPlace(UserPlace{"Drums"}));
+  EXPECT_EQ(state->preset().name(), "Lead");
+  EXPECT_FALSE(state->preset().comment()) << "cleared first, not restored";
+  EXPECT_FALSE(state->preset().modified()) << "only \"1\" means modified";
+  EXPECT_EQ(state->preset().place(), PresetPlace(UserPlace{"Drums"}));
   EXPECT_EQ(state->ui_state(), (std::vector<UiEntry>{{"page.main", "2"}, {"preset.name", "Lead"},
                                                      {"preset.place", "user:Drums"}}));
 
@@ -79,11 +78,11 @@ TEST_F(EditorStateTest, RestoreAppliesWhatItUnderstandsPairByPair) {
   } places[] = {{"user:", UserPlace{}}, {"factory:Bass", std::nullopt}, {"elsewhere", std::nullopt}};
   for (const auto& p : places) {
     state->restore_ui_state(std::vector<UiEntry>{{"preset.place", p.value}, {"preset.modified", "1"}});
-    EXPECT_EQ(state->preset.place, p.place) << p.value;
-    EXPECT_TRUE(state->preset.modified);
+    EXPECT_EQ(state->preset().place(), p.place) << p.value;
+    EXPECT_TRUE(state->preset().modified());
   }
   state->restore_ui_state({});
-  EXPECT_FALSE(state->preset.name || state->preset.place || state->preset.modified);
+  EXPECT_FALSE(state->preset().name() || state->preset().place() || state->preset().modified());
   EXPECT_EQ(state->shown_pages()[0], 2) << "pages not mentioned stay";
 }
 
@@ -94,7 +93,7 @@ TEST_F(EditorStateTest, HostChangesAreMirroredNotEchoed) {
   EXPECT_EQ(state->model().value(0), 7.5f);
   EXPECT_TRUE(sent.empty());
   EXPECT_FALSE(state->take_flush_wanted());
-  EXPECT_FALSE(state->preset.modified);
+  EXPECT_FALSE(state->preset().modified());
 
   const binding::HostValue all[] = {{0, 3.0f}, {99, 1.0f}, {0, INFINITY}};
   auto* link = static_cast<RecordingLink*>(&state->engine());
@@ -117,14 +116,13 @@ TEST_F(EditorStateTest, EditorEditsReachTheEngineAndMarkThePresetOnce) {
   EXPECT_EQ(sent[0].kind, MessageKind::Begin);
   EXPECT_EQ(sent[1].kind, MessageKind::Value);
   EXPECT_EQ(sent[1].plain_value(), 4.0f);
-  EXPECT_TRUE(state->preset.modified);
+  EXPECT_TRUE(state->preset().modified());
   EXPECT_TRUE(state->take_flush_wanted());
 
-  state->preset.modified = false;
-  state->preset.loading = true;
+  state->preset().start_load(model::Preset{});
   state->model().edit(model::EditOrigin::Editor).set(0, 5.0f);
   state->flush_engine();
-  EXPECT_FALSE(state->preset.modified) << "values applied by a preset load";
+  EXPECT_FALSE(state->preset().modified()) << "values applied by a preset load";
 }
 
 TEST_F(EditorStateTest, DescribeAndWidgets) {
@@ -143,6 +141,32 @@ TEST_F(EditorStateTest, DescribeAndWidgets) {
   ASSERT_EQ(state->widget_factories().size(), 2u);
   EXPECT_EQ(state->widget_factories()[0].first, 0u);
   EXPECT_EQ(state->widget_factories()[1].first, 1u) << "replaced, and moved to the end";
+}
+
+TEST_F(EditorStateTest, HostMarksGrowOnlyAsFarAsAMarkOfTheTable) {
+  auto state = make(FLAT);
+  state->set_modulation(0, 2.5f);
+  state->set_modulation(99, 1.0f);
+  state->set_indication(1, 0xFFFF3060);
+  EXPECT_EQ(state->host_marks(), (HostMarks{{2.5f}, {}})) << "the table has one parameter";
+}
+
+TEST_F(EditorStateTest, TextFieldsPasteFromAndPromptWithWhatWasAttached) {
+  struct NoAnswer final : TextPrompter {
+    Prompt prompt(std::string_view, std::string_view) override { return Prompt(std::make_shared<PromptAnswer>()); }
+  };
+  auto state = make(FLAT);
+  EXPECT_FALSE(state->text_sources().paste);
+  EXPECT_FALSE(state->text_sources().prompter);
+  auto paste = std::make_shared<PasteSource>([] { return std::optional<std::string>("copied"); });
+  auto prompter = std::make_shared<NoAnswer>();
+  state->set_paste_source(paste);
+  state->preset().attach_prompter(prompter);
+  EXPECT_EQ(state->text_sources().paste, paste);
+  EXPECT_EQ(state->text_sources().prompter, prompter);
+  state->set_paste_source(nullptr);
+  state->preset().attach_prompter(nullptr);
+  EXPECT_FALSE(state->text_sources().paste || state->text_sources().prompter);
 }
 
 }  // namespace editor_state_test

@@ -70,9 +70,10 @@ class LiveTest : public ::testing::Test {
     std::vector<std::unique_ptr<binding::Binding>> bindings;
     bindings.push_back(std::make_unique<binding::ParamKnob>(0, 200.0f, 0.1f, 0.01f));
     for (size_t i = 1; i < layout.controls.size(); ++i) bindings.push_back(std::make_unique<binding::Unbound>());
-    auto link = std::make_unique<test_support::RecordingLink>(sent, host);
+    auto owned = std::make_unique<test_support::RecordingLink>(sent, host);
+    link = owned.get();
     tap = &link->attach_telemetry();
-    return std::make_unique<EditorState>(layout, TABLE, std::move(bindings), std::move(link));
+    return std::make_unique<EditorState>(layout, TABLE, std::move(bindings), std::move(owned));
   }
 
   // Renders and names the controls repainted, sorted; "other" for any other rectangle.
@@ -96,6 +97,7 @@ class LiveTest : public ::testing::Test {
 
   std::vector<bridge::EngineMessage> sent;
   std::vector<std::pair<uint32_t, float>> host;
+  test_support::RecordingLink* link = nullptr;
   bridge::TelemetryTap* tap = nullptr;
   core::Image frame;
 };
@@ -134,19 +136,19 @@ TEST_F(LiveTest, WithoutMetersOrScopesTheStepStillRunsButReadsNoScope) {
   auto view = view_over(*state);
   Player player(*tap);
   render(*state, *view);
-  EXPECT_TRUE(state->live.meters.empty());
-  EXPECT_FALSE(state->live.reads_scope);
+  EXPECT_TRUE(state->live().meters.empty());
+  EXPECT_FALSE(state->live().reads_scope);
   player.play(4096);
   tap->report(2, 0.25f, -0.5f);
   view->tick(*state, 16.0);
-  EXPECT_EQ(state->live.scope_captures, 0u) << "no control shows the scope";
-  EXPECT_TRUE(state->live.scope_frame.empty());
-  EXPECT_EQ(state->live.engine_peaks[2], (std::pair{0.25f, 0.5f}));
+  EXPECT_EQ(state->live().scope_captures, 0u) << "no control shows the scope";
+  EXPECT_TRUE(state->live().scope_frame.empty());
+  EXPECT_EQ(state->live().engine_peaks[2], (std::pair{0.25f, 0.5f}));
   EXPECT_FALSE(view->has_damage()) << "nothing shows the record";
   player.play(100);
   view->tick(*state, 32.0);
-  EXPECT_EQ(state->live.scope_captures, 0u);
-  EXPECT_EQ(state->live.engine_peaks[2], (std::pair{0.0f, 0.0f})) << "taken at the previous tick";
+  EXPECT_EQ(state->live().scope_captures, 0u);
+  EXPECT_EQ(state->live().engine_peaks[2], (std::pair{0.0f, 0.0f})) << "taken at the previous tick";
 
 }
 
@@ -155,23 +157,23 @@ TEST_F(LiveTest, WithAScopeTheStepCapturesEveryTickAndKeepsTheScopeWritten) {
   auto view = view_over(*state);
   Player player(*tap);
   render(*state, *view);
-  EXPECT_TRUE(state->live.reads_scope);
+  EXPECT_TRUE(state->live().reads_scope);
   player.play(4096);
   view->tick(*state, 16.0);
-  EXPECT_EQ(state->live.scope_captures, 1u);
-  EXPECT_EQ(state->live.scope_changes, 1u);
-  EXPECT_EQ(state->live.scope_taken, 16.0);
+  EXPECT_EQ(state->live().scope_captures, 1u);
+  EXPECT_EQ(state->live().scope_changes, 1u);
+  EXPECT_EQ(state->live().scope_taken, 16.0);
   // Another period of the same sine: a new capture of the very same window.
   player.play(100);
   view->tick(*state, 32.0);
-  EXPECT_EQ(state->live.scope_captures, 2u);
-  EXPECT_EQ(state->live.scope_changes, 1u);
+  EXPECT_EQ(state->live().scope_captures, 2u);
+  EXPECT_EQ(state->live().scope_changes, 1u);
   // Read every tick, the scope keeps being written however long the audio runs.
   for (int tick = 0; tick < 200; ++tick) {
     player.play(768);
     view->tick(*state, 48.0 + 16.0 * tick);
   }
-  EXPECT_EQ(state->live.scope_captures, 202u);
+  EXPECT_EQ(state->live().scope_captures, 202u);
 }
 
 TEST_F(LiveTest, WidgetsRepaintOnlyWhenTheirCountersMove) {
@@ -206,15 +208,14 @@ TEST_F(LiveTest, AMeterFollowsALevelThatCreepsUpSlowerThanItsThreshold) {
   // change, but the meter must still follow the fade.
   auto state = make(LIVE_LAYOUT);
   Player player(*tap);
-  bridge::TelemetryReader& reader = *state->engine().telemetry();
   float db = -30.0f;
   for (int tick = 0; tick < 200; ++tick, db += 0.03f) {
     player.play(768, std::pow(10.0f, db / 20.0f) / sine(25));
-    state->live.update(reader, 16.0 * tick);
+    state->update_live(16.0 * tick);
     SCOPED_TRACE(tick);
-    ASSERT_NEAR(state->live.meters[0].shown.level[0], db, 0.05f);
+    ASSERT_NEAR(state->live().meters[0].shown.level[0], db, 0.05f);
   }
-  EXPECT_GE(state->live.meters[0].changes, 99u) << "a redraw about every other tick";
+  EXPECT_GE(state->live().meters[0].changes, 99u) << "a redraw about every other tick";
 }
 
 TEST_F(LiveTest, TheMeterShowsTheLevelPlayed) {
@@ -260,7 +261,10 @@ TEST_F(LiveTest, MatchLevelSetsTheGainAsOneUndoableStep) {
     SCOPED_TRACE(row.what);
     sent.clear();
     auto state = make(LIVE_LAYOUT);
-    if (row.meter < 4) state->live.engine_peaks[row.meter] = row.peaks;
+    if (row.meter < 4) {
+      link->put_engine_peaks(static_cast<uint32_t>(row.meter), row.peaks);
+      state->update_live(0.0);
+    }
     EXPECT_EQ(state->match_level(row.meter, row.param, row.target), row.gain.has_value());
     if (!row.gain) {
       EXPECT_EQ(state->model().value(0), 1.0f);
@@ -306,7 +310,7 @@ TEST_F(ViewInPlugin, TheAudioThreadAllocatesNothingWithTheLiveViewRunning) {
     driver.render();
   }
   EXPECT_EQ(host::audio_allocations() + host::audio_frees(), before);
-  EXPECT_EQ(editor().live.scope_captures, 0u) << "Ostrel's faceplate shows no scope";
+  EXPECT_EQ(editor().live().scope_captures, 0u) << "Ostrel's faceplate shows no scope";
   EXPECT_GT(n, bridge::SCOPE_IDLE_FRAMES) << "long enough for the audio side to let the unread scope rest";
 }
 

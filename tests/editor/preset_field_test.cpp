@@ -32,19 +32,20 @@ TEST(PresetField, UpdateReportsOnlyChangesOfWhatItShows) {
     std::function<void(PresetSession&)> change;
     bool changed;
   } steps[] = {
-      {"a name", [](PresetSession& p) { p.name = "Warm Pad"; }, true},
-      {"the same name again", [](PresetSession& p) { p.name = "Warm Pad"; }, false},
-      {"a comment, which the field does not show", [](PresetSession& p) { p.comment = "soft"; }, false},
-      {"the modified mark", [](PresetSession& p) { p.modified = true; }, true},
-      {"a notice", [](PresetSession& p) { p.notice = "Saved"; }, true},
-      {"the notice cleared", [](PresetSession& p) { p.notice.reset(); }, true},
-      {"the name cleared", [](PresetSession& p) { p.name.reset(); }, true},
+      {"a name", [](PresetSession& p) { p.rename("Warm Pad"); }, true},
+      {"the same name again", [](PresetSession& p) { p.rename("Warm Pad"); }, false},
+      {"a comment, which the field does not show",
+       [](PresetSession& p) { p.restore_ui_state(std::vector<model::UiEntry>{{"preset.name", "Warm Pad"}, {"preset.comment", "soft"}}); }, false},
+      {"the modified mark", [](PresetSession& p) { p.note_edit(); }, true},
+      {"a notice", [](PresetSession& p) { p.set_notice("Saved"); }, true},
+      {"the notice cleared", [](PresetSession& p) { p.clear_notice(); }, true},
+      {"the name cleared", [](PresetSession& p) { p.forget(); }, true},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    step.change(state.preset);
+    step.change(state.preset());
     EXPECT_EQ(field.update(state), step.changed);
-    EXPECT_EQ(field.shown(), (FieldText{state.preset.name, state.preset.notice, state.preset.modified}));
+    EXPECT_EQ(field.shown(), (FieldText{state.preset().name(), state.preset().notice(), state.preset().modified()}));
     EXPECT_FALSE(field.update(state));
   }
 }
@@ -54,9 +55,9 @@ core::Image drawn(const FieldText& text, float w) {
   const float defaults[] = {0};
   auto ends = bridge::bridge_with_frame(defaults, 64, 0);
   EditorState state(NO_CONTROLS, TABLE, {}, std::make_unique<bridge::UiLink>(std::move(ends.ui)));
-  state.preset.name = text.name;
-  state.preset.notice = text.notice;
-  state.preset.modified = text.modified;
+  if (text.name) state.preset().rename(*text.name);
+  if (text.notice) state.preset().set_notice(*text.notice);
+  if (text.modified) state.preset().note_edit();
   PresetField field(Lettering::shared());
   field.update(state);
   core::Image frame(460, 60);

@@ -9,31 +9,28 @@
 #include "editor/view/editor_view.h"
 #include "native/stub/stub_shell.h"
 #include "native/window.h"
-#include "ostrel/editor_definition.h"
-#include "ostrel/faceplate.h"
-#include "ostrel/params.h"
-#include "support/recording_link.h"
+#include "support/native_gallery.h"
 
 namespace window_clock_test {
 
-using orvane::native::EditorCell;
 using orvane::native::EmbeddedWindow;
 using orvane::native::WINDOW_TIMER_MS;
 using orvane::native::WindowEvent;
 using orvane::native::stub::StubShell;
 using orvane::native::stub::StubWindow;
+using orvane::test_support::gallery_rect;
 
 double NOW = 1000.0;
 double played_clock() { return NOW; }
 
-class WindowClockTest : public ::testing::Test {
+class WindowClockTest : public ::testing::Test, protected orvane::test_support::GalleryEditor {
  protected:
   void SetUp() override { NOW = 1000.0; }
 
   EmbeddedWindow open() {
-    auto window = orvane::native::open_embedded(shell, {"x11", 42},
-                                                {"Ostrel", {1290, 150}, 1.0f, false, true, &played_clock}, state,
-                                                ostrel::faceplate_raster());
+    orvane::native::WindowOptions options = orvane::test_support::gallery_options();
+    options.clock = &played_clock;
+    auto window = orvane::native::open_embedded(shell, {"x11", 42}, options, state, gallery::faceplate_raster());
     EXPECT_TRUE(window) << window.error();
     stub = shell.last;
     return std::move(*window);
@@ -68,7 +65,7 @@ class WindowClockTest : public ::testing::Test {
   size_t pixels_unlike_a_fresh_frame() {
     orvane::core::Image expected;
     auto borrowed = state.borrow_mut();
-    orvane::editor::EditorView view(*borrowed, ostrel::faceplate_raster());
+    orvane::editor::EditorView view(*borrowed, gallery::faceplate_raster());
     expected.resize(view.frame_size().width, view.frame_size().height);
     view.render(*borrowed, expected.pixels());
     const auto& shown = *stub->surface;
@@ -102,9 +99,6 @@ class WindowClockTest : public ::testing::Test {
     return words;
   }
 
-  std::vector<orvane::bridge::EngineMessage> sent;
-  std::vector<std::pair<uint32_t, float>> host;
-  EditorCell state{ostrel::state(std::make_unique<orvane::test_support::RecordingLink>(sent, host))};
   StubShell shell;
   StubWindow* stub = nullptr;
   double next_host = 0.0;
@@ -114,16 +108,15 @@ class WindowClockTest : public ::testing::Test {
 
 TEST_F(WindowClockTest, AHostValueIsOnTheFramePresentedByTheTickThatTookItIn) {
   EmbeddedWindow window = open();
-  const uint32_t gain = ostrel::index(ostrel::Param::gain);
-  const float before = state.borrow()->model().value(gain);
-  const auto& knob = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
-  const std::vector<uint32_t> knob_before = shown_in(knob);
-  host.push_back({gain, 0.25f});
+  const float before = value(gallery::Param::gain);
+  const auto& fader = gallery_rect(gallery::Slot::gain);
+  const std::vector<uint32_t> fader_before = shown_in(fader);
+  host.push_back({gallery::index(gallery::Param::gain), -12.0f});
   const size_t pushes = stub->surface->pushes.size();
   EXPECT_TRUE(window.tick()) << "the open editor took the host's change in itself";
-  ASSERT_NE(state.borrow()->model().value(gain), before);
+  ASSERT_NE(value(gallery::Param::gain), before);
   EXPECT_EQ(stub->surface->pushes.size(), pushes + 1) << "one frame, on this tick";
-  EXPECT_NE(shown_in(knob), knob_before) << "the knob turned on that frame";
+  EXPECT_NE(shown_in(fader), fader_before) << "the fader moved on that frame";
   EXPECT_EQ(pixels_unlike_a_fresh_frame(), 0u);
 }
 
@@ -140,7 +133,7 @@ TEST_F(WindowClockTest, TheTooltipKeepsTimeWhateverTheHostsTimer) {
       {"a 400 ms host timer likewise", 400.0, true},
       {"no host timer", 0.0, true},
   };
-  const auto& rect = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
+  const auto& rect = gallery_rect(gallery::Slot::gain);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EmbeddedWindow window = open();
@@ -165,7 +158,7 @@ TEST_F(WindowClockTest, AHostTimerThatFallsBehindHandsTheFramesBack) {
   play(window, 16.0, NOW + 100.0, [] { return false; });
   ASSERT_FALSE(stub->timer_wakes);
   const auto tip = [&] { return window.inner()->borrow()->view().tip_text().has_value(); };
-  const auto& rect = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
+  const auto& rect = gallery_rect(gallery::Slot::gain);
   stub->handler->on_event({WindowEvent::PointerMoved{rect.x + rect.w / 2, rect.y + rect.h / 2, {}}});
   const double rest = NOW;
   // The host slows to one tick every 300 ms: the window's timer takes the frames over as

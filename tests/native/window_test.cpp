@@ -1,5 +1,5 @@
-// The editor window's own rules, on the product's real editor, through a shell that plays
-// the display: what is drawn and pushed when, zoom and scale, deferrals while busy, keys.
+// The editor window's own rules, on the gallery's editor, through a shell that plays the
+// display: what is drawn and pushed when, zoom and scale, deferrals while busy, keys.
 
 #include <gtest/gtest.h>
 
@@ -8,16 +8,12 @@
 
 #include "native/stub/stub_shell.h"
 #include "native/window.h"
-#include "ostrel/editor_definition.h"
-#include "ostrel/faceplate.h"
-#include "ostrel/params.h"
 #include "support/memory_store.h"
-#include "support/recording_link.h"
+#include "support/native_gallery.h"
 
 namespace window_test {
 
 using orvane::core::Size;
-using orvane::native::EditorCell;
 using orvane::native::EmbeddedWindow;
 using orvane::native::EventReply;
 using orvane::native::PointerButton;
@@ -26,11 +22,14 @@ using orvane::native::WindowEvent;
 using orvane::native::WindowOptions;
 using orvane::native::stub::StubShell;
 using orvane::native::stub::StubWindow;
+using orvane::test_support::gallery_options;
+using orvane::test_support::gallery_rect;
+using Slot = gallery::Slot;
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, protected orvane::test_support::GalleryEditor {
  protected:
-  EmbeddedWindow open(WindowOptions options = {"Ostrel", {1290, 150}, 1.0f, false, true}) {
-    auto window = orvane::native::open_embedded(shell, {"x11", 42}, options, state, ostrel::faceplate_raster());
+  EmbeddedWindow open(WindowOptions options = gallery_options()) {
+    auto window = orvane::native::open_embedded(shell, {"x11", 42}, options, state, gallery::faceplate_raster());
     EXPECT_TRUE(window) << window.error();
     stub = shell.last;
     return std::move(*window);
@@ -40,11 +39,7 @@ class WindowTest : public ::testing::Test {
     const Size logical = stub->resize_requests.back();
     stub->handler->resized(static_cast<uint32_t>(logical.w * scale), static_cast<uint32_t>(logical.h * scale), scale);
   }
-  float gain() { return state.borrow()->model().value(ostrel::index(ostrel::Param::gain)); }
 
-  std::vector<orvane::bridge::EngineMessage> sent;
-  std::vector<std::pair<uint32_t, float>> host;
-  EditorCell state{ostrel::state(std::make_unique<orvane::test_support::RecordingLink>(sent, host))};
   StubShell shell;
   StubWindow* stub = nullptr;
 };
@@ -52,8 +47,8 @@ class WindowTest : public ::testing::Test {
 TEST_F(WindowTest, OpensWithOneWholeFrameAndAnIdleEditorPushesNothing) {
   EmbeddedWindow window = open();
   EXPECT_EQ(stub->timer_period, orvane::native::WINDOW_TIMER_MS);
-  EXPECT_EQ(stub->surface->width, 1290u);
-  EXPECT_EQ(stub->surface->height, 150u);
+  EXPECT_EQ(stub->surface->width, 760u);
+  EXPECT_EQ(stub->surface->height, 200u);
   ASSERT_EQ(stub->surface->pushes.size(), 1u);
   EXPECT_TRUE(stub->surface->pushes[0].all);
   for (int i = 0; i < 3; ++i) {
@@ -68,14 +63,14 @@ TEST_F(WindowTest, OpensWithOneWholeFrameAndAnIdleEditorPushesNothing) {
 TEST_F(WindowTest, ZoomAndDisplayScaleSetTheFrameSize) {
   shell.scale = 2.0;
   EmbeddedWindow window = open();
-  EXPECT_EQ(stub->surface->width, 2580u);
+  EXPECT_EQ(stub->surface->width, 1520u);
   window.set_zoom(1.5f);
   ASSERT_EQ(stub->resize_requests.size(), 1u);
-  EXPECT_EQ(stub->resize_requests[0], (Size{1935, 225}));
+  EXPECT_EQ(stub->resize_requests[0], (Size{1140, 300}));
   settle_resize(2.0);
   stub->pump();
-  EXPECT_EQ(stub->surface->width, 3870u);
-  EXPECT_EQ(stub->surface->height, 450u);
+  EXPECT_EQ(stub->surface->width, 2280u);
+  EXPECT_EQ(stub->surface->height, 600u);
   EXPECT_TRUE(stub->surface->pushes.back().all) << "a new size is pushed whole";
   window.set_zoom(1.5f);
   EXPECT_EQ(stub->resize_requests.size(), 1u) << "the same zoom asks for nothing";
@@ -88,32 +83,32 @@ TEST_F(WindowTest, ANewScaleResizesTheOpenWindowAndItsFrameAtOnce) {
   ASSERT_TRUE(window.set_scale(2.0));
   EXPECT_EQ(stub->scale, 2.0) << "the shell sizes the window at the new scale";
   ASSERT_EQ(stub->resize_requests.size(), 2u);
-  EXPECT_EQ(stub->resize_requests.back(), (Size{1935, 225})) << "the same zoom, in logical units";
-  EXPECT_EQ(stub->surface->width, 3870u) << "the frame follows before the display reports the resize";
-  EXPECT_EQ(stub->surface->height, 450u);
+  EXPECT_EQ(stub->resize_requests.back(), (Size{1140, 300})) << "the same zoom, in logical units";
+  EXPECT_EQ(stub->surface->width, 2280u) << "the frame follows before the display reports the resize";
+  EXPECT_EQ(stub->surface->height, 600u);
   stub->pump();
   EXPECT_TRUE(stub->surface->pushes.back().all);
   EXPECT_TRUE(window.set_scale(2.0));
   EXPECT_EQ(stub->resize_requests.size(), 2u) << "the same scale asks for nothing";
 
-  for (const double refused : {12.8, 100.0, 0.0, -2.0}) {
+  // At 21.6 zoom 2 would need 32832 pixels, one step past what a window can hold.
+  for (const double refused : {21.6, 100.0, 0.0, -2.0}) {
     SCOPED_TRACE(refused);
     EXPECT_FALSE(window.set_scale(refused));
     EXPECT_EQ(stub->scale, 2.0);
-    EXPECT_EQ(stub->surface->width, 3870u) << "no frame is made for a scale the editor cannot fit";
+    EXPECT_EQ(stub->surface->width, 2280u) << "no frame is made for a scale the editor cannot fit";
   }
 }
 
 TEST_F(WindowTest, ADisplayScaleTheEditorCannotFitIsRefusedWithoutAFrame) {
   shell.scale = 100.0;
-  auto window = orvane::native::open_embedded(shell, {"x11", 42}, {"Ostrel", {1290, 150}, 1.0f, false, true}, state,
-                                              ostrel::faceplate_raster());
+  auto window = orvane::native::open_embedded(shell, {"x11", 42}, gallery_options(), state, gallery::faceplate_raster());
   ASSERT_FALSE(window);
   EXPECT_EQ(window.error(), "orvane: the editor does not fit a window at the display's scale");
   shell.scale = 1.0;
   EmbeddedWindow opened = open();
-  stub->handler->resized(40000, 4650, 31.0);
-  EXPECT_EQ(stub->surface->width, 1290u) << "a resize at such a scale keeps the frame it had";
+  stub->handler->resized(23560, 6200, 31.0);
+  EXPECT_EQ(stub->surface->width, 760u) << "a resize at such a scale keeps the frame it had";
 }
 
 TEST_F(WindowTest, ResizesAndDrawsArrivingWhileBusyWaitForTheWindowTimer) {
@@ -121,13 +116,13 @@ TEST_F(WindowTest, ResizesAndDrawsArrivingWhileBusyWaitForTheWindowTimer) {
   const size_t pushes = stub->surface->pushes.size();
   {
     auto busy = window.inner()->borrow_mut();
-    stub->handler->resized(1935, 225, 1.5);
+    stub->handler->resized(1140, 300, 1.5);
     EXPECT_TRUE(stub->handler->draw());
-    EXPECT_EQ(stub->surface->width, 1290u);
+    EXPECT_EQ(stub->surface->width, 760u);
   }
   EXPECT_EQ(stub->surface->pushes.size(), pushes);
   stub->handler->on_timer();
-  EXPECT_EQ(stub->surface->width, 1935u) << "zoom 1 at system scale 1.5";
+  EXPECT_EQ(stub->surface->width, 1140u) << "zoom 1 at system scale 1.5";
   ASSERT_TRUE(stub->handler->draw());
   EXPECT_TRUE(stub->surface->pushes.back().all);
 }
@@ -148,10 +143,13 @@ TEST_F(WindowTest, KeysGoToTheHostAndZoomKeysOnlyWhenAsked) {
     EXPECT_EQ(stub->handler->on_event({WindowEvent::KeyChanged{"3", true, {}}}), EventReply::ignored);
     EXPECT_TRUE(stub->resize_requests.empty());
   }
-  EmbeddedWindow window = open({"Gallery", {1290, 150}, 1.0f, true, false});
+  WindowOptions zoom_keys = gallery_options();
+  zoom_keys.zoom_keys = true;
+  zoom_keys.keys_to_host = false;
+  EmbeddedWindow window = open(zoom_keys);
   EXPECT_EQ(stub->handler->on_event({WindowEvent::KeyChanged{"3", true, {}}}), EventReply::consumed);
   ASSERT_EQ(stub->resize_requests.size(), 1u);
-  EXPECT_EQ(stub->resize_requests[0], (Size{1290 * 1.25f, 150 * 1.25f}));
+  EXPECT_EQ(stub->resize_requests[0], (Size{760 * 1.25f, 200 * 1.25f}));
   EXPECT_EQ(stub->handler->on_event({WindowEvent::KeyChanged{"3", false, {}}}), EventReply::consumed)
       << "a release is the editor's, and changes nothing";
   EXPECT_EQ(stub->resize_requests.size(), 1u);
@@ -160,17 +158,17 @@ TEST_F(WindowTest, KeysGoToTheHostAndZoomKeysOnlyWhenAsked) {
 TEST_F(WindowTest, ADragInDevicePixelsMovesTheKnobAndItsCursor) {
   shell.scale = 2.0;
   EmbeddedWindow window = open();
-  const auto& rect = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
+  const auto& rect = gallery_rect(Slot::trim);
   const double x = (rect.x + rect.w / 2) * 2.0;
   double y = (rect.y + rect.h / 2) * 2.0;
-  const float before = gain();
+  const float before = value(gallery::Param::trim);
   auto& handler = *stub->handler;
   handler.on_event({WindowEvent::PointerMoved{x, y, {}}});
   handler.on_event({WindowEvent::ButtonPressed{{PointerButton::Tag::Left, 0}, {}}});
   for (int i = 0; i < 5; ++i) handler.on_event({WindowEvent::PointerMoved{x, y -= 20.0, {}}});  // 50 logical up
   EXPECT_EQ(stub->cursors.back(), orvane::core::CursorShape::up_down) << "a knob drags up and down";
   handler.on_event({WindowEvent::ButtonReleased{{PointerButton::Tag::Left, 0}, {}}});
-  EXPECT_GT(gain(), before);
+  EXPECT_GT(value(gallery::Param::trim), before);
   EXPECT_GT(stub->redraw_requests, 0);
   stub->pump();
   EXPECT_FALSE(stub->surface->pushes.back().all) << "a knob's change is pushed as its rectangles";
@@ -191,8 +189,8 @@ TEST_F(WindowTest, HandoffRefusesABuilderThatRanElsewhere) {
       return std::make_unique<StubWindow>();
     }
   } late;
-  const auto window = orvane::native::open_embedded(late, {"x11", 42}, {"Ostrel", {1290, 150}, 1.0f, false, true},
-                                                    state, ostrel::faceplate_raster());
+  const auto window = orvane::native::open_embedded(late, {"x11", 42}, gallery_options(), state,
+                                                    gallery::faceplate_raster());
   ASSERT_FALSE(window);
   EXPECT_EQ(window.error(),
             "orvane: the window builder ran on another thread; embedded editors are not supported on this platform yet");
@@ -222,14 +220,14 @@ TEST_F(WindowTest, HandoffRefusesABuilderRunOnAnotherThreadOrAfterTheOpen) {
     SCOPED_TRACE(threaded ? "on another thread" : "after the open");
     OddShell odd;
     odd.threaded = threaded;
-    const auto window = orvane::native::open_embedded(odd, {"x11", 42}, {"Ostrel", {1290, 150}, 1.0f, false, true},
-                                                      state, ostrel::faceplate_raster());
+    const auto window = orvane::native::open_embedded(odd, {"x11", 42}, gallery_options(), state,
+                                                      gallery::faceplate_raster());
     ASSERT_FALSE(window);
     EXPECT_EQ(window.error(), other_thread);
     const auto late = odd.kept(odd.window);
     ASSERT_FALSE(late);
     EXPECT_EQ(late.error(), other_thread);
-    EXPECT_FALSE(state.borrow()->paste_source) << "the editor state was never touched";
+    EXPECT_FALSE(state.borrow()->paste_source()) << "the editor state was never touched";
   }
 }
 
@@ -240,7 +238,7 @@ namespace window_test {
 TEST_F(WindowTest, PastesReadTheWindowsClipboardWhileItIsOpen) {
   const auto paste = [&] {
     auto borrowed = state.borrow();
-    const auto& source = borrowed->paste_source;
+    const auto& source = borrowed->paste_source();
     return source ? (*source)() : std::nullopt;
   };
   {
@@ -260,9 +258,9 @@ TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
   EmbeddedWindow window = open();
   const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
   EXPECT_EQ(key("ArrowDown"), EventReply::ignored);
-  const uint32_t stereo = ostrel::index(ostrel::Param::stereo);
-  state.borrow_mut()->view_requests().push_back(
-      {.kind = orvane::binding::ViewRequestKind::open_menu, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo), .param = stereo});
+  state.borrow_mut()->view_requests().push_back({.kind = orvane::binding::ViewRequestKind::open_menu,
+                                                  .control = gallery::id(Slot::colour),
+                                                  .param = gallery::index(gallery::Param::colour)});
   stub->handler->on_event({WindowEvent::PointerMoved{5, 5, {}}});
   EXPECT_EQ(key("ArrowDown"), EventReply::consumed) << "a menu walks on arrows";
   EXPECT_EQ(key("Escape"), EventReply::consumed);
@@ -274,19 +272,19 @@ TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
 namespace window_test {
 
 TEST_F(WindowTest, APanelThatTakesTextHoldsTheKeyboardFocusUntilItCloses) {
-  state.borrow_mut()->set_presets(std::make_unique<orvane::test_support::MemoryStore>(), {});
+  state.borrow_mut()->preset().attach_store(std::make_unique<orvane::test_support::MemoryStore>(), {});
   EmbeddedWindow window = open();
   const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
-  const auto request = [&](orvane::binding::ViewRequestKind kind) {
-    state.borrow_mut()->view_requests().push_back({.kind = kind, .control = ostrel::faceplate::id(ostrel::faceplate::ControlSlot::stereo),
-                                                      .param = ostrel::index(ostrel::Param::stereo)});
+  const auto request = [&](orvane::binding::ViewRequestKind kind, Slot slot) {
+    state.borrow_mut()->view_requests().push_back(
+        {.kind = kind, .control = gallery::id(slot), .param = gallery::index(gallery::Param::colour)});
   };
   // A menu walks on arrows with the pointer over it, but takes no text: the focus stays.
-  request(orvane::binding::ViewRequestKind::open_menu);
+  request(orvane::binding::ViewRequestKind::open_menu, Slot::colour);
   stub->handler->on_event({WindowEvent::PointerMoved{5, 5, {}}});
   EXPECT_TRUE(stub->text_focus.empty());
   EXPECT_EQ(key("Escape"), EventReply::consumed);
-  request(orvane::binding::ViewRequestKind::save_as);
+  request(orvane::binding::ViewRequestKind::save_as, Slot::save_as);
   stub->handler->on_timer();
   EXPECT_EQ(stub->text_focus, std::vector<bool>{true}) << "Save As opened from a tick";
   stub->handler->on_timer();

@@ -61,29 +61,29 @@ class BrowserTest : public ViewTest {
     root = fs::temp_directory_path() /
            ("ostrel-browser-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
     fs::remove_all(root);
-    state->set_presets(std::make_unique<native::DirStore>(root), {});
+    state->preset().attach_store(std::make_unique<native::DirStore>(root), {});
   }
   void TearDown() override { fs::remove_all(root); }
 
   /// A valid preset text named `name` with the editor's current values.
   std::string preset_text(std::string_view name) const {
-    return state->capture_preset(name).to_text(state->model().params());
+    return state->preset().capture_preset(name, state->model()).to_text(state->model().params());
   }
   /// Stores a preset `name` in `folder` (the root when none).
   void put(std::optional<std::string> folder, const std::string& name) {
-    ASSERT_TRUE(state->preset.store->write(presets::PresetPath(std::move(folder), name), preset_text(name)));
+    ASSERT_TRUE(state->preset().store()->write(presets::PresetPath(std::move(folder), name), preset_text(name)));
   }
   /// Makes an empty folder.
-  void folder(const std::string& name) { ASSERT_TRUE(state->preset.store->add_folder(name)); }
+  void folder(const std::string& name) { ASSERT_TRUE(state->preset().store()->add_folder(name)); }
   /// Makes the editor's current preset `name` from `place` without loading anything.
   void current(std::string name, std::optional<PresetPlace> place) {
-    state->preset.name = std::move(name);
-    state->preset.place = std::move(place);
+    state->preset().rename(std::move(name));
+    state->preset().set_place(std::move(place));
   }
   /// Every preset in the store as "folder/name".
   std::vector<std::string> stored() const {
     std::vector<std::string> all;
-    for (const presets::Folder& f : state->preset.store->tree()) {
+    for (const presets::Folder& f : state->preset().store()->tree()) {
       for (const std::string& name : f.presets) all.push_back(presets::PresetPath(f.name, name).to_string());
     }
     return all;
@@ -121,7 +121,7 @@ class BrowserTest : public ViewTest {
     factory.clear();
     for (const auto& [category, name] : presets) factory_texts.push_back({category, name, preset_text(name)});
     for (const auto& [category, name, text] : factory_texts) factory.push_back({category, name, text});
-    state->set_presets(std::make_unique<native::DirStore>(dir), factory);
+    state->preset().attach_store(std::make_unique<native::DirStore>(dir), factory);
   }
 
   /// The middle of the row labelled `label` in `list`, wheeled wholly into view first.

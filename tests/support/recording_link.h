@@ -2,6 +2,7 @@
 // An engine link for editor tests: it records what the editor posts, and the test scripts
 // what the host changed and, when it asks for them, the telemetry words.
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "bridge/link.h"
+#include "bridge/telemetry.h"
+#include "bridge/words.h"
 
 namespace orvane::test_support {
 
@@ -30,8 +33,19 @@ class RecordingLink final : public bridge::EngineLink {
   /// Gives the link telemetry words and returns their writer, through which the test plays
   /// the audio side.
   bridge::TelemetryTap& attach_telemetry() {
-    telemetry_.emplace(bridge::telemetry_with_frame(16));
+    constexpr uint32_t FRAME = 16;
+    words_ = bridge::WordArray::zeroed(bridge::TelemetryLayout::len(FRAME));
+    words_->store(bridge::TelemetryLayout::FRAME_CAPACITY, FRAME);
+    telemetry_.emplace(bridge::TelemetryTap(*words_, 0, FRAME),
+                       bridge::TelemetryReader::over(std::make_unique<bridge::WordArray>(*words_), 0));
     return telemetry_->first;
+  }
+  /// Leaves `peaks` in engine meter `k`'s words as they are, not a number included: what a
+  /// writer that skips the tap's checks would leave for the editor to take.
+  void put_engine_peaks(uint32_t k, std::pair<float, float> peaks) {
+    const size_t at = bridge::TelemetryLayout::METERS + 2 * size_t{k};
+    words_->store(at, std::bit_cast<uint32_t>(peaks.first));
+    words_->store(at + 1, std::bit_cast<uint32_t>(peaks.second));
   }
   /// Complete value sets handed over.
   int loads = 0;
@@ -39,6 +53,7 @@ class RecordingLink final : public bridge::EngineLink {
  private:
   std::vector<bridge::EngineMessage>& sent_;
   std::vector<std::pair<uint32_t, float>>& host_;
+  std::optional<bridge::WordArray> words_;
   std::optional<std::pair<bridge::TelemetryTap, bridge::TelemetryReader>> telemetry_;
 };
 

@@ -56,7 +56,7 @@ void dragging_mix(ViewFrame& frame) {
 
 // A dropped preset has just been imported.
 void imported(ViewFrame& frame) {
-  frame.state().flash_preset("Imported \u201cBright\u201d");
+  frame.state().preset().set_notice("Imported \u201cBright\u201d");
   frame.tick(16.0);
 }
 

@@ -21,7 +21,7 @@ std::string trimmed(const std::expected<std::string, std::string>& checked, std:
 }
 
 bool is_origin(const EditorState& editor, std::string_view folder) {
-  const auto* user = editor.preset.place ? std::get_if<UserPlace>(&*editor.preset.place) : nullptr;
+  const UserPlace* user = editor.preset().user_place();
   return user != nullptr && user->folder == folder;
 }
 
@@ -45,7 +45,7 @@ std::unique_ptr<TextField> preset_rename(const MenuContext& context, Entry entry
       s->message = std::move(renamed.error());
       return Reply::Redraw{};
     }
-    if (is_current(editor, entry)) editor.preset.name = trimmed(presets::valid_name(text), text);
+    if (is_current(editor, entry)) editor.preset().rename(trimmed(presets::valid_name(text), text));
     s->message.reset();
     return Reply::Close{};
   };
@@ -66,7 +66,7 @@ std::unique_ptr<TextField> folder_rename(const MenuContext& context, std::string
       return Reply::Redraw{};
     }
     const std::string name = trimmed(presets::valid_folder_name(text), text);
-    if (is_origin(editor, folder)) editor.preset.place = UserPlace{name};
+    if (is_origin(editor, folder)) editor.preset().set_place(UserPlace{name});
     s->message.reset();
     if (follow) s->pending_place = Place::folder(name);
     return Reply::Close{};
@@ -84,7 +84,7 @@ std::unique_ptr<Confirm> preset_delete(const MenuContext& context, Entry entry) 
       return Reply::Close{};
     }
     // The values stay loaded; only where they came from is gone.
-    if (is_current(editor, entry)) editor.preset.place.reset();
+    if (is_current(editor, entry)) editor.preset().set_place(std::nullopt);
     s->message = fmt::format("Deleted {}", quoted(entry.name));
     return Reply::Close{};
   });
@@ -105,7 +105,7 @@ std::unique_ptr<Confirm> folder_delete(const MenuContext& context, std::string f
       s->message = std::move(removed.error());
       return Reply::Close{};
     }
-    if (is_origin(editor, folder)) editor.preset.place.reset();
+    if (is_origin(editor, folder)) editor.preset().set_place(std::nullopt);
     s->message = fmt::format("Deleted {}", quoted(folder));
     return Reply::Close{};
   });

@@ -249,7 +249,7 @@ Reply PresetBrowser::footer_action(Action action, EditorState& editor) {
       return Reply{};
     case Action::share: {
       if (!io_) return Reply{};
-      auto shared = io_->share(editor.current_preset_text().second);
+      auto shared = io_->share(editor.preset().current_preset_text(editor.model()).second);
       say(shared ? std::string("Link copied") : std::move(shared.error()));
       return Reply::Redraw{};
     }
@@ -262,11 +262,11 @@ Reply PresetBrowser::footer_action(Action action, EditorState& editor) {
       say(std::nullopt);
       return Reply::Redraw{};
     case Action::save: {
-      const auto saved = editor.save_preset_in_place();
+      const auto saved = editor.preset().save_preset_in_place(editor.model());
       // A preset with no user place has nowhere to be saved in: it is saved as.
       if (!saved) return footer_action(Action::save_as, editor);
       if (*saved) {
-        editor.flash_preset(saved_notice(editor.preset.name.value_or("")));
+        editor.preset().set_notice(saved_notice(editor.preset().name().value_or("")));
       } else {
         say(saved->error());
       }
@@ -309,7 +309,7 @@ Reply PresetBrowser::drop(EditorState& editor) {
   const Place to = *place_rows_[*target].place();
   auto moved = shared_->borrow_mut(SHARED_IN_USE)->store->move_to(drag.entry.path(), to.user_folder());
   if (moved) {
-    if (is_current(editor, drag.entry)) editor.preset.place = to.origin();
+    if (is_current(editor, drag.entry)) editor.preset().set_place(to.origin());
     place_ = to;
     say(std::nullopt);
   } else {

@@ -37,22 +37,22 @@ core::Rect export_menu_rect(const core::Rect& button, core::Size surface) {
 }
 
 bool is_current(const EditorState& editor, const Entry& entry) {
-  return editor.preset.name == entry.name && editor.preset.place == entry.place.origin();
+  return editor.preset().name() == entry.name && editor.preset().place() == entry.place.origin();
 }
 
 std::unique_ptr<List> export_menu(const MenuContext& context, const core::Rect& button) {
   std::vector<std::string> items{"This preset\u2026", "All user presets\u2026"};
   auto on_choose = [shared = context.shared](size_t row, EditorState& editor) -> Reply {
-    const std::shared_ptr<presets::PresetIo> io = editor.preset.io;
+    const std::shared_ptr<presets::PresetIo> io = editor.preset().io();
     auto s = shared->borrow_mut(SHARED_IN_USE);
     s->dirty = true;
     if (!io) return Reply::Close{};
     if (row == 0) {
-      auto [name, text] = editor.current_preset_text();
+      auto [name, text] = editor.preset().current_preset_text(editor.model());
       io->export_(fmt::format("{}.{}", name, "preset"), text);
       return Reply::Close{};
     }
-    const presets::LibraryExport library = presets::export_library(*s->store, editor.preset.app_version);
+    const presets::LibraryExport library = presets::export_library(*s->store, editor.preset().app_version());
     if (library.count > 0) {
       io->export_("User presets.presetbank", library.text);
     } else {
@@ -108,7 +108,7 @@ std::unique_ptr<List> move_menu(const MenuContext& context, core::Point at, Entr
       return Reply::Close{};
     }
     const Place to = target ? Place::folder(*target) : Place::root();
-    if (is_current(editor, entry)) editor.preset.place = to.origin();
+    if (is_current(editor, entry)) editor.preset().set_place(to.origin());
     s->message.reset();
     // The browser follows the preset to its new place.
     s->pending_place = to;

@@ -50,7 +50,7 @@ PresetBrowser::PresetBrowser(const core::Rect& rect, core::Size surface, std::un
       surface_(surface),
       shared_(share(std::move(store), factory)),
       lettering_(Lettering::shared()),
-      io_(editor.preset.io),
+      io_(editor.preset().io()),
       places_(make_list(places_rect(), {}, chosen_place_)),
       presets_(make_list(presets_rect(), {}, chosen_preset_)),
       search_(search_rect(), "", {}, editor.text_sources()),
@@ -75,14 +75,14 @@ PresetBrowser::PresetBrowser(const core::Rect& rect, core::Size surface, std::un
 }
 
 PresetBrowser::Seen PresetBrowser::seen(const EditorState& editor) {
-  return {editor.preset.name, editor.preset.place, editor.preset.notice};
+  return {editor.preset().name(), editor.preset().place(), editor.preset().notice()};
 }
 
 Place PresetBrowser::initial_place(const EditorState& editor) const {
-  if (editor.preset.place) return Place::of(*editor.preset.place);
+  if (editor.preset().place()) return Place::of(*editor.preset().place());
   // Only the name is known: the first preset of that name, else the first place listed.
   for (const Entry& entry : all_entries(tree())) {
-    if (entry.name == editor.preset.name) return entry.place;
+    if (entry.name == editor.preset().name()) return entry.place;
   }
   const auto& factory = shared_->borrow(SHARED_IN_USE)->factory;
   return factory.empty() ? Place::root() : Place::factory(std::string(factory.front().category));
@@ -159,9 +159,9 @@ void PresetBrowser::show_presets(const EditorState& editor, std::vector<Entry> a
     hovered_preset_.reset();
   }
   // The editor's current preset, from its own place when that is known.
-  const auto& name = editor.preset.name;
+  const auto& name = editor.preset().name();
   if (!name) return;
-  const auto& origin = editor.preset.place;
+  const auto& origin = editor.preset().place();
   const auto current = std::ranges::find_if(entries_, [&](const Entry& entry) {
     return entry.name == *name && (!origin || entry.place == Place::of(*origin));
   });
@@ -204,7 +204,7 @@ void PresetBrowser::load(size_t index, EditorState& editor) {
   // The name it is listed under, whatever the file says.
   parsed->name = entry.name;
   editor.load_preset(*parsed);
-  editor.preset.place = entry.place.origin();
+  editor.preset().set_place(entry.place.origin());
   say(std::nullopt);
 }
 
@@ -295,10 +295,10 @@ core::Rect browser_rect(core::Size surface) {
 }
 
 std::unique_ptr<PresetBrowser> browser_for(const EditorState& editor) {
-  if (!editor.preset.store) return nullptr;
+  if (!editor.preset().store()) return nullptr;
   const core::Size surface = editor.layout().size;
-  return std::make_unique<PresetBrowser>(browser_rect(surface), surface, std::make_unique<presets::SharedStore>(*editor.preset.store),
-                                         editor.preset.factory, editor);
+  return std::make_unique<PresetBrowser>(browser_rect(surface), surface, std::make_unique<presets::SharedStore>(*editor.preset().store()),
+                                         editor.preset().factory(), editor);
 }
 
 }  // namespace orvane::editor

@@ -24,9 +24,9 @@ constexpr std::string_view NEW_PRESET = "New Preset";
 // The folder the dialog starts in, adding a suggested folder the store lacks.
 std::optional<std::string> initial_folder(const PresetSession& preset, std::vector<std::string>& choices,
                                           std::optional<std::string> place_folder) {
-  if (const auto* user = preset.place ? std::get_if<UserPlace>(&*preset.place) : nullptr) return user->folder;
-  if (!preset.suggested_folder) return place_folder;
-  const std::string& suggested = *preset.suggested_folder;
+  if (const UserPlace* user = preset.user_place()) return user->folder;
+  if (!preset.suggested_folder()) return place_folder;
+  const std::string& suggested = *preset.suggested_folder();
   const auto same = std::ranges::find_if(choices, [&](const std::string& c) { return base::ascii_iequal(c, suggested); });
   if (same != choices.end()) return *same;
   choices.push_back(suggested);
@@ -38,32 +38,32 @@ std::optional<std::string> initial_folder(const PresetSession& preset, std::vect
 
 std::unique_ptr<Panel> save_as_dialog(const EditorState& state, const core::Rect& over,
                                       std::optional<std::string> place_folder) {
-  if (!state.preset.store) return nullptr;
+  if (!state.preset().store()) return nullptr;
   const core::Size surface = state.layout().size;
-  const std::string name = state.preset.name.value_or(std::string(NEW_PRESET));
+  const std::string name = state.preset().name().value_or(std::string(NEW_PRESET));
   std::vector<std::string> choices;
-  for (const presets::Folder& folder : state.preset.store->tree()) {
+  for (const presets::Folder& folder : state.preset().store()->tree()) {
     if (folder.name) choices.push_back(*folder.name);
   }
-  std::optional<std::string> folder = initial_folder(state.preset, choices, std::move(place_folder));
+  std::optional<std::string> folder = initial_folder(state.preset(), choices, std::move(place_folder));
   auto on_save = [over, surface](std::string typed, std::optional<std::string> folder,
                                  EditorState& editor) -> std::expected<Reply, std::string> {
     auto trimmed = presets::valid_name(typed);
     if (!trimmed) return std::unexpected(std::move(trimmed.error()));
-    if (editor.preset.store->exists(presets::PresetPath(folder, *trimmed))) {
+    if (editor.preset().store()->exists(presets::PresetPath(folder, *trimmed))) {
       auto replace = [name = *trimmed, folder](EditorState& confirmed) -> Reply {
-        auto written = confirmed.write_user_preset(name, folder);
-        confirmed.flash_preset(written ? saved_notice(name) : written.error());
+        auto written = confirmed.preset().write_user_preset(name, folder, confirmed.model());
+        confirmed.preset().set_notice(written ? saved_notice(name) : written.error());
         return Reply::Close{};
       };
       return Reply::Replace{std::make_unique<Confirm>(centred_over(over, CONFIRM_SIZE.w, CONFIRM_SIZE.h, surface),
                                                       fmt::format("Replace {}?", quoted(*trimmed)), "Replace",
                                                       std::move(replace))};
     }
-    if (auto written = editor.write_user_preset(*trimmed, folder); !written) {
+    if (auto written = editor.preset().write_user_preset(*trimmed, folder, editor.model()); !written) {
       return std::unexpected(std::move(written.error()));
     }
-    editor.flash_preset(saved_notice(*trimmed));
+    editor.preset().set_notice(saved_notice(*trimmed));
     return Reply::Close{};
   };
   return std::make_unique<SaveAs>(centred_over(over, DIALOG.w, DIALOG.h, surface), name, std::move(folder),

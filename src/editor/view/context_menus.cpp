@@ -86,7 +86,7 @@ std::string history_label(const EditorState& state, bool redo) {
 }
 
 std::vector<MenuItem> faceplate_items(const EditorState& state, core::Point at) {
-  const bool store = state.preset.store.has_value();
+  const bool store = state.preset().store() != nullptr;
   // Undo and redo wait while a gesture is open, so the menu does not offer them then.
   const bool idle = !state.model().any_gesture_open();
   const model::UndoStack& history = state.model().history();
@@ -122,10 +122,10 @@ std::vector<MenuItem> faceplate_items(const EditorState& state, core::Point at) 
                      return Reply::Replace{zoom_menu(editor, at, 1.0f)};
                    }});
   items.push_back({"Copy Settings", state.can_copy(), [](EditorState& editor) {
-                     editor.copy_text(editor.current_preset_text().second);
+                     editor.copy_text(editor.preset().current_preset_text(editor.model()).second);
                      return close();
                    }});
-  items.push_back({"Paste Settings", state.paste_source != nullptr, [](EditorState& editor) {
+  items.push_back({"Paste Settings", state.paste_source() != nullptr, [](EditorState& editor) {
                      paste_settings(editor);
                      return close();
                    }});
@@ -223,9 +223,9 @@ std::expected<void, std::string> set_typed_value(EditorState& state, uint32_t pa
 }
 
 void paste_settings(EditorState& state) {
-  const std::optional<std::string> text = state.paste_source ? (*state.paste_source)() : std::nullopt;
+  const std::optional<std::string> text = state.paste_source() ? (*state.paste_source())() : std::nullopt;
   if (!text) return;
-  if (auto loaded = state.import_preset_text(*text); !loaded) state.flash_preset(std::move(loaded.error()));
+  if (auto loaded = state.import_preset_text(*text); !loaded) state.preset().set_notice(std::move(loaded.error()));
 }
 
 }  // namespace orvane::editor

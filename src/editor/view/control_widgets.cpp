@@ -51,9 +51,9 @@ core::Compositor EditorView::compose(EditorState& state, const Lettering& letter
     if (own != factories.end()) {
       add_editor_widget(control.id, own->second(state));
     } else if (control.kind.tag == Tag::Meter) {
-      add_editor_widget(control.id, std::make_shared<LiveMeter>(control.id, state.live.meter_style));
+      add_editor_widget(control.id, std::make_shared<LiveMeter>(control.id, state.live().meter_style));
     } else if (control.kind.tag == Tag::Scope) {
-      add_editor_widget(control.id, std::make_shared<LiveScope>(state.live.scope_style));
+      add_editor_widget(control.id, std::make_shared<LiveScope>(state.live().scope_style));
     } else if (control.kind.tag == Tag::Preset) {
       add_editor_widget(control.id, std::make_shared<PresetField>(lettering));
     } else if (control.kind.tag == Tag::Dropdown) {

@@ -77,15 +77,15 @@ void EditorView::perform(EditorState& state, const binding::ViewRequest& request
       return;
     }
     case Kind::step_preset:
-      if (auto message = state.step_preset(request.direction != 0)) state.preset.notice = std::move(*message);
+      if (auto message = state.step_preset(request.direction != 0)) state.preset().set_notice(std::move(*message));
       return;
     case Kind::save:
-      if (const auto saved = state.save_preset_in_place(); !saved) {
+      if (const auto saved = state.preset().save_preset_in_place(state.model()); !saved) {
         open_save_as(state);
       } else if (*saved) {
-        state.preset.notice = saved_notice(state.preset.name.value_or(""));
+        state.preset().set_notice(saved_notice(state.preset().name().value_or("")));
       } else {
-        state.preset.notice = saved->error();
+        state.preset().set_notice(saved->error());
       }
       return;
     case Kind::save_as:

@@ -85,7 +85,7 @@ void EditorView::handle(EditorState& state, const core::RawInput& input) {
 void EditorView::tick(EditorState& state, double now) {
   // Step 1: the first clock reading makes random presets differ from one session to the next.
   if (!seeded_) {
-    state.preset.seed_state ^= std::bit_cast<uint64_t>(now);
+    state.preset().mix_seed(std::bit_cast<uint64_t>(now));
     seeded_ = true;
   }
   now_ = now;
@@ -102,7 +102,7 @@ void EditorView::tick(EditorState& state, double now) {
   }
   // Step 2: a notice posted since the view last looked is not the one expiring, so it stays.
   if (notice_ && now_ >= notice_->expiry) {
-    if (state.preset.notice == notice_->text) state.preset.notice.reset();
+    state.preset().expire_notice(notice_->text);
     notice_.reset();
     show_panels();
   }

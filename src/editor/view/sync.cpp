@@ -34,14 +34,14 @@ void EditorView::sync(EditorState& state) {
 }
 
 bool EditorView::out_of_sync(const EditorState& state) const {
-  const auto& posted = state.preset.notice;
+  const auto& posted = state.preset().notice();
   const bool notice_differs = posted.has_value() != notice_.has_value() || (posted && *posted != notice_->text);
   return !synced_ || state.view_behind() || state.pages_changed() || state.theme() != theme_ || notice_differs ||
-         state.host_marks != drawn_marks_;
+         state.host_marks() != drawn_marks_;
 }
 
 void EditorView::sync_notice(const EditorState& state) {
-  const auto& posted = state.preset.notice;
+  const auto& posted = state.preset().notice();
   if (!posted) {
     if (!notice_) return;
     notice_.reset();
@@ -53,17 +53,17 @@ void EditorView::sync_notice(const EditorState& state) {
 }
 
 void EditorView::sync_host_marks(const EditorState& state) {
-  if (state.host_marks == drawn_marks_) return;
+  if (state.host_marks() == drawn_marks_) return;
   // Only the controls of parameters whose mark changed are drawn again.
   auto at = [](const auto& list, uint32_t i) { return i < list.size() ? list[i] : std::decay_t<decltype(list[0])>{}; };
   const auto count = static_cast<uint32_t>(state.model().params().size());
   for (uint32_t i = 0; i < count; ++i) {
-    const bool same = at(state.host_marks.modulation, i) == at(drawn_marks_.modulation, i) &&
-                      at(state.host_marks.indication, i) == at(drawn_marks_.indication, i);
+    const bool same = at(state.host_marks().modulation, i) == at(drawn_marks_.modulation, i) &&
+                      at(state.host_marks().indication, i) == at(drawn_marks_.indication, i);
     if (same) continue;
     for (const core::ControlId control : state.param_controls(i)) compositor_.damage_control(control);
   }
-  drawn_marks_ = state.host_marks;
+  drawn_marks_ = state.host_marks();
 }
 
 void EditorView::sync_pages(const EditorState& state) {

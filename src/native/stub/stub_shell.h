@@ -10,7 +10,7 @@
 #include "core/geom.h"
 #include "core/pixels.h"
 #include "native/present/surface.h"
-#include "native/shell.h"
+#include "native/shell/shell.h"
 
 namespace orvane::native::stub {
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/geom.h"
-#include "native/window_event.h"
+#include "native/shell/window_event.h"
 #include "native/x11/atoms.h"
 
 namespace orvane::native::x11 {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "native/zoom.h"
+#include "native/shell/zoom.h"
 
 namespace orvane::native::x11 {
 

@@ -13,7 +13,8 @@
 #include <fmt/format.h>
 
 #include "base/file_uri.h"
-#include "native/window_size.h"
+#include "native/shell/clock.h"
+#include "native/shell/window_size.h"
 #include "native/x11/atoms.h"
 #include "native/x11/clipboard.h"
 #include "native/x11/drop_target.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "native/shell.h"
+#include "native/shell/shell.h"
 
 namespace orvane::native::x11 {
 

@@ -52,11 +52,10 @@ TEST_F(BrowserInput, AShortPressLoadsAndALongerOneDragsWithoutLoading) {
   driver.send(move({deep.x + 3, deep.y}, now += 10));
   EXPECT_FALSE(browser.dragging()) << "3 units is not a drag";
   driver.send(release({deep.x + 3, deep.y}, now += 10));
-  EXPECT_EQ(state->preset.name, "Deep");
-  EXPECT_EQ(state->preset.place, PresetPlace{UserPlace{}});
+  EXPECT_EQ(state->preset().name(), "Deep");
+  EXPECT_EQ(state->preset().place(), PresetPlace{UserPlace{}});
 
-  state->preset.name.reset();
-  state->preset.place.reset();
+  state->preset().forget();
   const Point keys = shown(driver, browser.places_list(), "   Keys");
   driver.send(press(deep, now += 50));
   driver.send(move({deep.x, deep.y + 5}, now += 10));
@@ -64,7 +63,7 @@ TEST_F(BrowserInput, AShortPressLoadsAndALongerOneDragsWithoutLoading) {
   driver.send(move(keys, now += 10));
   driver.send(release(keys, now += 10));
   EXPECT_FALSE(browser.dragging());
-  EXPECT_EQ(state->preset.name, std::nullopt) << "a drag loads nothing";
+  EXPECT_EQ(state->preset().name(), std::nullopt) << "a drag loads nothing";
   EXPECT_EQ(stored(), (Labels{"Keys/Deep"}));
   EXPECT_EQ(browser.place(), Place::folder("Keys")) << "the browser follows the preset";
   EXPECT_EQ(preset_labels(browser), (Labels{"Deep"}));
@@ -86,7 +85,7 @@ TEST_F(BrowserInput, DropsOnAnythingButAnotherUserPlaceMoveNothing) {
     drag(driver, shown(driver, browser.presets_list(), "Deep"), to);
     EXPECT_EQ(stored(), (Labels{"Bass/Deep"}));
     EXPECT_EQ(browser.place(), Place::folder("Bass"));
-    EXPECT_EQ(state->preset.place, PresetPlace{UserPlace{"Bass"}});
+    EXPECT_EQ(state->preset().place(), PresetPlace{UserPlace{"Bass"}});
     EXPECT_EQ(driver.view.panel_count(), 1u) << "and opens nothing";
   }
 }
@@ -167,7 +166,7 @@ TEST_F(BrowserInput, StoreMessagesReachTheStatusLine) {
 
 TEST_F(BrowserInput, ExportingAllWithNoUserPresetsSaysSo) {
   auto io = std::make_shared<FakeIo>();
-  state->set_preset_io(io);
+  state->preset().attach_io(io);
   ViewDriver driver(*state);
   PresetBrowser& browser = open(driver);
   const Point button = footer(browser, "Export");
@@ -187,7 +186,7 @@ TEST_F(BrowserInput, ExportingAllWithNoUserPresetsSaysSo) {
   ASSERT_EQ(io->exports.size(), 2u);
   EXPECT_EQ(io->exports[0].first, "User presets.presetbank");
   EXPECT_TRUE(presets::is_library(io->exports[0].second));
-  EXPECT_EQ(io->exports[1], (std::pair{std::string("Init.preset"), state->current_preset_text().second}));
+  EXPECT_EQ(io->exports[1], (std::pair{std::string("Init.preset"), state->preset().current_preset_text(state->model()).second}));
 }
 
 TEST_F(BrowserInput, FolderDeletionAsksWithTheNumberOfPresets) {
@@ -197,7 +196,7 @@ TEST_F(BrowserInput, FolderDeletionAsksWithTheNumberOfPresets) {
   put("Two", "B");
   const MenuContext context{std::make_shared<base::RefCell<Shared>>(std::make_unique<Shared>()), {385, 8, 520, 134},
                             SURFACE, 170};
-  context.shared->borrow_mut()->store = std::make_unique<presets::SharedStore>(*state->preset.store);
+  context.shared->borrow_mut()->store = std::make_unique<presets::SharedStore>(*state->preset().store());
   struct Row {
     const char* folder;
     const char* question;
@@ -226,8 +225,8 @@ TEST_F(BrowserInput, DeletingTheCurrentPresetsFolderKeepsItLoadedByNameAndShowsT
   tick(driver);
   EXPECT_EQ(driver.view.panel_count(), 1u);
   EXPECT_TRUE(stored().empty());
-  EXPECT_EQ(state->preset.name, "Deep");
-  EXPECT_EQ(state->preset.place, std::nullopt) << "only the name is known now";
+  EXPECT_EQ(state->preset().name(), "Deep");
+  EXPECT_EQ(state->preset().place(), std::nullopt) << "only the name is known now";
   EXPECT_EQ(browser.place(), Place::root());
   EXPECT_EQ(status(browser), "Deleted \u201cBass\u201d");
 }
@@ -261,12 +260,12 @@ TEST_F(BrowserInput, RenamingTheCurrentPresetOrItsFolderRenamesItInTheEditor) {
   menu(driver, shown(driver, browser.presets_list(), "Deep"), 3, 0);
   type(driver, "  Deeper ");
   key(driver, Tag::Enter);
-  EXPECT_EQ(state->preset.name, "Deeper");
+  EXPECT_EQ(state->preset().name(), "Deeper");
   menu(driver, shown(driver, browser.places_list(), "   Bass"), 2, 0);
   type(driver, "Low");
   key(driver, Tag::Enter);
   tick(driver);
-  EXPECT_EQ(state->preset.place, PresetPlace{UserPlace{"Low"}});
+  EXPECT_EQ(state->preset().place(), PresetPlace{UserPlace{"Low"}});
   EXPECT_EQ(browser.place(), Place::folder("Low")) << "the current place, followed";
   EXPECT_EQ(stored(), (Labels{"Low/Deeper"}));
   EXPECT_EQ(browser.presets_list().selected, 0u);
@@ -295,8 +294,8 @@ TEST_F(BrowserInput, SecondaryPressesOpenMenusOnlyOnUserPresetsAndFolders) {
     EXPECT_EQ(driver.view.panel_count(), 1u) << "no menu";
   }
   click(driver, shown(driver, browser.presets_list(), "Warm"));
-  EXPECT_EQ(state->preset.name, "Warm");
-  EXPECT_EQ(state->preset.place, PresetPlace{FactoryPlace{"Pads"}});
+  EXPECT_EQ(state->preset().name(), "Warm");
+  EXPECT_EQ(state->preset().place(), PresetPlace{FactoryPlace{"Pads"}});
   // On a user preset the dots take any button.
   click(driver, shown(driver, browser.places_list(), "   Uncategorised"));
   const core::Rect deep = browser.presets_list().row_rect(0);
@@ -333,7 +332,7 @@ TEST_F(BrowserInput, SaveAndSaveAs) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     current("Deep", row.origin);
-    state->preset.notice.reset();
+    state->preset().clear_notice();
     ViewDriver driver(*state);
     PresetBrowser& browser = open(driver);
     click(driver, footer(browser, row.button));
@@ -342,7 +341,7 @@ TEST_F(BrowserInput, SaveAndSaveAs) {
     for (int i = 0; i < 3 && driver.view.panel_count() > 1; ++i) key(driver, Tag::Enter);
     EXPECT_EQ(driver.view.panel_count(), 1u);
     EXPECT_EQ(stored(), row.stored);
-    EXPECT_EQ(state->preset.notice, "Saved \u201cDeep\u201d");
+    EXPECT_EQ(state->preset().notice(), "Saved \u201cDeep\u201d");
     tick(driver);
     EXPECT_EQ(status(browser), "Saved \u201cDeep\u201d") << "the notice, copied";
     fs::remove(root / "Deep.preset");
@@ -352,22 +351,22 @@ TEST_F(BrowserInput, SaveAndSaveAs) {
 TEST_F(BrowserInput, FooterButtons) {
   auto io = std::make_shared<FakeIo>();
   io->sharing = true;
-  state->set_preset_io(io);
+  state->preset().attach_io(io);
   ViewDriver driver(*state);
   PresetBrowser& browser = open(driver);
   click(driver, footer(browser, "Import"));
   EXPECT_EQ(io->imports, 1);
   click(driver, footer(browser, "Share"));
   EXPECT_EQ(status(browser), "Link copied");
-  EXPECT_EQ(io->shared, (Labels{state->current_preset_text().second}));
+  EXPECT_EQ(io->shared, (Labels{state->preset().current_preset_text(state->model()).second}));
   io->share_failure = "no link service";
   click(driver, footer(browser, "Share"));
   EXPECT_EQ(status(browser), "no link service");
   click(driver, footer(browser, "Random"));
-  EXPECT_EQ(state->preset.name, "Random");
+  EXPECT_EQ(state->preset().name(), "Random");
   EXPECT_EQ(status(browser), std::nullopt);
   click(driver, footer(browser, "Init"));
-  EXPECT_EQ(state->preset.name, std::nullopt);
+  EXPECT_EQ(state->preset().name(), std::nullopt);
 }
 
 TEST_F(BrowserInput, KeysMoveInThePresetListAndTypeIntoTheSearch) {
@@ -377,13 +376,13 @@ TEST_F(BrowserInput, KeysMoveInThePresetListAndTypeIntoTheSearch) {
   key(driver, Tag::ArrowDown);
   key(driver, Tag::ArrowDown);
   key(driver, Tag::Enter);
-  EXPECT_EQ(state->preset.name, "Beta");
+  EXPECT_EQ(state->preset().name(), "Beta");
   type(driver, "ga");
   EXPECT_EQ(browser.search().text(), "ga");
   EXPECT_EQ(preset_labels(browser), (Labels{"Gamma  \u00b7  User \u00b7 Uncategorised"}));
   key(driver, Tag::ArrowDown);
   key(driver, Tag::Enter);
-  EXPECT_EQ(state->preset.name, "Gamma");
+  EXPECT_EQ(state->preset().name(), "Gamma");
   driver.send({RawKind::Key{core::Key::of_char('x'), {}, false}, now += 10});
   EXPECT_EQ(browser.search().text(), "ga") << "releases do nothing";
   key(driver, Tag::Escape);

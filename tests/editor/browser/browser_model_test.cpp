@@ -17,8 +17,8 @@ class BrowserModel : public BrowserTest {
   // A browser straight on the editor's store, at `rect` over a large surface.
   std::unique_ptr<PresetBrowser> make(core::Rect rect = {0, 0, 520, 320}) {
     return std::make_unique<PresetBrowser>(rect, core::Size{1290, 600},
-                                           std::make_unique<presets::SharedStore>(*state->preset.store),
-                                           state->preset.factory, *state);
+                                           std::make_unique<presets::SharedStore>(*state->preset().store()),
+                                           state->preset().factory(), *state);
   }
 };
 
@@ -77,8 +77,9 @@ TEST_F(BrowserModel, OpensOnTheCurrentPresetWithItSelectedInTheMiddle) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    state->preset.name = row.preset;
-    state->preset.place = row.origin;
+    state->preset().forget();
+    if (row.preset) state->preset().rename(*row.preset);
+    state->preset().set_place(row.origin);
     ViewDriver driver(*state);
     PresetBrowser& browser = open(driver);
     EXPECT_EQ(browser.rect(), (core::Rect{385, 8, 520, 134})) << "Ostrel's 1290 x 150 faceplate";
@@ -159,7 +160,7 @@ TEST_F(BrowserModel, FooterButtonsDependOnTheServiceAndShrinkToFit) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     io->sharing = row.sharing;
-    state->set_preset_io(row.service ? io : nullptr);
+    state->preset().attach_io(row.service ? io : nullptr);
     for (const float w : {520.0f, 200.0f}) {
       SCOPED_TRACE(w);
       auto browser = make({10, 20, w, 200});
@@ -212,7 +213,7 @@ TEST_F(BrowserModel, MenusHoldTheirItems) {
   folder("Keys");
   const MenuContext context{std::make_shared<base::RefCell<Shared>>(std::make_unique<Shared>()), {0, 0, 520, 320},
                             {1290, 600}, 170};
-  context.shared->borrow_mut()->store = std::make_unique<presets::SharedStore>(*state->preset.store);
+  context.shared->borrow_mut()->store = std::make_unique<presets::SharedStore>(*state->preset().store());
   const Entry in_bass{"Deep", Place::folder("Bass")};
   const Entry in_root{"Deep", Place::root()};
   EXPECT_EQ(preset_menu(context, {10, 10}, in_bass, 50)->items, (Labels{"Rename", "Move to\u2026", "Delete"}));
@@ -232,7 +233,7 @@ TEST_F(BrowserModel, UpdateCatchesUpOnlyWhenSomethingChanged) {
   EXPECT_TRUE(std::holds_alternative<PanelUpdate::Nothing>(browser.update(*state).value));
 
   // The editor's notice reaches the status line, and its expiry clears it; each repaints the browser.
-  state->flash_preset("Imported \u201cDeep\u201d");
+  state->preset().set_notice("Imported \u201cDeep\u201d");
   tick(driver);
   EXPECT_EQ(status(browser), "Imported \u201cDeep\u201d");
   EXPECT_EQ(driver.render(), (Labels{"other"})) << "the browser";
@@ -243,7 +244,7 @@ TEST_F(BrowserModel, UpdateCatchesUpOnlyWhenSomethingChanged) {
   fs::remove_all(root / "Bass");
   tick(driver);
   EXPECT_EQ(browser.place(), Place::folder("Bass")) << "nothing told the browser yet";
-  state->preset.name = "Renamed";
+  state->preset().rename("Renamed");
   tick(driver);
   EXPECT_EQ(browser.place(), Place::root());
   EXPECT_EQ(place_labels(browser), (Labels{"USER", "   Uncategorised", "   Keys", "   + New Folder"}));
@@ -258,12 +259,12 @@ TEST_F(BrowserTest, TheViewOpensTheBrowserOnRequestOnlyWithAStore) {
   EXPECT_TRUE(driver.view.takes_text());
   // Its preset list begins at (385 + 170 + 8, 8 + 27): a click on the first row loads Deep.
   click(driver, {600, 44});
-  EXPECT_EQ(state->preset.name, "Deep");
-  EXPECT_EQ(state->preset.place, PresetPlace{UserPlace{}});
+  EXPECT_EQ(state->preset().name(), "Deep");
+  EXPECT_EQ(state->preset().place(), PresetPlace{UserPlace{}});
   key(driver, core::Key::Tag::Escape);
   EXPECT_EQ(driver.view.panel_count(), 0u);
 
-  state->preset.store.reset();
+  state->preset().detach_store();
   EXPECT_EQ(browser_for(*state), nullptr);
 }
 

@@ -53,7 +53,7 @@ TEST_F(BrowserPicture, SelectionHoverMenuAndDrag) {
   put("Bass", "Warm Pad");
   put("Keys", "Rhodes");
   current("Deep", UserPlace{"Bass"});
-  state->set_preset_io(std::make_shared<FakeIo>());
+  state->preset().attach_io(std::make_shared<FakeIo>());
   ViewDriver driver(*state);
   driver.view.set_scale(SCALE);
   PresetBrowser& browser = open(driver);
@@ -95,7 +95,7 @@ TEST_F(BrowserPicture, SelectionHoverMenuAndDrag) {
 
   // A search with its long labels, and a message on the status line.
   type(driver, "pad");
-  state->flash_preset("Couldn\u2019t import: the file is not a preset of this product");
+  state->preset().set_notice("Couldn\u2019t import: the file is not a preset of this product");
   shoot(driver, "search");
 }
 
@@ -110,7 +110,7 @@ TEST_F(BrowserPicture, AFileErrorShowsItsReasonFirstAndTheNoticeWaitsForTheBrows
   const core::Image quiet = driver.frame;
 
   const std::string error = "/home/ana/.local/share/Ostrel/presets/Bass: Permission denied (os error 13)";
-  state->flash_preset(error);
+  state->preset().set_notice(error);
   shoot(driver, "status-error");
   EXPECT_EQ(status(browser), error);
   const core::Rect b = browser.rect();
@@ -185,8 +185,8 @@ TEST_F(BrowserPicture, ANarrowBrowserShrinksItsFooter) {
   put("Bass", "Deep");
   auto io = std::make_shared<FakeIo>();
   io->sharing = true;
-  state->set_preset_io(io);
-  PresetBrowser browser({4, 4, 260, 160}, {268, 168}, std::make_unique<presets::SharedStore>(*state->preset.store),
+  state->preset().attach_io(io);
+  PresetBrowser browser({4, 4, 260, 160}, {268, 168}, std::make_unique<presets::SharedStore>(*state->preset().store()),
                         {}, *state);
   browser.say("a folder called \"Bass\" already exists");
   core::Image image(268 * 2, 168 * 2);

@@ -16,7 +16,7 @@ class FactoryBrowser : public BrowserTest {
  public:
   void SetUp() override {
     BrowserTest::SetUp();
-    state->set_presets(std::make_unique<native::DirStore>(root), ostrel::FACTORY_PRESETS);
+    state->preset().attach_store(std::make_unique<native::DirStore>(root), ostrel::FACTORY_PRESETS);
   }
 
   // The browser, opened through "Presets…" on the faceplate menu.
@@ -49,8 +49,8 @@ TEST_F(FactoryBrowser, PresetsFromTheFaceplateMenuLoadFactorySounds) {
   EXPECT_EQ(preset_labels(*browser),
             (Labels{"Snare Bite", "Kick Thump", "Room Smash", "Hat Sizzle", "Break Crunch"}));
   click(driver, shown(driver, browser->presets_list(), "Snare Bite"));
-  EXPECT_EQ(state->preset.name, "Snare Bite");
-  EXPECT_EQ(state->preset.place, PresetPlace{FactoryPlace{"Drums"}});
+  EXPECT_EQ(state->preset().name(), "Snare Bite");
+  EXPECT_EQ(state->preset().place(), PresetPlace{FactoryPlace{"Drums"}});
   EXPECT_EQ(value_of(*state, Param::bit_depth), 5.0f);
   EXPECT_EQ(value_of(*state, Param::auto_gain), 1.0f);
   EXPECT_EQ(value_of(*state, Param::decay), 40.0f);

@@ -139,7 +139,7 @@ class SaveAsFlow : public ViewTest {
   void SetUp() override {
     auto owned = std::make_unique<test_support::MemoryStore>(std::vector<std::string>{"Bass", "Keys"});
     store = owned.get();
-    state->set_presets(std::move(owned), {});
+    state->preset().attach_store(std::move(owned), {});
   }
   void type(ViewDriver& driver, std::string_view text) {
     for (const char c : text) driver.send(typed(static_cast<unsigned char>(c)));
@@ -160,8 +160,8 @@ TEST_F(SaveAsFlow, TypedNameIsWrittenWithTheSavedNotice) {
   driver.send(key(Tag::Enter, 200));
   EXPECT_EQ(driver.view.panel_count(), 0u);
   EXPECT_TRUE(store->read(presets::PresetPath(std::nullopt, "Lead")));
-  EXPECT_EQ(state->preset.notice, "Saved \u201cLead\u201d");
-  EXPECT_EQ(state->preset.name, "Lead");
+  EXPECT_EQ(state->preset().notice(), "Saved \u201cLead\u201d");
+  EXPECT_EQ(state->preset().name(), "Lead");
 }
 
 TEST_F(SaveAsFlow, AnInvalidNameShowsWhyAndWritesNothing) {
@@ -190,8 +190,8 @@ TEST_F(SaveAsFlow, AnInvalidNameShowsWhyAndWritesNothing) {
 
 TEST_F(SaveAsFlow, AnExistingNameAsksBeforeReplacing) {
   ASSERT_TRUE(store->write(presets::PresetPath("Keys", "Pad"), "old"));
-  state->preset.name = "Pad";
-  state->preset.place = UserPlace{"Keys"};
+  state->preset().rename("Pad");
+  state->preset().set_place(UserPlace{"Keys"});
   ViewDriver driver(*state);
   request_save_as(driver);
   driver.send(key(Tag::Enter, 200));
@@ -200,7 +200,7 @@ TEST_F(SaveAsFlow, AnExistingNameAsksBeforeReplacing) {
   driver.send(key(Tag::Enter, 300));
   EXPECT_EQ(driver.view.panel_count(), 0u);
   EXPECT_NE(store->read(presets::PresetPath("Keys", "Pad")), "old");
-  EXPECT_EQ(state->preset.notice, "Saved \u201cPad\u201d");
+  EXPECT_EQ(state->preset().notice(), "Saved \u201cPad\u201d");
 }
 
 TEST_F(ViewTest, WithoutAStoreSaveAsOpensNothing) {

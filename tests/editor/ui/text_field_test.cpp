@@ -95,7 +95,7 @@ TEST_F(TextFieldTest, PastingTrimsTheEndsAndTurnsControlCharactersIntoSpaces) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    state->paste_source = std::make_shared<PasteSource>([&] { return row.clipboard; });
+    state->set_paste_source(std::make_shared<PasteSource>([&] { return row.clipboard; }));
     TextField f = field("xyzo");
     f.select(1, 3);
     const Reply reply = send(f, typed('v', CONTROL));
@@ -107,7 +107,7 @@ TEST_F(TextFieldTest, PastingTrimsTheEndsAndTurnsControlCharactersIntoSpaces) {
       EXPECT_EQ(f.text().back(), 'o');
     }
   }
-  state->paste_source.reset();
+  state->set_paste_source(nullptr);
   TextField f = field("Drums");
   EXPECT_TRUE(std::holds_alternative<Reply::Ignore>(send(f, typed('V', CONTROL)).value)) << "no paste source";
   EXPECT_EQ(f.text(), "Drums");

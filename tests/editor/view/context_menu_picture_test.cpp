@@ -21,7 +21,7 @@ class MenuPicture : public BrowserTest {
  protected:
   void SetUp() override {
     BrowserTest::SetUp();
-    state->set_presets(std::make_unique<native::DirStore>(root), ostrel::FACTORY_PRESETS);
+    state->preset().attach_store(std::make_unique<native::DirStore>(root), ostrel::FACTORY_PRESETS);
     state->offer_zoom({0.75f, 1.0f, 1.25f, 1.5f, 2.0f}, 1.0f);
   }
 

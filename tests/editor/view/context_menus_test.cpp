@@ -279,7 +279,7 @@ TEST_F(ContextMenuTest, ResetToDefaultIsOneGesture) {
 TEST_F(ContextMenuTest, CopyAndPasteSettingsAsOneUndoStep) {
   auto clipboard = std::make_shared<std::string>();
   state->set_copy_sink(std::make_shared<CopySink>([clipboard](std::string text) { *clipboard = std::move(text); }));
-  state->paste_source = std::make_shared<PasteSource>([clipboard]() -> std::optional<std::string> { return *clipboard; });
+  state->set_paste_source(std::make_shared<PasteSource>([clipboard]() -> std::optional<std::string> { return *clipboard; }));
   type_value(ControlSlot::bit_depth, "3");
   type_value(ControlSlot::mix, "60");
   right_click(EMPTY_SPOT);
@@ -304,8 +304,8 @@ TEST_F(ContextMenuTest, CopyAndPasteSettingsAsOneUndoStep) {
   *clipboard = "not a preset";
   right_click(EMPTY_SPOT);
   choose("Paste Settings");
-  EXPECT_EQ(state->preset.notice, model::Preset::parse(*clipboard).error());
-  EXPECT_EQ(state->preset.notice, "line 1: expected `key = value`, found \"not a preset\"");
+  EXPECT_EQ(state->preset().notice(), model::Preset::parse(*clipboard).error());
+  EXPECT_EQ(state->preset().notice(), "line 1: expected `key = value`, found \"not a preset\"");
   EXPECT_EQ(value_of(*state, Param::bit_depth), 4.0f);
 }
 

@@ -130,12 +130,12 @@ TEST_F(ViewTest, RequestsQueuedByBindingsArePerformedAfterTheirEvents) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    state->preset.notice.reset();
+    state->preset().clear_notice();
     state->view_requests().push_back(row.request);
     driver.tick(100);
     EXPECT_TRUE(state->view_requests().empty());
     EXPECT_EQ(driver.view.panel_count(), row.panels);
-    EXPECT_EQ(state->preset.notice, row.notice);
+    EXPECT_EQ(state->preset().notice(), row.notice);
   }
 
   state->view_requests().push_back({.kind = Kind::init});

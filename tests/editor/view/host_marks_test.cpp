@@ -59,8 +59,10 @@ void keep(const core::Image& frame, const char* name) {
 TEST_F(ViewTest, HostMarksRedrawOnlyTheirControl) {
   const uint32_t mix = ostrel::index(Param::mix);
   const uint32_t gain = ostrel::index(Param::gain);
-  state->host_marks.modulation.assign(ostrel::PARAMS.size(), 0.0f);
-  state->host_marks.indication.assign(ostrel::PARAMS.size(), 0);
+  for (uint32_t i = 0; i < ostrel::PARAMS.size(); ++i) {
+    state->set_modulation(i, 0.0f);
+    state->set_indication(i, 0);
+  }
   ViewDriver driver(*state);
   driver.render();
   const core::Image plain = driver.frame;
@@ -68,21 +70,21 @@ TEST_F(ViewTest, HostMarksRedrawOnlyTheirControl) {
 
   struct Row {
     const char* what;
-    std::function<void(HostMarks&)> change;
+    std::function<void(EditorState&)> change;
     Names redrawn;
     const char* picture;
   };
   const Row rows[] = {
-      {"mix modulated up", [&](HostMarks& m) { m.modulation[mix] = 40.0f; }, {"mix"}, "marks_mod_up.png"},
-      {"mix modulated down", [&](HostMarks& m) { m.modulation[mix] = -60.0f; }, {"mix"}, "marks_mod_down.png"},
-      {"gain automated", [&](HostMarks& m) { m.indication[gain] = 0xFFFF3060; }, {"gain"}, "marks_indication.png"},
-      {"the same again", [](HostMarks&) {}, {}, nullptr},
-      {"both gone", [&](HostMarks& m) { m.modulation[mix] = 0.0f, m.indication[gain] = 0; }, {"gain", "mix"}, nullptr},
+      {"mix modulated up", [&](EditorState& s) { s.set_modulation(mix, 40.0f); }, {"mix"}, "marks_mod_up.png"},
+      {"mix modulated down", [&](EditorState& s) { s.set_modulation(mix, -60.0f); }, {"mix"}, "marks_mod_down.png"},
+      {"gain automated", [&](EditorState& s) { s.set_indication(gain, 0xFFFF3060); }, {"gain"}, "marks_indication.png"},
+      {"the same again", [](EditorState&) {}, {}, nullptr},
+      {"both gone", [&](EditorState& s) { s.set_modulation(mix, 0.0f), s.set_indication(gain, 0); }, {"gain", "mix"}, nullptr},
   };
   core::Image last = plain;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
-    row.change(state->host_marks);
+    row.change(*state);
     EXPECT_EQ(driver.render(), row.redrawn);
     EXPECT_EQ(value_of(*state, Param::mix), mix_value) << "a mark never moves the value";
     if (row.picture != nullptr) {
@@ -97,8 +99,7 @@ TEST_F(ViewTest, HostMarksRedrawOnlyTheirControl) {
 }
 
 TEST_F(ViewTest, TheIndicationDotHasTheHostsColour) {
-  state->host_marks.indication.assign(ostrel::PARAMS.size(), 0);
-  state->host_marks.indication[ostrel::index(Param::gain)] = 0xFFFF3060;
+  state->set_indication(ostrel::index(Param::gain), 0xFFFF3060);
   ViewDriver driver(*state);
   driver.render();
   const core::Rect& r = control_of(ostrel::faceplate::ControlSlot::gain).rect;

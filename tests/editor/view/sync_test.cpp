@@ -116,7 +116,7 @@ TEST_F(ViewTest, ANoticeShowsUntil1500MsAfterTheViewFirstSawIt) {
   ViewDriver driver(*state);
   driver.tick(1000);
   driver.render();
-  state->flash_preset("Imported \u201cBright\u201d");
+  state->preset().set_notice("Imported \u201cBright\u201d");
   driver.tick(1016);
   EXPECT_EQ(driver.view.notice_text(), "Imported \u201cBright\u201d");
   EXPECT_EQ(driver.render(), (Names{"other"})) << "the notice's box";
@@ -124,19 +124,19 @@ TEST_F(ViewTest, ANoticeShowsUntil1500MsAfterTheViewFirstSawIt) {
   EXPECT_TRUE(driver.view.notice_text());
   driver.tick(2516);
   EXPECT_FALSE(driver.view.notice_text());
-  EXPECT_FALSE(state->preset.notice) << "cleared in the preset record too";
+  EXPECT_FALSE(state->preset().notice()) << "cleared in the preset record too";
   EXPECT_EQ(driver.render(), (Names{"other"})) << "the faceplate back under the box";
   EXPECT_TRUE(looks_the_same(driver.frame, fresh_frame(*state)));
 }
 
 TEST_F(ViewTest, ANoticePostedBeforeTheLastOneExpiresIsNotLost) {
   ViewDriver driver(*state);
-  state->flash_preset("first");
+  state->preset().set_notice("first");
   driver.tick(0);
   // Posted while the first is shown, and not looked at before the first expires.
-  state->flash_preset("second");
+  state->preset().set_notice("second");
   driver.tick(1500);
-  EXPECT_EQ(state->preset.notice, "second");
+  EXPECT_EQ(state->preset().notice(), "second");
   EXPECT_EQ(driver.view.notice_text(), "second");
   driver.tick(2999);
   EXPECT_EQ(driver.view.notice_text(), "second");

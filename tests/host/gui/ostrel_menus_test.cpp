@@ -66,7 +66,7 @@ class OstrelMenus : public HostGuiTest {
     std::vector<orvane::bridge::EngineMessage> sent;
     std::vector<std::pair<uint32_t, float>> host;
     auto state = ostrel::state(std::make_unique<orvane::test_support::RecordingLink>(sent, host));
-    state->set_presets(std::make_unique<orvane::native::DirStore>(dir / "layout"), ostrel::FACTORY_PRESETS);
+    state->preset().attach_store(std::make_unique<orvane::native::DirStore>(dir / "layout"), ostrel::FACTORY_PRESETS);
     const auto browser = editor::browser_for(*state);
     return centre(browser->presets_list().row_rect(0));
   }

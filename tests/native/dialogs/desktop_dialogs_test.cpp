@@ -15,9 +15,7 @@
 #include "native/dialogs/portal_dialog.h"
 #include "native/stub/stub_shell.h"
 #include "native/window.h"
-#include "ostrel/editor_definition.h"
-#include "ostrel/faceplate.h"
-#include "support/recording_link.h"
+#include "support/native_gallery.h"
 
 namespace desktop_dialogs_test {
 
@@ -218,15 +216,14 @@ TEST_F(DesktopDialogs, DroppingTheIoKillsAndReapsTheDialogProgram) {
 
 TEST_F(DesktopDialogs, TheOpenEditorWindowIsTheParentAndAClosedOneNoLonger) {
   start_portal();
-  std::vector<orvane::bridge::EngineMessage> sent;
-  std::vector<std::pair<uint32_t, float>> host;
-  orvane::native::EditorCell state{ostrel::state(std::make_unique<orvane::test_support::RecordingLink>(sent, host))};
+  orvane::test_support::GalleryEditor editor;
+  auto& state = editor.state;
   orvane::native::stub::StubShell shell;
-  auto window = orvane::native::open_embedded(shell, {"x11", 1}, {"Ostrel", {1290, 150}, 1.0f, false, true}, state,
-                                              ostrel::faceplate_raster());
+  auto window = orvane::native::open_embedded(shell, {"x11", 1}, orvane::test_support::gallery_options(), state,
+                                              gallery::faceplate_raster());
   ASSERT_TRUE(window) << window.error();
   shell.last->id = 0x2a;
-  io = state.borrow()->preset.io;
+  io = state.borrow()->preset().io();
   ASSERT_TRUE(io);
 
   io->import_();

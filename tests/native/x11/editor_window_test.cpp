@@ -15,8 +15,7 @@
 #include "editor/view/editor_view.h"
 #include "native/window.h"
 #include "native/x11/x11_shell.h"
-#include "ostrel/editor_definition.h"
-#include "support/recording_link.h"
+#include "support/native_gallery.h"
 
 namespace editor_window_test {
 
@@ -37,7 +36,7 @@ std::optional<uint32_t> property(xcb_connection_t* c, xcb_window_t w, const char
   return *static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
 }
 
-class EditorWindowTest : public ::testing::Test {
+class EditorWindowTest : public ::testing::Test, protected orvane::test_support::GalleryEditor {
  protected:
   void SetUp() override { create_host_window(true); }
   void create_host_window(bool mapped) {
@@ -59,8 +58,8 @@ class EditorWindowTest : public ::testing::Test {
 
   void open(float zoom = 1.0f) {
     orvane::native::x11::X11Shell shell({.scale = 1.0, .wake = {}});
-    auto opened = orvane::native::open_embedded(shell, {"x11", host_window}, {"Ostrel", {1290, 150}, zoom, false, true},
-                                                state, ostrel::faceplate_raster());
+    auto opened = orvane::native::open_embedded(shell, {"x11", host_window}, orvane::test_support::gallery_options(zoom),
+                                                state, gallery::faceplate_raster());
     ASSERT_TRUE(opened) << opened.error();
     window.emplace(std::move(*opened));
   }
@@ -91,7 +90,7 @@ class EditorWindowTest : public ::testing::Test {
     orvane::core::Image expected;
     {
       auto borrowed = state.borrow_mut();
-      orvane::editor::EditorView view(*borrowed, ostrel::faceplate_raster());
+      orvane::editor::EditorView view(*borrowed, gallery::faceplate_raster());
       view.set_scale(scale);
       expected.resize(view.frame_size().width, view.frame_size().height);
       view.render(*borrowed, expected.pixels());
@@ -116,9 +115,6 @@ class EditorWindowTest : public ::testing::Test {
   xcb_connection_t* connection = nullptr;
   xcb_screen_t* screen = nullptr;
   xcb_window_t host_window = 0;
-  std::vector<orvane::bridge::EngineMessage> sent;
-  std::vector<std::pair<uint32_t, float>> host;
-  orvane::native::EditorCell state{ostrel::state(std::make_unique<orvane::test_support::RecordingLink>(sent, host))};
   std::optional<orvane::native::EmbeddedWindow> window;
 };
 
@@ -126,11 +122,11 @@ TEST_F(EditorWindowTest, TheChildShowsTheEditorsFrameAtEachZoom) {
   open();
   const xcb_window_t editor = child();
   ASSERT_NE(editor, XCB_WINDOW_NONE);
-  EXPECT_EQ(size_of(editor), (std::pair<uint16_t, uint16_t>{1290, 150}));
+  EXPECT_EQ(size_of(editor), (std::pair<uint16_t, uint16_t>{760, 200}));
   EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, 1.0f) == 0; }))
       << pixels_unlike_a_fresh_frame(editor, 1.0f) << " pixels differ";
   window->set_zoom(2.0f);
-  EXPECT_TRUE(run_until([&] { return size_of(editor) == std::pair<uint16_t, uint16_t>{2580, 300}; }));
+  EXPECT_TRUE(run_until([&] { return size_of(editor) == std::pair<uint16_t, uint16_t>{1520, 400}; }));
   EXPECT_TRUE(run_until([&] { return pixels_unlike_a_fresh_frame(editor, 2.0f) == 0; }))
       << pixels_unlike_a_fresh_frame(editor, 2.0f) << " pixels differ";
 }
@@ -161,7 +157,7 @@ TEST_F(EditorWindowTest, EmbeddersAndFileManagersFindTheirPropertiesUntilItClose
   open(1.5f);
   const xcb_window_t editor = child();
   ASSERT_NE(editor, XCB_WINDOW_NONE);
-  EXPECT_EQ(size_of(editor), (std::pair<uint16_t, uint16_t>{1935, 225}));
+  EXPECT_EQ(size_of(editor), (std::pair<uint16_t, uint16_t>{1140, 300}));
   EXPECT_EQ(property(connection, editor, "XdndAware"), 5u);
   EXPECT_EQ(property(connection, editor, "_XEMBED_INFO"), 0u) << "XEmbed version 0";
   // The host's top-level takes no drops itself, so it forwards them to the editor.
@@ -173,12 +169,12 @@ TEST_F(EditorWindowTest, EmbeddersAndFileManagersFindTheirPropertiesUntilItClose
 
 TEST_F(EditorWindowTest, AParentThatIsNoWindowIsRefused) {
   orvane::native::x11::X11Shell shell({});
-  const auto opened = orvane::native::open_embedded(shell, {"x11", 0x7FFF'FFF0}, {"Ostrel", {1290, 150}, 1.0f, false, true},
-                                                    state, ostrel::faceplate_raster());
+  const auto opened = orvane::native::open_embedded(shell, {"x11", 0x7FFF'FFF0}, orvane::test_support::gallery_options(),
+                                                    state, gallery::faceplate_raster());
   ASSERT_FALSE(opened);
   EXPECT_EQ(opened.error(), "the host's window 0x7ffffff0 does not exist");
-  const auto other = orvane::native::open_embedded(shell, {"wayland", 1}, {"Ostrel", {1290, 150}, 1.0f, false, true},
-                                                   state, ostrel::faceplate_raster());
+  const auto other = orvane::native::open_embedded(shell, {"wayland", 1}, orvane::test_support::gallery_options(), state,
+                                                   gallery::faceplate_raster());
   ASSERT_FALSE(other);
 }
 

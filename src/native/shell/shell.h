@@ -15,7 +15,7 @@
 #include "core/cursor_shape.h"
 #include "core/geom.h"
 #include "native/present/surface.h"
-#include "native/window_event.h"
+#include "native/shell/window_event.h"
 
 namespace orvane::native {
 
@@ -99,8 +99,5 @@ class WindowShell {
                                                                               core::Size logical,
                                                                               HandlerBuilder builder) = 0;
 };
-
-/// Milliseconds since the first call in this process.
-double clock_ms();
 
 }  // namespace orvane::native

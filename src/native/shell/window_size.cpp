@@ -1,9 +1,9 @@
-#include "native/window_size.h"
+#include "native/shell/window_size.h"
 
 #include <cmath>
 
 #include "core/damage.h"
-#include "native/zoom.h"
+#include "native/shell/zoom.h"
 
 namespace orvane::native {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "native/zoom.h"
+#include "native/shell/zoom.h"
 
 namespace zoom_test {
 

@@ -1,14 +1,14 @@
 // The one size rule of the editor window: the pixels of a side, and which scales the
 // editor can be shown at without a window or frame beyond what the display can hold.
 
-#include "native/window_size.h"
+#include "native/shell/window_size.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "core/damage.h"
-#include "native/zoom.h"
+#include "native/shell/zoom.h"
 
 namespace window_size_test {
 

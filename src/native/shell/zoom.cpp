@@ -1,4 +1,4 @@
-#include "native/zoom.h"
+#include "native/shell/zoom.h"
 
 #include <algorithm>
 #include <cmath>
