@@ -31,7 +31,9 @@ Waker::Waker(int connection_fd, double period_ms, std::function<void()> wake)
     timerfd_settime(timer_fd_, 0, &timing, nullptr);
   }
   pumped_ns_.store(monotonic_ns(), std::memory_order_relaxed);
-  if (stop_fd_ >= 0 && rearm_fd_ >= 0 && wake_) thread_ = std::thread([this] { run(); });
+  // Without the rearming descriptor (poll skips a negative one) the thread still wakes, a
+  // period later at worst.
+  if (stop_fd_ >= 0 && wake_) thread_ = std::thread([this] { run(); });
 }
 
 void Waker::pumped() noexcept {
