@@ -49,9 +49,15 @@ struct Blocks {
   float* channels[2] = {};
 };
 
+// The gain a host automates on every block of the automated rows: two values a tenth of a dB
+// apart, so the controls glide all the time and every grid point ticks.
+float automated_gain(int64_t block) { return block % 2 == 0 ? 0.0f : 0.1f; }
+
 template <class Engine>
-void run(benchmark::State& state, Engine& engine, uint32_t count, Blocks& blocks) {
+void run(benchmark::State& state, Engine& engine, uint32_t count, Blocks& blocks, bool automated) {
+  int64_t block = 0;
   for (auto _ : state) {
+    if (automated) engine.set_param(ostrel::index(ostrel::Param::gain), automated_gain(block++));
     engine.process(blocks.refill(), count, FRAMES);
     benchmark::DoNotOptimize(blocks.left.data());
     benchmark::ClobberMemory();
@@ -68,14 +74,19 @@ Setting set(Param param, float value) { return {ostrel::index(param), value}; }
 const Settings HARDEST{set(Param::bit_depth, 4.5f), set(Param::smoothing, 20.0f), set(Param::gamma, -1.0f)};
 
 // The settings every speed goal holds for; each row runs through the engine (best kernel)
-// and through the scalar reference in the same process, so the ratio is one run's.
+// and through the scalar reference in the same process, so the ratio is one run's. Settled
+// controls let the engine hand a whole block to the chain; the automated rows keep them
+// gliding, so they show the cost per control block.
 struct Row {
   const char* name;
   Settings settings;
+  bool automated = false;
 };
 const Row ROWS[] = {
     {"default", {}},
+    {"default_automated", {}, true},
     {"gamma_knob_-1", {set(Param::gamma, -1.0f)}},
+    {"gamma_knob_-1_automated", {set(Param::gamma, -1.0f)}, true},
     {"gamma_knob_-0.5", {set(Param::gamma, -0.5f)}},
     {"gamma_knob_0.3", {set(Param::gamma, 0.3f)}},
     {"gamma_knob_1", {set(Param::gamma, 1.0f)}},
@@ -101,29 +112,30 @@ const Row ROWS[] = {
 };
 
 template <class Engine>
-void run_row(benchmark::State& state, Engine& e, const Settings& settings, uint32_t count, float level) {
-  for (const Setting& s : settings) e.set_param(s.index, s.value);
+void run_row(benchmark::State& state, Engine& e, const Row& row, uint32_t count, float level) {
+  for (const Setting& s : row.settings) e.set_param(s.index, s.value);
   e.reset();
   Blocks blocks(level);
-  run(state, e, count, blocks);
+  run(state, e, count, blocks, row.automated);
   state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations()) * FRAMES / RATE,
                                                     benchmark::Counter::kIsRate);
 }
 
-void engine(benchmark::State& state, const Settings& settings, uint32_t count, marl::dsp::CrushKernel kernel,
+void engine(benchmark::State& state, const Row& row, uint32_t count, marl::dsp::CrushKernel kernel,
             float level = 0.5f) {
   ostrel::OstrelEngine e(RATE, kernel);
-  run_row(state, e, settings, count, level);
+  run_row(state, e, row, count, level);
 }
 
-void scalar(benchmark::State& state, const Settings& settings) {
+void scalar(benchmark::State& state, const Row& row) {
   marl::dsp::reference::ScalarEngine e(RATE);
-  run_row(state, e, settings, 2, 0.5f);
+  run_row(state, e, row, 2, 0.5f);
 }
 
 // The loaded module's process over the same blocks: the row's settings arrive as parameter
-// events in the first block, then the host's blocks carry audio only.
-void plugin(benchmark::State& state, const Settings& settings) {
+// events in the first block, then the host's blocks carry audio only (and, in the automated
+// rows, one gain event at their start).
+void plugin(benchmark::State& state, const Row& row) {
   bench_support::ProcessingPlugin loaded(state, FRAMES);
   if (!loaded.ok()) return;
   const orvane::clap::abi::clap_plugin* p = loaded.plugin();
@@ -133,11 +145,17 @@ void plugin(benchmark::State& state, const Settings& settings) {
     std::memcpy(block.in(0), blocks.source_left.data(), FRAMES * sizeof(float));
     std::memcpy(block.in(1), blocks.source_right.data(), FRAMES * sizeof(float));
   };
-  for (const Setting& s : settings) block.in_events.push_value(0, ostrel::PARAMS[s.index].id, s.value);
+  for (const Setting& s : row.settings) block.in_events.push_value(0, ostrel::PARAMS[s.index].id, s.value);
   refill();
   p->process(p, &block.process(FRAMES));
   block.in_events.clear();
+  const uint32_t gain_id = ostrel::PARAMS[ostrel::index(Param::gain)].id;
+  int64_t host_block = 0;
   for (auto _ : state) {
+    if (row.automated) {
+      block.in_events.clear();
+      block.in_events.push_value(0, gain_id, automated_gain(host_block++));
+    }
     refill();
     benchmark::DoNotOptimize(p->process(p, &block.process(FRAMES)));
     benchmark::ClobberMemory();
@@ -155,22 +173,24 @@ const bool REGISTERED = [] {
   const auto kernels = marl::dsp::crush_kernels();
   for (const Row& row : ROWS) {
     benchmark::RegisterBenchmark((std::string("engine/") + row.name).c_str(), [&row](benchmark::State& s) {
-      engine(s, row.settings, 2, marl::dsp::best_crush_kernel());
+      engine(s, row, 2, marl::dsp::best_crush_kernel());
     });
     for (const marl::dsp::NamedKernel& k : kernels.first(kernels.size() - 1)) {
       benchmark::RegisterBenchmark((std::string("kernel_") + k.name + "/" + row.name).c_str(),
-                                   [&k, &row](benchmark::State& s) { engine(s, row.settings, 2, k.kernel); });
+                                   [&k, &row](benchmark::State& s) { engine(s, row, 2, k.kernel); });
     }
     benchmark::RegisterBenchmark((std::string("plugin/") + row.name).c_str(),
-                                 [&row](benchmark::State& s) { plugin(s, row.settings); });
+                                 [&row](benchmark::State& s) { plugin(s, row); });
     benchmark::RegisterBenchmark((std::string("scalar/") + row.name).c_str(),
-                                 [&row](benchmark::State& s) { scalar(s, row.settings); });
+                                 [&row](benchmark::State& s) { scalar(s, row); });
   }
+  static const Row ONE_CHANNEL{"default", {}};
+  static const Row DENORMAL{"denormal_input_auto_gain", {set(Param::auto_gain, 1.0f)}};
   benchmark::RegisterBenchmark("engine_one_channel/default", [](benchmark::State& s) {
-    engine(s, {}, 1, marl::dsp::best_crush_kernel());
+    engine(s, ONE_CHANNEL, 1, marl::dsp::best_crush_kernel());
   });
   benchmark::RegisterBenchmark("engine/denormal_input_auto_gain", [](benchmark::State& s) {
-    engine(s, {set(Param::auto_gain, 1.0f)}, 2, marl::dsp::best_crush_kernel(), std::numeric_limits<float>::min());
+    engine(s, DENORMAL, 2, marl::dsp::best_crush_kernel(), std::numeric_limits<float>::min());
   });
   return true;
 }();

@@ -283,11 +283,48 @@ endfunction()
 # need something beyond the machine itself (`display`: an X server), so they can be run,
 # or left out, on their own.
 # Test folders that use the product: its own tests, the plug-in shells' tests (clap/x11 in a
-# real window), the host's tests of the built module, and framework tests still driven on
-# Ostrel's faceplate until they have a test layout of their own. Any other test folder
-# proves the framework without the product: it may neither link it nor include its headers.
-set(OSTREL_PRODUCT_TEST_FOLDERS ostrel shell clap clap/x11 lv2 lv2/ui host/gui
-  editor editor/ui editor/browser editor/view)
+# real window) and the host's tests of the built module. Any other test folder proves the
+# framework without the product: it may neither link it, directly or through a library it
+# links, nor include its headers.
+set(OSTREL_PRODUCT_TEST_FOLDERS ostrel clap clap/x11 lv2 lv2/ui host/gui)
+
+# The first way `deps` reach the product, through the targets they link, as
+# "dep -> ... -> ostrel"; empty when they do not.
+function(ostrel_product_path deps out)
+  set(queue)
+  foreach(dep IN LISTS deps)
+    list(APPEND queue "${dep}|${dep}")
+  endforeach()
+  set(seen)
+  while(queue)
+    list(POP_FRONT queue entry)
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 target)
+    list(GET entry 1 path)
+    if(target STREQUAL "ostrel" OR target STREQUAL "ostrel_snapshot")
+      string(REPLACE ">" " -> " path "${path}")
+      set(${out} "${path}" PARENT_SCOPE)
+      return()
+    endif()
+    if(target IN_LIST seen OR NOT TARGET ${target})
+      continue()
+    endif()
+    list(APPEND seen ${target})
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(own ${target} LINK_LIBRARIES)
+      list(APPEND links ${own})
+    endif()
+    foreach(link IN LISTS links)
+      # Generator expressions and plain library names lead to no target of ours.
+      if(link AND NOT link MATCHES "[$<>]" AND NOT link MATCHES "-NOTFOUND$")
+        list(APPEND queue "${link}|${path}>${link}")
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
 
 # Stops configuring when a file of framework test folder `folder` (tests below `tests_dir`)
 # includes a header of the product, itself or through a header of tests/ it includes: the
@@ -323,9 +360,12 @@ endfunction()
 
 function(ostrel_test_folder folder)
   cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "DEPS;LABELS" ${ARGN})
-  if(NOT folder IN_LIST OSTREL_PRODUCT_TEST_FOLDERS AND (ostrel IN_LIST ARG_DEPS OR ostrel_snapshot IN_LIST ARG_DEPS))
-    message(FATAL_ERROR "tests/${folder} links the product: give the framework's tests a test layout of their "
-                        "own (or the gallery's), or move the product's tests to tests/ostrel")
+  if(NOT folder IN_LIST OSTREL_PRODUCT_TEST_FOLDERS)
+    ostrel_product_path("${ARG_DEPS}" product)
+    if(product)
+      message(FATAL_ERROR "tests/${folder} links the product (${product}): give the framework's tests a test "
+                          "layout of their own (or the gallery's), or move the product's tests to tests/ostrel")
+    endif()
   endif()
   string(REPLACE "/" "_" exe test_${folder})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*_test.cpp)

@@ -42,14 +42,18 @@ void OstrelEngine::process(float* const* channels, uint32_t count, uint32_t fram
       chain_.tick();
       counter_ = 0;
     }
-    const uint32_t n = std::min(frames - done, CONTROL_BLOCK - counter_);
+    uint32_t n = std::min(frames - done, CONTROL_BLOCK - counter_);
+    // A settled chain's ticks would change nothing, so the rest of the host block goes to
+    // the chain in one call and the grid moves on as if it had ticked at every point.
+    const bool run_on = n < frames - done && chain_.settled();
+    if (run_on) n = frames - done;
     const std::span<float> first(channels[0] + done, n);
     if (stereo) {
       chain_.run_two(first, std::span<float>(channels[1] + done, n), counter_);
     } else {
       chain_.run_one(first, counter_);
     }
-    counter_ += n;
+    counter_ = run_on ? (counter_ + n - 1) % CONTROL_BLOCK + 1 : counter_ + n;
     done += n;
   }
 }

@@ -15,11 +15,8 @@
 #include "binding/unbound.h"
 #include "core/widgets/meter.h"
 #include "editor/view/editor_view.h"
-#include "host/alloc_counter.h"
-#include "host/audio_block.h"
 #include "support/recording_link.h"
 #include "support/solid_raster.h"
-#include "support/view_fixture.h"
 #include "support/widget_render.h"
 
 namespace orvane::editor {
@@ -290,28 +287,6 @@ TEST_F(LiveTest, AMatchLevelRequestReadsTheEngineMeterThroughTheView) {
       {.kind = binding::ViewRequestKind::match_level, .param = 0, .value = -6.0f, .meter = 1});
   view->tick(*state, 32.0);
   EXPECT_NEAR(state->model().value(0), 1.0023745f, 1e-5f);
-}
-
-// The real plug-in with its editor open: a view ticking and rendering over the live record
-// while the audio thread processes a sine.
-using view_test::ViewInPlugin;
-
-TEST_F(ViewInPlugin, TheAudioThreadAllocatesNothingWithTheLiveViewRunning) {
-  activate();
-  start_processing();
-  view_test::ViewDriver driver(editor());
-  host::AudioBlock block(2, 2, 256);
-  const uint64_t before = host::audio_allocations() + host::audio_frees();
-  uint64_t n = 0;
-  for (int b = 0; b < 400; ++b) {
-    for (uint32_t i = 0; i < 256; ++i, ++n) block.in(0)[i] = block.in(1)[i] = 0.5f * sine(n);
-    audio.run([&] { plugin->process(plugin, &block.process(256)); });
-    driver.tick(16.0 * b);
-    driver.render();
-  }
-  EXPECT_EQ(host::audio_allocations() + host::audio_frees(), before);
-  EXPECT_EQ(editor().live().scope_captures, 0u) << "Ostrel's faceplate shows no scope";
-  EXPECT_GT(n, bridge::SCOPE_IDLE_FRAMES) << "long enough for the audio side to let the unread scope rest";
 }
 
 }  // namespace live_test

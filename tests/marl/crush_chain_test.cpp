@@ -88,6 +88,35 @@ TEST(Chain, ControlsGlideAndSnap) {
   EXPECT_EQ(c.gain.current, 1.0f);
 }
 
+TEST(Chain, SettledOnlyWhenATickWouldChangeNothing) {
+  struct Row {
+    const char* name;
+    void (*arrange)(Chain&);
+    bool settled;
+  };
+  const Row rows[] = {
+      {"ticked at the defaults", [](Chain&) {}, true},
+      {"reset, not ticked since", [](Chain& c) { c.reset(); }, false},
+      {"a new gain target", [](Chain& c) { c.gain.target = 2.0f; }, false},
+      {"a new curve target", [](Chain& c) { c.gamma_knob.target = 0.2f; }, false},
+      {"a new depth target", [](Chain& c) { c.bits.target = 5.0f; }, false},
+      {"a new smoothing target", [](Chain& c) { c.smoothing.target = 0.5f; }, false},
+      {"a new mix target", [](Chain& c) { c.mix.target = 0.5f; }, false},
+      {"gliding", [](Chain& c) { c.mix.target = 0.5f; c.tick(); }, false},
+      {"the glide over", [](Chain& c) { c.mix.target = 0.5f; for (int i = 0; i < 2000; ++i) c.tick(); }, true},
+      {"the other grid, not ticked since", [](Chain& c) { c.symmetric = true; }, false},
+      {"a new decay", [](Chain& c) { c.decay = 0.3f; }, false},
+      {"auto gain", [](Chain& c) { c.auto_gain = true; }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Chain c(RATE);
+    c.tick();
+    row.arrange(c);
+    EXPECT_EQ(c.settled(), row.settled);
+  }
+}
+
 TEST(Chain, TickDerivesTheQuantiser) {
   struct Row {
     const char* name;

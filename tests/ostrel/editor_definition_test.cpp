@@ -1,5 +1,5 @@
 // The product's editor state: its bindings come from the bindings table; here, the
-// display widget it puts on control 10.
+// display widget it puts on control 10, and that widget on the faceplate a view draws.
 
 #include "ostrel/editor_definition.h"
 
@@ -13,6 +13,7 @@
 #include "marl/ui/crush_view.h"
 #include "ostrel/faceplate.h"
 #include "ostrel/params.h"
+#include "support/view_fixture.h"
 
 namespace ostrel {
 namespace editor_definition_test {
@@ -51,6 +52,18 @@ TEST(EditorDefinition, TheCrushViewReadsTheSevenParametersThatShapeTheSound) {
   }
   EXPECT_TRUE(view.update(*editor));
   EXPECT_EQ(*view.last_values(), (std::array<float, 7>{0, 0, 0, 4, 0, 0, 100})) << "the defaults";
+}
+
+TEST(EditorDefinition, TheDisplayIsDrawnByTheProductsCrushView) {
+  const auto editor = product_state();
+  orvane::editor::view_test::ViewDriver driver(*editor, faceplate_raster());
+  driver.render();
+  // The crush view fills its control with the green of the window behind it; the toolkit
+  // would have left the artwork's bezel showing.
+  const orvane::core::Rect& display = faceplate::CONTROLS[faceplate::id(faceplate::ControlSlot::display)].rect;
+  const orvane::core::PixelRect r = display.to_physical(1.0f);
+  EXPECT_EQ(driver.frame.at(r.x + 1, r.y + 1), orvane::core::argb(255, 169, 184, 114));
+  EXPECT_EQ(driver.frame.at(r.x + r.w - 2, r.y + r.h - 2), orvane::core::argb(255, 169, 184, 114));
 }
 
 }  // namespace editor_definition_test

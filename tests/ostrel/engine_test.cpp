@@ -164,6 +164,52 @@ TEST(OstrelEngine, OutputDoesNotDependOnTheHostBlockSize) {
   EXPECT_TRUE(render({256}) == whole);
 }
 
+TEST(OstrelEngine, SettledRunsPastTheGridGiveTheSameOutput) {
+  // Once the controls settle, the engine hands whole host blocks to the chain; frame-by-frame
+  // delivery never does, so it is the yardstick. A change halfway starts a glide, during which
+  // every grid point ticks again, and the run resumes once the glide ends.
+  struct Row {
+    const char* name;
+    std::vector<std::pair<Param, float>> settings;
+    uint32_t channels;
+    std::pair<Param, float> change;
+  };
+  const Row rows[] = {
+      {"defaults, then a gain change", {}, 2, {Param::gain, 9.0f}},
+      {"mono, then a mix change", {{Param::stereo, 0.0f}}, 2, {Param::mix, 35.0f}},
+      {"curve and soft steps, then a deeper grid", {{Param::gamma, -0.6f}, {Param::bit_depth, 4.5f},
+        {Param::smoothing, 20.0f}}, 2, {Param::bit_depth, 7.0f}},
+      {"symmetric, one channel, then a curve", {{Param::crush_mode, 1.0f}}, 1, {Param::gamma, 0.4f}},
+      {"separate, then auto gain", {{Param::stereo, 1.0f}}, 2, {Param::auto_gain, 1.0f}},
+      {"auto gain, then off again", {{Param::auto_gain, 1.0f}}, 2, {Param::auto_gain, 0.0f}},
+  };
+  constexpr size_t FRAMES = 4000;
+  constexpr size_t CHANGE = 1500;
+  const auto render = [](const Row& row, std::initializer_list<size_t> sizes) {
+    OstrelEngine e(RATE);
+    for (const auto& [param, value] : row.settings) e.set_param(index(param), value);
+    e.reset();
+    Stereo s(FRAMES, 9);
+    size_t at = 0;
+    for (size_t i = 0; at < FRAMES; ++i) {
+      size_t n = std::min(*(sizes.begin() + i % sizes.size()), FRAMES - at);
+      if (at < CHANGE && at + n > CHANGE) n = CHANGE - at;
+      float* channels[] = {s.left.data() + at, s.right.data() + at};
+      e.process(channels, row.channels, static_cast<uint32_t>(n));
+      at += n;
+      if (at == CHANGE) e.set_param(index(row.change.first), row.change.second);
+    }
+    return s;
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const Stereo frame_by_frame = render(row, {1});
+    EXPECT_TRUE(render(row, {256}) == frame_by_frame);
+    EXPECT_TRUE(render(row, {FRAMES}) == frame_by_frame);
+    EXPECT_TRUE(render(row, {7, 300, 45, 1024}) == frame_by_frame);
+  }
+}
+
 TEST(OstrelEngine, OneChannelIgnoresTheStereoMode) {
   std::vector<std::vector<float>> outputs;
   for (float mode : {0.0f, 1.0f, 2.0f}) {

@@ -1,4 +1,4 @@
-// The state blob codec against the product's table: the byte layout hosts store, older
+// The state blob codec against the test strip's table: the byte layout hosts store, older
 // versions, and blobs that are short, foreign or malformed.
 
 #include <gtest/gtest.h>
@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "shell/state_blob.h"
-#include "ostrel/params.h"
+#include "support/test_layout.h"
 
-namespace ostrel_test {
+namespace orvane::shell_test {
 namespace state_blob_test {
 
 using namespace orvane::shell;
 using orvane::model::UiEntry;
-using ostrel::PARAMS;
+using test_layout::PARAMS;
 using Blob = std::vector<uint8_t>;
 using Kind = DecodeError::Kind;
 
@@ -63,7 +63,7 @@ TEST(StateBlob, FreshSetHasTheDocumentedLayout) {
   ASSERT_EQ(blob.size(), 8u + 4u + 80u + 4u + 4u);
   const Blob head{'O', 'R', 'V', 'N', 3, 0, 0, 0, 10, 0, 0, 0};
   EXPECT_TRUE(std::equal(head.begin(), head.end(), blob.begin()));
-  // Record 8 (Decay, id 9, default 115) and the zoom, both little-endian.
+  // Record 8 (Release, id 9, default 115) and the zoom, both little-endian.
   uint32_t id = 0;
   float value = 0.0f;
   std::memcpy(&id, blob.data() + 12 + 8 * 8, 4);
@@ -79,9 +79,9 @@ TEST(StateBlob, FreshSetHasTheDocumentedLayout) {
 
 TEST(StateBlob, RoundTripKeepsValuesZoomAndEntries) {
   auto values = defaults();
-  values[ostrel::index(ostrel::Param::gain)] = 12.5f;
-  values[ostrel::index(ostrel::Param::stereo)] = 0.0f;
-  values[ostrel::index(ostrel::Param::decay)] = 4321.0f;
+  values[test_layout::index(test_layout::Param::level)] = 12.5f;
+  values[test_layout::index(test_layout::Param::route)] = 0.0f;
+  values[test_layout::index(test_layout::Param::release)] = 4321.0f;
   const std::vector<UiEntry> entries{
       {"page.main", "1"}, {"preset.name", "K\xC3\xBChl \xF0\x9F\x8E\x9B"}, {"preset.comment", ""}, {"", "x"}};
   const auto state = load(encode(PARAMS, values, entries, 1.5f));
@@ -94,7 +94,7 @@ TEST(StateBlob, RoundTripKeepsValuesZoomAndEntries) {
 
 TEST(StateBlob, OlderVersionsLoadWithoutTheLaterParts) {
   auto values = defaults();
-  values[ostrel::index(ostrel::Param::mix)] = 25.0f;
+  values[test_layout::index(test_layout::Param::mix)] = 25.0f;
   const auto current = encode(PARAMS, values, std::vector<UiEntry>{{"preset.name", "x"}}, 2.0f);
   Blob v1(current.begin(), current.begin() + RECORDS_END);
   v1[4] = 1;
@@ -180,7 +180,7 @@ TEST(StateBlob, ForeignIdsAreSkippedAndNonFiniteValuesFallBack) {
   const auto state = load(encode(foreign, stored, {}, 1.0f));
   ASSERT_TRUE(state) << state.error().text();
   auto expected = defaults();
-  expected[ostrel::index(ostrel::Param::smoothing)] = 50.0f;
+  expected[test_layout::index(test_layout::Param::blur)] = 50.0f;
   EXPECT_EQ(state->values, expected);
 }
 
@@ -304,4 +304,4 @@ TEST(StateBlob, RandomBytesNeverCrash) {
 }
 
 }  // namespace state_blob_test
-}  // namespace ostrel_test
+}  // namespace orvane::shell_test

@@ -1,5 +1,6 @@
 #pragma once
-// The preset browser over Ostrel's editor, with its presets in a real directory store so
+// The preset browser over an editor (the test strip's unless a fixture puts another in
+// `state`), with its presets in a real directory store so
 // that every message the browser shows is the store's own, and an import/export service
 // that only records what it is asked. The browser is opened on the view's panel stack and
 // fed through the view, as the window feeds it.
@@ -53,7 +54,7 @@ inline RawInput press_with(Point p, core::Button button, double t) { return {Raw
 
 inline RawInput typed(char32_t ch, double t = 0) { return {RawKind::Key{core::Key::of_char(ch), {}, true}, t}; }
 
-/// Ostrel's editor with a fresh preset directory per test.
+/// An editor with a fresh preset directory per test.
 class BrowserTest : public ViewTest {
  public:
   void SetUp() override {

@@ -1,8 +1,9 @@
 #pragma once
-// Ostrel's real editor state (layout, bindings, crush view) under an editor view, driven
-// headless the way the window drives it: raw input with clock times, ticks and renders
-// into a frame. Tests read the far end: the model, what reached the engine link, the
-// rectangles a render repainted and the pixels.
+// An editor view over an editor state, driven headless the way the window drives it: raw
+// input with clock times, ticks and renders into a frame. Tests read the far end: the
+// model, what reached the engine link, the rectangles a render repainted and the pixels.
+// `ViewTest` puts the tests' own strip (support/test_layout.h) under it; a product's tests
+// put the product's state and faceplate under the same driver.
 
 #include <gtest/gtest.h>
 
@@ -12,32 +13,27 @@
 #include <utility>
 #include <vector>
 
-#include "clap/in_process_fixture.h"
-#include "core/raster/embedded_raster.h"
 #include "editor/view/editor_view.h"
-#include "ostrel/editor_definition.h"
-#include "ostrel/faceplate.h"
-#include "ostrel/params.h"
 #include "support/recording_link.h"
+#include "support/test_layout.h"
 
 namespace orvane::editor::view_test {
 
 using core::Point;
 using core::RawInput;
 using core::RawKind;
-using ostrel::Param;
-using ostrel::faceplate::ControlSlot;
+using test_layout::ControlSlot;
+using test_layout::Param;
 
-/// Where the faceplate picture has no pixels.
-inline constexpr core::Rgba BACKGROUND = core::Rgba::of(32, 32, 36);
+inline const core::Control& control_of(ControlSlot slot) { return test_layout::CONTROLS[test_layout::id(slot)]; }
 
-inline const core::Control& control_of(ControlSlot slot) { return ostrel::faceplate::CONTROLS[ostrel::faceplate::id(slot)]; }
-
-/// The centre of a control, shifted by (dx, dy) logical units.
-inline Point centre(ControlSlot slot, float dx = 0.0f, float dy = 0.0f) {
-  const core::Rect& r = control_of(slot).rect;
+/// The centre of a control's rectangle, shifted by (dx, dy) logical units.
+inline Point centre(const core::Control& control, float dx = 0.0f, float dy = 0.0f) {
+  const core::Rect& r = control.rect;
   return {r.x + r.w / 2.0f + dx, r.y + r.h / 2.0f + dy};
 }
+/// The centre of a control of the test strip, shifted by (dx, dy) logical units.
+inline Point centre(ControlSlot slot, float dx = 0.0f, float dy = 0.0f) { return centre(control_of(slot), dx, dy); }
 
 inline RawInput move(Point p, double t) { return {RawKind::Move{{}, p}, t}; }
 inline RawInput press(Point p, double t) { return {RawKind::Down{{}, p, core::Button::left()}, t}; }
@@ -49,14 +45,19 @@ inline RawInput drop(std::vector<std::string> paths, Point p, double t) {
   return {RawKind::Drop{core::DropPayload{core::DropPayload::Files{std::move(paths)}}, p}, t};
 }
 
-/// The plain value of a parameter.
-inline float value_of(const EditorState& state, Param param) { return state.model().value(ostrel::index(param)); }
+/// The plain value of a parameter of the test strip.
+inline float value_of(const EditorState& state, Param param) {
+  return state.model().value(test_layout::index(param));
+}
 
 /// A view over a state, with the frame it renders into.
 class ViewDriver {
  public:
-  explicit ViewDriver(EditorState& state)
-      : state(state), view(state, std::make_unique<core::EmbeddedRaster>(ostrel::faceplate::FACEPLATE, BACKGROUND)) {}
+  /// A view over `state` drawing on `raster`; without one, on the banded test faceplate of
+  /// the state's size.
+  explicit ViewDriver(EditorState& state, std::unique_ptr<core::RasterSource> raster = nullptr)
+      : state(state),
+        view(state, raster ? std::move(raster) : test_layout::faceplate_raster(state.layout().size)) {}
 
   void send(const RawInput& input) { view.handle(state, input); }
   void tick(double now) { view.tick(state, now); }
@@ -68,7 +69,7 @@ class ViewDriver {
     if (frame.width() != size.width || frame.height() != size.height) frame.resize(size.width, size.height);
     std::vector<std::string> names;
     for (const core::PixelRect& rect : view.render(state, frame.pixels())) {
-      const auto& controls = ostrel::faceplate::CONTROLS;
+      const auto controls = state.layout().controls;
       const auto hit = std::ranges::find_if(controls, [&](const core::Control& c) {
         return c.rect.to_physical(view.scale()) == rect;
       });
@@ -89,26 +90,44 @@ class ViewDriver {
   core::Image frame;
 };
 
-/// Ostrel's editor state over a recording engine link.
+/// A drag from `from` straight up by 100 units, starting at time `t`: a move inside the
+/// drag threshold, then moves 20, 60 and 100 units up, and the release there.
+inline void drag_up_100(ViewDriver& driver, Point from, double t) {
+  driver.send(move(from, t));
+  driver.send(press(from, t + 10));
+  for (const float dy : {-2.0f, -20.0f, -60.0f, -100.0f}) {
+    t += 10;
+    driver.send(move({from.x, from.y + dy}, t + 10));
+  }
+  driver.send(release({from.x, from.y - 100}, t + 20));
+}
+
+/// The messages in `sent` posted to the engine for the parameter at `index`, in order.
+inline std::vector<bridge::EngineMessage> edits_for(const std::vector<bridge::EngineMessage>& sent, uint32_t index) {
+  std::vector<bridge::EngineMessage> out;
+  for (const auto& m : sent) {
+    const bool edit = m.kind == bridge::MessageKind::Value || m.kind == bridge::MessageKind::Begin ||
+                      m.kind == bridge::MessageKind::End;
+    if (edit && m.index == index) out.push_back(m);
+  }
+  return out;
+}
+
+/// The test strip's editor state over a recording engine link.
 class ViewTest : public ::testing::Test {
  protected:
+  /// A fresh editor state of the strip over the same recording link.
+  std::unique_ptr<EditorState> fresh_state() {
+    return test_layout::state(std::make_unique<test_support::RecordingLink>(sent, host));
+  }
   /// The messages posted to the engine for parameter `param`, in order.
   std::vector<bridge::EngineMessage> sent_for(Param param) const {
-    std::vector<bridge::EngineMessage> out;
-    for (const auto& m : sent) {
-      const bool edit = m.kind == bridge::MessageKind::Value || m.kind == bridge::MessageKind::Begin ||
-                        m.kind == bridge::MessageKind::End;
-      if (edit && m.index == ostrel::index(param)) out.push_back(m);
-    }
-    return out;
+    return edits_for(sent, test_layout::index(param));
   }
 
   std::vector<bridge::EngineMessage> sent;
   std::vector<std::pair<uint32_t, float>> host;
-  std::unique_ptr<EditorState> state = ostrel::state(std::make_unique<test_support::RecordingLink>(sent, host));
+  std::unique_ptr<EditorState> state = fresh_state();
 };
-
-/// The real plug-in in the test host, whose editor state a view can be put over.
-class ViewInPlugin : public ostrel_test::InProcessTest {};
 
 }  // namespace orvane::editor::view_test

@@ -85,8 +85,13 @@ inline uint32_t over(uint32_t top, uint32_t bottom) {
               mix(green_of(top), green_of(bottom)), mix(blue_of(top), blue_of(bottom)));
 }
 
-/// True when the pixel shows the orange accent at any coverage: red well above blue,
-/// which no grey of the palette has.
-inline bool orange_ish(uint32_t word) { return static_cast<int>(red_of(word)) - static_cast<int>(blue_of(word)) > 24; }
+/// Success when the pixel shows the orange accent at any coverage: red well above blue,
+/// which no grey of the palette has. Either way the message names the pixel word.
+inline ::testing::AssertionResult orange_ish(uint32_t word) {
+  if (static_cast<int>(red_of(word)) - static_cast<int>(blue_of(word)) > 24) {
+    return ::testing::AssertionSuccess() << hex_word(word) << " shows the orange accent";
+  }
+  return ::testing::AssertionFailure() << hex_word(word) << " has no orange in it";
+}
 
 }  // namespace orvane::core

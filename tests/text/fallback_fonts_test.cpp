@@ -12,6 +12,7 @@
 
 #include "core/pixels.h"
 #include "core/transform.h"
+#include "support/pixel_match.h"
 #include "text/font_data.h"
 #include "text/text.h"
 
@@ -33,8 +34,6 @@ core::Image drawn(Text& cache, const std::string& text) {
 size_t ink(const core::Image& image) {
   return static_cast<size_t>(std::ranges::count_if(image.words(), [](uint32_t word) { return word != 0; }));
 }
-
-bool same(const core::Image& a, const core::Image& b) { return std::ranges::equal(a.words(), b.words()); }
 
 Text with_fallback() { return Text(std::make_unique<FallbackFonts>()); }
 
@@ -65,7 +64,7 @@ TEST(FallbackFonts, AreOpenedOnlyForACharacterTheEmbeddedFontLacks) {
   // Covered text is the embedded font's, pixel for pixel, and opens no system font.
   for (const char* text : {"Warm Pad", "Caf\u00e9 \u2014 Bass 2", "AVA To"}) {
     SCOPED_TRACE(text);
-    EXPECT_TRUE(same(drawn(cache, text), drawn(plain, text)));
+    EXPECT_TRUE(core::same(drawn(cache, text), drawn(plain, text)));
     EXPECT_FLOAT_EQ(cache.width(*jost(), text, 11.0f, 2.0f), plain.width(*jost(), text, 11.0f, 2.0f));
   }
   EXPECT_EQ(cache.fallback()->faces_open(), 0u);

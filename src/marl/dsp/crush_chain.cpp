@@ -1,6 +1,7 @@
 #include "marl/dsp/crush_chain.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -30,30 +31,39 @@ void Detector::peak_drive(const float* a, float* drive, uint32_t n) noexcept {
     drive[i] = e;
   }
   envelope = e;
-  for (uint32_t i = 0; i < n; ++i) drive[i] = 1.0f / (drive[i] > DETECT_FLOOR ? drive[i] : DETECT_FLOOR);
+  float* __restrict out = drive;
+  for (uint32_t i = 0; i < n; ++i) out[i] = 1.0f / (out[i] > DETECT_FLOOR ? out[i] : DETECT_FLOOR);
 }
+
+namespace {
 
 // The range closes towards its middle, so a quiet passage after a loud one is normalised
 // again within the decay time. Each bound decays as middle ± half-width · c, which is
 // middle + (bound − middle) · c rearranged so that one sample waits on the last through
-// three operations instead of six; centres and drives follow in a pass that vectorises.
-void Detector::range_drive(const float* top, const float* bottom, float* centre, float* drive,
-                           uint32_t n) noexcept {
-  const float reach = range_coefficient * 0.5f;
-  float h = high;
-  float l = low;
-  for (uint32_t i = 0; i < n; ++i) {
+// three operations instead of six.
+struct RangeTrack {
+  float h, l, reach;
+
+  explicit RangeTrack(const Detector& d) : h(d.high), l(d.low), reach(d.range_coefficient * 0.5f) {}
+  // Follows one sample, leaving the new bounds in `top_out` and `bottom_out`.
+  void step(float top, float bottom, float& top_out, float& bottom_out) {
     const float mid = (h + l) / 2.0f;
     const float spread = (h - l) * reach;
     const float up = mid + spread;
     const float down = mid - spread;
-    h = top[i] > up ? top[i] : up;
-    l = bottom[i] < down ? bottom[i] : down;
-    centre[i] = h;
-    drive[i] = l;
+    h = top > up ? top : up;
+    l = bottom < down ? bottom : down;
+    top_out = h;
+    bottom_out = l;
   }
-  high = h;
-  low = l;
+  void store(Detector& d) const {
+    d.high = h;
+    d.low = l;
+  }
+};
+
+// Bounds in, centres and drives out, in a pass that vectorises (the arrays never overlap).
+void settle_range(float* __restrict centre, float* __restrict drive, uint32_t n) {
   for (uint32_t i = 0; i < n; ++i) {
     const float half = (centre[i] - drive[i]) / 2.0f;
     centre[i] = (centre[i] + drive[i]) / 2.0f;
@@ -61,9 +71,40 @@ void Detector::range_drive(const float* top, const float* bottom, float* centre,
   }
 }
 
+}  // namespace
+
+void Detector::range_drive(const float* top, const float* bottom, float* centre, float* drive,
+                           uint32_t n) noexcept {
+  RangeTrack track(*this);
+  for (uint32_t i = 0; i < n; ++i) track.step(top[i], bottom[i], centre[i], drive[i]);
+  track.store(*this);
+  settle_range(centre, drive, n);
+}
+
+// Two recurrences in one loop: each sample of one waits on its own last sample only, so the
+// processor works on both at once.
+void Detector::range_drive_two(Detector& first, Detector& second, const float* first_seen, const float* second_seen,
+                               float* centre, float* drive, uint32_t n) noexcept {
+  RangeTrack a(first);
+  RangeTrack b(second);
+  for (uint32_t i = 0; i < n; ++i) {
+    a.step(first_seen[i], first_seen[i], centre[i], drive[i]);
+    b.step(second_seen[i], second_seen[i], centre[n + i], drive[n + i]);
+  }
+  a.store(first);
+  b.store(second);
+  settle_range(centre, drive, 2 * n);
+}
+
 void Smoothed::update() noexcept {
   const float next = current + (target - current) * coefficient;
   current = std::fabs(target - next) < SNAP ? target : next;
+}
+
+bool Smoothed::still() const noexcept {
+  Smoothed next = *this;
+  next.update();
+  return std::bit_cast<uint32_t>(next.current) == std::bit_cast<uint32_t>(current);
 }
 
 Chain::Chain(float rate, CrushKernel crush_kernel) noexcept
@@ -134,11 +175,23 @@ void Chain::tick() noexcept {
   }
 }
 
+bool Chain::settled() const noexcept {
+  // A still control derives the same curve and grids again, and its ramp is (current, 0).
+  const bool controls = gain.still() && gamma_knob.still() && bits.still() && smoothing.still() && mix.still();
+  const bool ramps = gain_ramp.step == 0.0f && gain_ramp.base == gain.current && mix_ramp.step == 0.0f &&
+                     mix_ramp.base == mix.current;
+  return !auto_gain && controls && ramps && prepared.symmetric == symmetric && decay == decay_applied;
+}
+
+// The detectors keep one control block of lanes; without them the lanes hold nothing per
+// block, and a call's ramps are the same line however the call is cut.
+uint32_t Chain::run_length() const noexcept { return auto_gain ? CONTROL_BLOCK : LONG_RUN; }
+
 void Chain::run_one(std::span<float> samples, uint32_t position) noexcept {
   float* x = samples.data();
   size_t left = samples.size();
   while (left > 0) {
-    const auto n = static_cast<uint32_t>(std::min<size_t>(left, CONTROL_BLOCK));
+    const auto n = static_cast<uint32_t>(std::min<size_t>(left, run_length()));
     run_one_block(x, n, position);
     x += n;
     left -= n;
@@ -151,7 +204,7 @@ void Chain::run_two(std::span<float> left, std::span<float> right, uint32_t posi
   float* r = right.data();
   size_t frames = std::min(left.size(), right.size());
   while (frames > 0) {
-    const auto n = static_cast<uint32_t>(std::min<size_t>(frames, CONTROL_BLOCK));
+    const auto n = static_cast<uint32_t>(std::min<size_t>(frames, run_length()));
     run_two_block(l, r, n, position);
     l += n;
     r += n;
@@ -182,10 +235,11 @@ void Chain::run_one_block(float* x, uint32_t n, uint32_t position) noexcept {
   kernel(prepared, job);
 }
 
-// Lanes [0, n) of `drive` and `centre` get the left (or mono) channel's, [n, 2n) the right's.
-void Chain::follow_two(const float* left, const float* right, const float* mid, uint32_t n, float* drive,
+// Lanes [0, n) of `drive` and `centre` get the left (or mono) channel's, [n, 2n) the right's
+// unless the result is true: then the right channel shares the left's lanes.
+bool Chain::follow_two(const float* left, const float* right, const float* mid, uint32_t n, float* drive,
                        float* centre) noexcept {
-  alignas(64) float seen[2 * CONTROL_BLOCK] = {};  // zeroed only to quiet GCC's may-be-uninitialized guess
+  alignas(64) float seen[2 * CONTROL_BLOCK];
   if (detect == DetectMode::Peak) {
     if (stereo == StereoMode::Separate) {
       for (uint32_t i = 0; i < n; ++i) seen[i] = std::fabs(detector_input(left[i]));
@@ -196,39 +250,39 @@ void Chain::follow_two(const float* left, const float* right, const float* mid, 
       // Mono and Linked both follow the mid signal with the first detector.
       for (uint32_t i = 0; i < n; ++i) seen[i] = std::fabs(detector_input(mid[i]));
       detectors[0].peak_drive(seen, drive, n);
-      std::copy_n(drive, n, drive + n);
+      return true;
     }
-    return;
+    return false;
   }
   switch (stereo) {
     case StereoMode::Mono:
       for (uint32_t i = 0; i < n; ++i) seen[i] = detector_input(mid[i]);
       detectors[0].range_drive(seen, seen, centre, drive, n);
-      break;
+      return true;
     case StereoMode::Separate:
       for (uint32_t i = 0; i < n; ++i) seen[i] = detector_input(left[i]);
       for (uint32_t i = 0; i < n; ++i) seen[n + i] = detector_input(right[i]);
-      detectors[0].range_drive(seen, seen, centre, drive, n);
-      detectors[1].range_drive(seen + n, seen + n, centre + n, drive + n, n);
-      break;
+      Detector::range_drive_two(detectors[0], detectors[1], seen, seen + n, centre, drive, n);
+      return false;
     case StereoMode::Linked:
       // One range over both channels: the larger sample can raise the top, the smaller
       // lower the bottom.
+      float* top = seen;
+      float* bottom = seen + n;
       for (uint32_t i = 0; i < n; ++i) {
         const float l = detector_input(left[i]);
         const float r = detector_input(right[i]);
-        seen[i] = std::max(l, r);
-        seen[n + i] = std::min(l, r);
+        top[i] = l < r ? r : l;
+        bottom[i] = r < l ? r : l;
       }
-      detectors[0].range_drive(seen, seen + n, centre, drive, n);
-      std::copy_n(centre, n, centre + n);
-      std::copy_n(drive, n, drive + n);
-      break;
+      detectors[0].range_drive(top, bottom, centre, drive, n);
+      return true;
   }
+  return false;
 }
 
 void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept {
-  alignas(64) float mid[CONTROL_BLOCK];
+  alignas(64) float mid[LONG_RUN];
   alignas(64) float drive[2 * CONTROL_BLOCK];
   alignas(64) float centre[2 * CONTROL_BLOCK];
   const bool mono = stereo == StereoMode::Mono;
@@ -237,8 +291,9 @@ void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t positi
   }
   const float* drives = nullptr;
   const float* centres = nullptr;
+  uint32_t second = 0;  // where the right channel's drive and centre lanes start
   if (auto_gain) {
-    follow_two(left, right, mid, n, drive, centre);
+    second = follow_two(left, right, mid, n, drive, centre) ? 0 : n;
     drives = drive;
     centres = detect == DetectMode::Range ? centre : nullptr;
   }
@@ -251,11 +306,11 @@ void Chain::run_two_block(float* left, float* right, uint32_t n, uint32_t positi
                       .mix = wet_share, .dry2 = right, .out2 = right, .n = n});
     return;
   }
-  const CrushLanes second{.x = right, .drive = drives ? drives + n : nullptr, .drive_ramp = gain,
-                          .centre = centres ? centres + n : nullptr, .out = right, .dry = right, .mix = wet_share,
-                          .n = n};
+  const CrushLanes right_job{.x = right, .drive = drives ? drives + second : nullptr, .drive_ramp = gain,
+                             .centre = centres ? centres + second : nullptr, .out = right, .dry = right,
+                             .mix = wet_share, .n = n};
   kernel(prepared, {.x = left, .drive = drives, .drive_ramp = gain, .centre = centres, .out = left, .dry = left,
-                    .mix = wet_share, .n = n, .next = &second});
+                    .mix = wet_share, .n = n, .next = &right_job});
 }
 
 }  // namespace marl::dsp

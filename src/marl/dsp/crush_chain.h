@@ -17,6 +17,8 @@ namespace marl::dsp {
 
 /// Samples between two control ticks.
 inline constexpr uint32_t CONTROL_BLOCK = 32;
+/// The most samples one kernel call takes while no detector runs.
+inline constexpr uint32_t LONG_RUN = 256;
 /// The smallest level the detectors normalise by, so silence is not blown up to full scale.
 inline constexpr float DETECT_FLOOR = 0.005f;
 /// The largest magnitude the detectors follow: 2^6, 36 dB over full scale. Float mixes run
@@ -26,9 +28,11 @@ inline constexpr float DETECT_FLOOR = 0.005f;
 inline constexpr float DETECT_CEILING = 64.0f;
 
 /// A sample as the detectors see it: NaN as silence, everything else within ±DETECT_CEILING.
+/// Written without a branch (a NaN fails both comparisons and then the last test), so that
+/// the passes over a block vectorise.
 inline float detector_input(float x) noexcept {
-  if (std::isnan(x)) return 0.0f;
-  return x < -DETECT_CEILING ? -DETECT_CEILING : (x > DETECT_CEILING ? DETECT_CEILING : x);
+  const float clamped = x < -DETECT_CEILING ? -DETECT_CEILING : (x > DETECT_CEILING ? DETECT_CEILING : x);
+  return x == x ? clamped : 0.0f;
 }
 
 /// How a stereo pair is crushed.
@@ -65,6 +69,10 @@ struct Detector {
   /// Tracks the range of samples `top` and `bottom` (from `detector_input`; the same array,
   /// or the larger and the smaller of a linked pair) and leaves each sample's centre and drive.
   void range_drive(const float* top, const float* bottom, float* centre, float* drive, uint32_t n) noexcept;
+  /// `range_drive` for two detectors each following its own samples, worked side by side;
+  /// lanes [0, n) of `centre` and `drive` get the first's, [n, 2n) the second's.
+  static void range_drive_two(Detector& first, Detector& second, const float* first_seen, const float* second_seen,
+                              float* centre, float* drive, uint32_t n) noexcept;
 };
 
 /// The per-sample straight line of one control block: sample t (1..32) gets base + step · t.
@@ -89,6 +97,8 @@ struct Smoothed {
 
   /// Moves `current` one tick towards `target`, snapping when close.
   void update() noexcept;
+  /// True when `update` would leave `current` as it is, bit for bit.
+  bool still() const noexcept;
 };
 
 /// The crusher's processor; the engine writes the targets and the plain fields directly.
@@ -139,6 +149,10 @@ struct Chain {
   void reset() noexcept;
   /// The control-rate update, due before every 32-sample block.
   void tick() noexcept;
+  /// True when ticks would change nothing the samples see until the controls next change:
+  /// every control still, no glide under way, the decay applied and no detector running.
+  /// Then a run may go on past the grid points without ticking, with the same output.
+  bool settled() const noexcept;
   /// Processes one channel in place; sample i sits at block position `position` + i + 1.
   void run_one(std::span<float> samples, uint32_t position) noexcept;
   /// Processes a channel pair in place over the shorter of the two lengths.
@@ -147,7 +161,8 @@ struct Chain {
  private:
   void run_one_block(float* x, uint32_t n, uint32_t position) noexcept;
   void run_two_block(float* left, float* right, uint32_t n, uint32_t position) noexcept;
-  void follow_two(const float* left, const float* right, const float* mid, uint32_t n, float* drive,
+  uint32_t run_length() const noexcept;
+  bool follow_two(const float* left, const float* right, const float* mid, uint32_t n, float* drive,
                   float* centre) noexcept;
 };
 

@@ -4,7 +4,8 @@
 // instantiates it with a `V` from an anonymous namespace, so every instantiation stays
 // local to its file and no code for a newer CPU can leak into the baseline path.
 //
-// `V` provides: `Vec`, `Mask`, `WIDTH`, `set1`, `load`, `store`, `add`, `sub`, `mul`, `div`,
+// `V` is one vector of an instruction set or several side by side (crush_lanes_pair.h), and
+// provides: `Vec`, `Mask`, `WIDTH`, `set1`, `load`, `store`, `add`, `sub`, `mul`, `div`,
 // `min`/`max` (with the x86 rule: the second operand when the comparison fails), `floor`,
 // `abs`, `sign_bit`, `flip_sign`, `select`, `eq`, `lt`, `gt`, `ge`, `mul_add` (a · b + c, fused
 // where the set has FMA) with `HAS_FMA` saying which, `neg_mul_add` (c − a · b, fused; only
@@ -34,13 +35,12 @@ struct Grid {
 template <class V>
 struct Constants {
   using Vec = typename V::Vec;
-  Vec inv_gamma, gamma, frac, hardness_term, zero, half, neg_half, one, one_and_half, two, three, min_drive,
+  Vec inv_gamma, gamma, frac, hardness_term, zero, half, one, one_and_half, two, three, min_drive,
       blend_edge;
   Divisor<V> blend;
   Grid<V> lo, hi;
-  bool straight;    // gamma 1: both powers return their input exactly, so skip them
   bool soft_blend;  // hardness < 0.5: blend the position towards the smoothstep
-  bool hard;        // hardness 1: the jump is taken whole, and multiplying by 1 is skipped
+  bool hard;        // hardness 1: the jump is taken whole
   bool crossfade;   // a fractional depth
 
   [[gnu::always_inline]] explicit Constants(const Prepared& p)
@@ -50,7 +50,6 @@ struct Constants {
         hardness_term(V::set1(p.hardness < 0.5f ? 2.0f * p.hardness : 2.0f * p.hardness - 1.0f)),
         zero(V::set1(0.0f)),
         half(V::set1(0.5f)),
-        neg_half(V::set1(-0.5f)),
         one(V::set1(1.0f)),
         one_and_half(V::set1(1.5f)),
         two(V::set1(2.0f)),
@@ -60,50 +59,58 @@ struct Constants {
         blend(BLEND_EDGE),
         lo{Divisor<V>(p.symmetric ? p.levels_lo : 0.5f * p.levels_lo)},
         hi{Divisor<V>(p.symmetric ? p.levels_hi : 0.5f * p.levels_hi)},
-        straight(p.gamma == 1.0f && p.inv_gamma == 1.0f),
         soft_blend(p.hardness < 0.5f),
         hard(p.hardness == 1.0f),
         crossfade(p.frac != 0.0f) {}
 };
 
 // The step shapes and grids of crush.cpp, in the same order.
+// Hard steps are not shaped at all: there smooth + (jump − smooth) rounds to the jump itself at
+// every float position of either grid (an exhaustive check over all of them says so), so the
+// kernels take the jump and skip forming the smoothstep.
 template <class V>
-inline typename V::Vec shape(const Constants<V>& k, typename V::Vec linear, typename V::Vec smooth,
-                             typename V::Vec jump) {
+[[gnu::always_inline]] inline typename V::Vec shape(const Constants<V>& k, typename V::Vec linear,
+                                                    typename V::Vec smooth, typename V::Vec jump) {
   if (k.soft_blend) return V::add(linear, V::mul(V::sub(smooth, linear), k.hardness_term));
-  if (k.hard) return V::add(smooth, V::sub(jump, smooth));
   return V::add(smooth, V::mul(V::sub(jump, smooth), k.hardness_term));
 }
 
 template <class V>
-inline typename V::Vec symmetric_ratio(const Constants<V>& k, const Grid<V>& grid, typename V::Vec w) {
+[[gnu::always_inline]] inline typename V::Vec symmetric_ratio(const Constants<V>& k, const Grid<V>& grid,
+                                                              typename V::Vec w) {
   using Vec = typename V::Vec;
   const Vec y = V::mul(w, grid.levels.b);
   const Vec n = V::floor(y);
   const Vec f = V::sub(y, n);
   const auto up = V::ge(f, k.half);
-  const Vec first = shape(k, k.one, V::mul(f, V::sub(k.three, V::mul(k.two, f))),
-                          V::select(up, V::div(k.one, f), k.zero));
-  const Vec p = V::mul(V::mul(f, f), V::sub(k.three, V::mul(k.two, f)));
-  const Vec later = V::div(V::add(n, shape(k, f, p, V::select(up, k.one, k.zero))), y);
-  return V::select(V::eq(n, k.zero), first, later);
+  Vec first = V::select(up, V::div(k.one, f), k.zero);
+  Vec later = V::select(up, k.one, k.zero);
+  if (!k.hard) {
+    first = shape(k, k.one, V::mul(f, V::sub(k.three, V::mul(k.two, f))), first);
+    later = shape(k, f, V::mul(V::mul(f, f), V::sub(k.three, V::mul(k.two, f))), later);
+  }
+  return V::select(V::eq(n, k.zero), first, V::div(V::add(n, later), y));
 }
 
 template <class V>
-inline typename V::Vec centred_step(const Constants<V>& k, const Grid<V>& grid, typename V::Vec w) {
+[[gnu::always_inline]] inline typename V::Vec centred_step(const Constants<V>& k, const Grid<V>& grid,
+                                                           typename V::Vec w) {
   using Vec = typename V::Vec;
   const Vec e = V::mul(w, grid.levels.b);
   const Vec m = V::floor(V::add(e, k.half));
   const Vec g = V::sub(e, m);
-  const Vec p = V::mul(g, V::sub(k.one_and_half, V::mul(V::mul(k.two, g), g)));
-  const Vec jump = V::select(V::ge(g, k.zero), k.half, k.neg_half);
-  return divide<V>(V::add(m, shape(k, g, p, jump)), grid.levels);
+  // g is never −0 (e and m are not negative), so its sign bit picks the jump's side.
+  Vec step = V::flip_sign(k.half, V::sign_bit(g));
+  if (!k.hard) step = shape(k, g, V::mul(g, V::sub(k.one_and_half, V::mul(V::mul(k.two, g), g))), step);
+  return divide<V>(V::add(m, step), grid.levels);
 }
 
-// The wet value of one vector of lanes.
-template <class V>
-inline typename V::Vec crush_vector(const Prepared& p, const Constants<V>& k, typename V::Vec x_in,
-                                    typename V::Vec drive, const Divisor<V>* uniform, const float* centre_in) {
+// The wet value of one vector of lanes; without a curve (gamma 1) both powers would return
+// their input exactly, so they are left out.
+template <class V, bool CURVED>
+[[gnu::always_inline]] inline typename V::Vec crush_vector(const Prepared& p, const Constants<V>& k,
+                                                           typename V::Vec x_in, typename V::Vec drive,
+                                                           const Divisor<V>* uniform, const float* centre_in) {
   using Vec = typename V::Vec;
   const Vec centre = centre_in ? V::load(centre_in) : k.zero;
   const Vec x = centre_in ? V::sub(x_in, centre) : x_in;
@@ -116,14 +123,14 @@ inline typename V::Vec crush_vector(const Prepared& p, const Constants<V>& k, ty
   // Step 2: onto the grid through the curve.
   const Vec driven = uniform && uniform->one ? a : V::mul(a, d);
   const Vec u = V::min(driven, k.one);
-  const Vec w = k.straight ? u : pow<V>(u, k.inv_gamma);
+  const Vec w = CURVED ? pow<V>(u, k.inv_gamma) : u;
 
   // Step 3: quantise, crossfading fractional depths, and back through the curve.
   Vec magnitude;
   if (p.symmetric) {
     Vec ratio = symmetric_ratio(k, k.lo, w);
     if (k.crossfade) ratio = V::add(ratio, V::mul(k.frac, V::sub(symmetric_ratio(k, k.hi, w), ratio)));
-    magnitude = V::mul(u, k.straight ? ratio : pow<V>(ratio, k.gamma));
+    magnitude = V::mul(u, CURVED ? pow<V>(ratio, k.gamma) : ratio);
   } else {
     Vec c = centred_step(k, k.lo, w);
     if (k.crossfade) c = V::add(c, V::mul(k.frac, V::sub(centred_step(k, k.hi, w), c)));
@@ -131,7 +138,7 @@ inline typename V::Vec crush_vector(const Prepared& p, const Constants<V>& k, ty
     const auto blend = V::lt(w, k.blend_edge);
     const Vec r = divide<V>(w, k.blend);
     const Vec base = V::select(blend, V::add(divide<V>(c, k.blend), V::sub(k.one, r)), c);
-    const Vec curved = k.straight ? base : pow<V>(base, k.gamma);
+    const Vec curved = CURVED ? pow<V>(base, k.gamma) : base;
     magnitude = V::select(blend, V::mul(u, curved), curved);
   }
 
@@ -143,25 +150,28 @@ inline typename V::Vec crush_vector(const Prepared& p, const Constants<V>& k, ty
 }
 
 // Lane numbers within a vector, for the ramps.
-alignas(64) inline constexpr float LANE_INDEX[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+alignas(64) inline constexpr float LANE_INDEX[32] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                                                     16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
 
 // `LaneRamp::at` for the vector starting at lane i: the block positions are small integers,
 // so first + i + j is exact in a float and the lanes match the scalar form bit for bit.
 template <class V>
-inline typename V::Vec ramp(const LaneRamp& r, uint32_t i) {
+[[gnu::always_inline]] inline typename V::Vec ramp(const LaneRamp& r, uint32_t i) {
   const typename V::Vec t = V::add(V::set1(static_cast<float>(r.first + i)), V::load(LANE_INDEX));
   return V::add(V::set1(r.base), V::mul(V::set1(r.step), t));
 }
 
 // What a call's lanes are made of, fixed per instantiation so that the loop over its
 // vectors tests nothing: where the drive comes from, whether the lanes are centred, whether
-// the mix is held, and how many dry channels the wet value goes into (0: none, out = wet).
+// the mix is held, how many dry channels the wet value goes into (0: none, out = wet), and
+// whether a curve is applied.
 enum class DriveFrom : uint8_t { held, ramp, lanes };
 struct Form {
   DriveFrom drive;
   bool centred;
   bool mix_held;
   uint8_t dry;
+  bool curved;
 };
 
 // The per-call values of a job, splatted once.
@@ -191,14 +201,14 @@ struct LanePointers {
 
 // One vector of lanes starting at lane i, mixed with the dry signal when the job has one.
 template <class V, Form F>
-inline void run_vector(const Prepared& p, const Constants<V>& k, const CrushLanes& job, const CallConstants<V>& c,
-                       uint32_t i, const LanePointers& at) {
+[[gnu::always_inline]] inline void run_vector(const Prepared& p, const Constants<V>& k, const CrushLanes& job,
+                                              const CallConstants<V>& c, uint32_t i, const LanePointers& at) {
   using Vec = typename V::Vec;
   const Divisor<V>* held = F.drive == DriveFrom::held ? &c.drive : nullptr;
   const Vec drive = F.drive == DriveFrom::held   ? c.drive.b
                     : F.drive == DriveFrom::ramp ? ramp<V>(job.drive_ramp, i)
                                                  : V::load(at.drive);
-  const Vec wet = crush_vector<V>(p, k, V::load(at.x), drive, held, F.centred ? at.centre : nullptr);
+  const Vec wet = crush_vector<V, F.curved>(p, k, V::load(at.x), drive, held, F.centred ? at.centre : nullptr);
   if constexpr (F.dry == 0) {
     V::store(at.out, wet);
   } else {
@@ -212,40 +222,43 @@ inline void run_vector(const Prepared& p, const Constants<V>& k, const CrushLane
   }
 }
 
-// The vectors of one job, then the padded tail.
+// The vectors of one job, the last one padded when the job ends inside it. The tail goes
+// through the same inlined body as the whole vectors, so each form holds one copy of it.
 template <class V, Form F>
 inline void run_job(const Prepared& p, const Constants<V>& k, const CrushLanes& job, const CallConstants<V>& c) {
   constexpr uint32_t W = V::WIDTH;
-  const uint32_t n = job.n;
-  uint32_t i = 0;
-  for (; i + W <= n; i += W) {
-    run_vector<V, F>(p, k, job, c, i,
-                     {job.x + i, F.drive == DriveFrom::lanes ? job.drive + i : nullptr,
-                      F.centred ? job.centre + i : nullptr, F.dry > 0 ? job.dry + i : nullptr,
-                      F.dry > 1 ? job.dry2 + i : nullptr, job.out + i, F.dry > 1 ? job.out2 + i : nullptr});
-  }
-  if (i == n) return;
-
-  // Zero lanes cost nothing and give zero.
-  alignas(64) float tx[W] = {};
-  alignas(64) float td[W] = {};
-  alignas(64) float tc[W] = {};
-  alignas(64) float tdry[W] = {};
-  alignas(64) float tdry2[W] = {};
+  alignas(64) float tx[W];
+  alignas(64) float td[W];
+  alignas(64) float tc[W];
+  alignas(64) float tdry[W];
+  alignas(64) float tdry2[W];
   alignas(64) float to[W];
   alignas(64) float to2[W];
-  const uint32_t rest = n - i;
-  for (uint32_t j = 0; j < rest; ++j) {
-    tx[j] = job.x[i + j];
-    if (F.drive == DriveFrom::lanes) td[j] = job.drive[i + j];
-    if (F.centred) tc[j] = job.centre[i + j];
-    if (F.dry > 0) tdry[j] = job.dry[i + j];
-    if (F.dry > 1) tdry2[j] = job.dry2[i + j];
-  }
-  run_vector<V, F>(p, k, job, c, i, {tx, td, tc, tdry, tdry2, to, to2});
-  for (uint32_t j = 0; j < rest; ++j) job.out[i + j] = to[j];
-  if (F.dry > 1) {
-    for (uint32_t j = 0; j < rest; ++j) job.out2[i + j] = to2[j];
+  const uint32_t n = job.n;
+  for (uint32_t i = 0; i < n; i += W) {
+    LanePointers at{job.x + i, F.drive == DriveFrom::lanes ? job.drive + i : nullptr,
+                    F.centred ? job.centre + i : nullptr, F.dry > 0 ? job.dry + i : nullptr,
+                    F.dry > 1 ? job.dry2 + i : nullptr, job.out + i, F.dry > 1 ? job.out2 + i : nullptr};
+    const uint32_t rest = n - i;
+    if (rest < W) {
+      // Zero lanes cost nothing and give zero.
+      for (uint32_t j = 0; j < W; ++j) {
+        const bool real = j < rest;
+        tx[j] = real ? job.x[i + j] : 0.0f;
+        td[j] = F.drive == DriveFrom::lanes && real ? job.drive[i + j] : 0.0f;
+        tc[j] = F.centred && real ? job.centre[i + j] : 0.0f;
+        tdry[j] = F.dry > 0 && real ? job.dry[i + j] : 0.0f;
+        tdry2[j] = F.dry > 1 && real ? job.dry2[i + j] : 0.0f;
+      }
+      at = {tx, td, tc, tdry, tdry2, to, to2};
+    }
+    run_vector<V, F>(p, k, job, c, i, at);
+    if (rest < W) {
+      for (uint32_t j = 0; j < rest; ++j) job.out[i + j] = to[j];
+      if (F.dry > 1) {
+        for (uint32_t j = 0; j < rest; ++j) job.out2[i + j] = to2[j];
+      }
+    }
   }
 }
 
@@ -259,9 +272,9 @@ inline void run_form(const Prepared& p, const CrushLanes& job, const CallConstan
 }
 
 // Every form a job can take, numbered so that the dispatch below can enumerate them.
-inline constexpr Form form_of(size_t index) {
+inline constexpr Form form_of(size_t index, bool curved) {
   return {static_cast<DriveFrom>(index % 3), (index / 3) % 2 == 1, (index / 6) % 2 == 1,
-          static_cast<uint8_t>(index / 12)};
+          static_cast<uint8_t>(index / 12), curved};
 }
 inline constexpr size_t FORM_COUNT = 36;
 
@@ -269,15 +282,24 @@ template <class V>
 using FormRunner = void (*)(const Prepared&, const CrushLanes&, const CallConstants<V>&);
 
 // One entry per form, so that a call reaches its loop through one indirect jump.
-template <class V, size_t... I>
-inline constexpr FormRunner<V> FORM_RUNNERS[] = {&run_form<V, form_of(I)>...};
+template <class V, bool CURVED, size_t... I>
+inline constexpr FormRunner<V> FORM_RUNNERS[] = {&run_form<V, form_of(I, CURVED)>...};
 
-template <class V, size_t... I>
+template <class V, bool CURVED, size_t... I>
 inline FormRunner<V> runner(size_t form, std::index_sequence<I...>) {
-  return FORM_RUNNERS<V, I...>[form];
+  return FORM_RUNNERS<V, CURVED, I...>[form];
 }
 
-template <class V>
+template <class V, bool CURVED>
+inline void run_in_form(const Prepared& p, const CrushLanes& job, DriveFrom drive, float held_drive, size_t form) {
+  const CallConstants<V> c(drive == DriveFrom::held ? held_drive : 1.0f, job.mix.base);
+  runner<V, CURVED>(form, std::make_index_sequence<FORM_COUNT>())(p, job, c);
+}
+
+// The entry of a kernel. `Straight` and `Curved` are the operation types for calls without
+// and with a curve: they may differ in width, since with a curve each lane waits on two
+// power functions and more independent vectors side by side keep the pipes busy.
+template <class Straight, class Curved>
 inline void crush_lanes(const Prepared& p, const CrushLanes& job) {
   // A gain that is not gliding drives every lane alike, so its reciprocal is taken once; a
   // drive too large for a normal reciprocal keeps the division. A held mix is splatted once.
@@ -288,9 +310,12 @@ inline void crush_lanes(const Prepared& p, const CrushLanes& job) {
   const bool centred = job.centre != nullptr;
   const bool mix_held = job.mix.step == 0.0f;
   const size_t dry = job.dry == nullptr ? 0 : job.dry2 == nullptr ? 1 : 2;
-  const CallConstants<V> c(drive == DriveFrom::held ? held : 1.0f, job.mix.base);
   const size_t form = static_cast<size_t>(drive) + 3 * centred + 6 * mix_held + 12 * dry;
-  runner<V>(form, std::make_index_sequence<FORM_COUNT>())(p, job, c);
+  if (p.gamma == 1.0f && p.inv_gamma == 1.0f) {
+    run_in_form<Straight, false>(p, job, drive, held, form);
+  } else {
+    run_in_form<Curved, true>(p, job, drive, held, form);
+  }
 }
 
 }  // namespace marl::dsp::lanes

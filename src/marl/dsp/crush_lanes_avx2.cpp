@@ -10,6 +10,7 @@
 #pragma GCC target("avx2,fma")
 
 #include "marl/dsp/crush_lanes.h"
+#include "marl/dsp/crush_lanes_pair.h"
 
 namespace marl::dsp {
 namespace {
@@ -59,8 +60,10 @@ void pow_lanes_avx2(const float* x, const float* y, float* out, uint32_t n) noex
   lanes::pow_lanes<Avx2>(x, y, out, n);
 }
 
+// Without a curve two vectors side by side fill the pipes; with one, each lane waits on two
+// power functions and four do better (more spill to the stack).
 void crush_lanes_avx2(const Prepared& prepared, const CrushLanes& job) noexcept {
-  lanes::crush_lanes<Avx2>(prepared, job);
+  lanes::crush_lanes<lanes::SideBySide<Avx2, 2>, lanes::SideBySide<Avx2, 4>>(prepared, job);
 }
 
 }  // namespace marl::dsp

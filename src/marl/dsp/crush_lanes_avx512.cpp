@@ -73,7 +73,7 @@ void pow_lanes_avx512(const float* x, const float* y, float* out, uint32_t n) no
 }
 
 void crush_lanes_avx512(const Prepared& prepared, const CrushLanes& job) noexcept {
-  lanes::crush_lanes<Avx512>(prepared, job);
+  lanes::crush_lanes<Avx512, Avx512>(prepared, job);
 }
 
 }  // namespace marl::dsp

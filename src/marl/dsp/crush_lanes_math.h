@@ -32,7 +32,7 @@ inline constexpr float EXP2_C6 = 0.0001546973198f;
 /// division's: with an FMA, the hardware's reciprocal estimate refined by one Newton step
 /// is within a few ulps of 1 / b, at far less than a division's cost.
 template <class V>
-inline typename V::Vec quotient(typename V::Vec a, typename V::Vec b) {
+[[gnu::always_inline]] inline typename V::Vec quotient(typename V::Vec a, typename V::Vec b) {
   if constexpr (V::HAS_FMA) {
     using Vec = typename V::Vec;
     const Vec y0 = V::reciprocal_estimate(b);
@@ -45,7 +45,7 @@ inline typename V::Vec quotient(typename V::Vec a, typename V::Vec b) {
 /// x^y for x ≥ 0 and a positive y, as 2^(y · log2 x); 0 for x below the smallest normal
 /// float and where the result would be. Its error is tested against double precision.
 template <class V>
-inline typename V::Vec pow(typename V::Vec x, typename V::Vec y) {
+[[gnu::always_inline]] inline typename V::Vec pow(typename V::Vec x, typename V::Vec y) {
   using Vec = typename V::Vec;
   // Step 1: log2 x = e + log2 m, the second through t = (m − 1) / (m + 1).
   Vec e;
@@ -98,7 +98,7 @@ struct Divisor {
 // theorem holds for quotients in the normal range; below it the two forms may differ in the
 // last place of a number under 1e-37, and the engine flushes those to zero anyway.
 template <class V>
-inline typename V::Vec divide(typename V::Vec a, const Divisor<V>& d) {
+[[gnu::always_inline]] inline typename V::Vec divide(typename V::Vec a, const Divisor<V>& d) {
   if (d.one) return a;
   if constexpr (V::HAS_FMA) {
     const typename V::Vec q = V::mul(a, d.y);

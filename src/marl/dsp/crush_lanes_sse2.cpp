@@ -4,6 +4,7 @@
 
 #include "marl/dsp/crush_kernel.h"
 #include "marl/dsp/crush_lanes.h"
+#include "marl/dsp/crush_lanes_pair.h"
 
 namespace marl::dsp {
 namespace {
@@ -58,8 +59,9 @@ void pow_lanes_sse2(const float* x, const float* y, float* out, uint32_t n) noex
   lanes::pow_lanes<Sse2>(x, y, out, n);
 }
 
+// Half as wide as AVX2, so twice as many vectors side by side: four without a curve, eight with one.
 void crush_lanes_sse2(const Prepared& prepared, const CrushLanes& job) noexcept {
-  lanes::crush_lanes<Sse2>(prepared, job);
+  lanes::crush_lanes<lanes::SideBySide<Sse2, 4>, lanes::SideBySide<Sse2, 8>>(prepared, job);
 }
 
 }  // namespace marl::dsp

@@ -1,8 +1,10 @@
 // The preset browser's model: the rows it builds from the store and the factory list,
-// where it opens, its search, its geometry, where its menus open, and how it catches up
-// with the editor and with changes behind its back.
+// where it opens, its search, its geometry and place on a surface, where its menus open,
+// and how it catches up with the editor and with changes behind its back.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "base/utf8.h"
 #include "support/browser_fixture.h"
@@ -82,7 +84,7 @@ TEST_F(BrowserModel, OpensOnTheCurrentPresetWithItSelectedInTheMiddle) {
     state->preset().set_place(row.origin);
     ViewDriver driver(*state);
     PresetBrowser& browser = open(driver);
-    EXPECT_EQ(browser.rect(), (core::Rect{385, 8, 520, 134})) << "Ostrel's 1290 x 150 faceplate";
+    EXPECT_EQ(browser.rect(), (core::Rect{385, 8, 520, 134})) << "a 1290 x 150 faceplate";
     EXPECT_EQ(browser.place(), row.place);
     EXPECT_EQ(browser.presets_list().selected, row.selected);
     EXPECT_FLOAT_EQ(browser.presets_list().scroll, row.scroll);
@@ -266,6 +268,24 @@ TEST_F(BrowserTest, TheViewOpensTheBrowserOnRequestOnlyWithAStore) {
 
   state->preset().detach_store();
   EXPECT_EQ(browser_for(*state), nullptr);
+}
+
+TEST(SaveAsPlace, CentredAndEightUnitsInsideTheFaceplate) {
+  struct Row {
+    core::Size surface;
+    core::Rect expected;
+  } rows[] = {
+      {{1290, 150}, {385, 8, 520, 134}},
+      {{1000, 800}, {240, 240, 520, 320}},
+      {{301, 151}, {8, 8, 285, 135}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.surface.w << " x " << row.surface.h);
+    EXPECT_EQ(browser_rect(row.surface), row.expected);
+  }
+  const core::Rect unknown = browser_rect({NAN, NAN});
+  EXPECT_EQ(unknown.w, 520.0f);
+  EXPECT_EQ(unknown.h, 320.0f);
 }
 
 }  // namespace browser_model_test

@@ -1,5 +1,5 @@
-// The preset browser as the view paints it over Ostrel's faceplate: the selected row's
-// wash, the hovered row's dots, a menu, and a drag with its ghost and red drop target.
+// The preset browser as the view paints it over the test strip: the selected row's wash,
+// the hovered row's dots, a menu, and a drag with its ghost and red drop target.
 // With BROWSER_SHOTS set to a folder, each stage is also written there as a PNG to look at.
 
 #include <gtest/gtest.h>

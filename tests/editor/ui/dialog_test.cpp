@@ -9,6 +9,7 @@
 #include "editor/ui/drawing.h"
 #include "editor/ui/save_as.h"
 #include "support/memory_store.h"
+#include "support/pixel_match.h"
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
@@ -133,7 +134,7 @@ TEST_F(DialogTest, ConfirmButtonsAndHover) {
   EXPECT_EQ(confirmed, 2);
 }
 
-// The Save As dialog as the view's save-as request opens it over Ostrel's faceplate.
+// The Save As dialog as the view's save-as request opens it over the test strip.
 class SaveAsFlow : public ViewTest {
  protected:
   void SetUp() override {
@@ -216,8 +217,9 @@ TEST_F(ViewTest, WithoutAStoreSaveAsOpensNothing) {
 namespace orvane::editor::view_test {
 namespace dialog_test {
 
-// Whether `dialog` painted anything inside `area` (logical units at scale 1).
-bool painted(SaveAs& dialog, const core::Rect& area) {
+// Success when `dialog`'s error changes a pixel inside `area` (logical units at scale 1);
+// either way the message names a pixel, so a failure says where the error went.
+::testing::AssertionResult painted(SaveAs& dialog, const core::Rect& area) {
   core::Image blank(500, 200);
   std::optional<std::string> error = std::exchange(dialog.error, std::nullopt);
   dialog.draw(blank.pixels(), core::Transform{});
@@ -226,10 +228,15 @@ bool painted(SaveAs& dialog, const core::Rect& area) {
   dialog.draw(with.pixels(), core::Transform{});
   for (auto y = static_cast<uint32_t>(area.y); y < static_cast<uint32_t>(area.y + area.h); ++y) {
     for (auto x = static_cast<uint32_t>(area.x); x < static_cast<uint32_t>(area.x + area.w); ++x) {
-      if (blank.at(x, y) != with.at(x, y)) return true;
+      if (blank.at(x, y) != with.at(x, y)) {
+        return ::testing::AssertionSuccess() << "the error turns the pixel at (" << x << ", " << y << ") from "
+                                             << core::hex_word(blank.at(x, y)) << " to "
+                                             << core::hex_word(with.at(x, y));
+      }
     }
   }
-  return false;
+  return ::testing::AssertionFailure() << "the error changes no pixel inside (" << area.x << ", " << area.y << ", "
+                                       << area.w << " x " << area.h << ")";
 }
 
 TEST_F(DialogTest, AnErrorTooLongForTheButtonsRowTakesTheLineAboveThem) {

@@ -1,6 +1,6 @@
-// The right-click menus and what they open, as the view paints them over Ostrel's
-// faceplate at zoom 1 and 2: the faceplate menu with muted rows, a control's menu, the
-// typed-value dialog with a refusal, the zoom steps and the browser on the factory sounds.
+// The right-click menus and what they open, as the view paints them over the test strip
+// at zoom 1 and 2: the faceplate menu with muted rows, a control's menu, the typed-value
+// dialog with a refusal, the zoom steps and the browser on the built-in presets.
 // With MENU_SHOTS set to a folder, each picture is also written there as a PNG to look at.
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@
 #include "support/browser_fixture.h"
 #include "core/raster/png.h"
 #include "editor/view/context_menus.h"
-#include "ostrel/factory_presets.h"
 
 namespace orvane::editor::view_test {
 namespace context_menu_picture_test {
@@ -21,7 +20,7 @@ class MenuPicture : public BrowserTest {
  protected:
   void SetUp() override {
     BrowserTest::SetUp();
-    state->preset().attach_store(std::make_unique<native::DirStore>(root), ostrel::FACTORY_PRESETS);
+    state->preset().attach_store(std::make_unique<native::DirStore>(root), test_layout::FACTORY_PRESETS);
     state->offer_zoom({0.75f, 1.0f, 1.25f, 1.5f, 2.0f}, 1.0f);
   }
 
@@ -81,7 +80,7 @@ TEST_F(MenuPicture, EveryMenuAtZoomOneAndTwo) {
     EXPECT_EQ(pixel(driver, {41, 108}), 0xFF18181Bu) << "the theme's panel colour behind the rows";
     key(driver, core::Key::Tag::Escape);
 
-    click(driver, centre(ControlSlot::bit_depth), core::Button::right());
+    click(driver, centre(ControlSlot::detail), core::Button::right());
     shoot(driver, "control_menu_" + z);
     click(driver, row_middle(driver, 0));
     type(driver, "lots");

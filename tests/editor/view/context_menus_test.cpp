@@ -1,4 +1,4 @@
-// The right-click menus on Ostrel's real faceplate: which menu a secondary press opens,
+// The right-click menus on the test strip's faceplate: which menu a secondary press opens,
 // each menu's items and when they can be chosen, typed values through every parameter's
 // own parser, reset, copy and paste of the settings, and the zoom choice. Every edit is
 // checked where it lands: the model, the undo history and the engine link.
@@ -96,7 +96,7 @@ const std::vector<std::string> FACEPLATE_ITEMS{"Presets\u2026", "Save Preset\u20
                                                "Paste Settings"};
 
 TEST_F(ContextMenuTest, SecondaryPressOutsideControlsOpensFaceplateMenu) {
-  for (const Point at : {EMPTY_SPOT, centre(ControlSlot::display)}) {
+  for (const Point at : {EMPTY_SPOT, centre(ControlSlot::graph)}) {
     SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
     right_click(at);
     const Seen seen = menu();
@@ -117,20 +117,20 @@ TEST_F(ContextMenuTest, DisabledItemsChooseNothing) {
 }
 
 TEST_F(ContextMenuTest, UndoAndRedoNameWhatTheyChange) {
-  type_value(ControlSlot::bit_depth, "6");
+  type_value(ControlSlot::detail, "6");
   right_click(EMPTY_SPOT);
-  EXPECT_EQ(menu().items[4], "Undo Bit Depth");
+  EXPECT_EQ(menu().items[4], "Undo Detail");
   EXPECT_TRUE(menu().enabled[4]);
   EXPECT_FALSE(menu().enabled[5]);
-  choose("Undo Bit Depth");
-  EXPECT_EQ(value_of(*state, Param::bit_depth), 4.0f);
+  choose("Undo Detail");
+  EXPECT_EQ(value_of(*state, Param::detail), 4.0f);
 
   right_click(EMPTY_SPOT);
   EXPECT_EQ(menu().items[4], "Undo");
-  EXPECT_EQ(menu().items[5], "Redo Bit Depth");
+  EXPECT_EQ(menu().items[5], "Redo Detail");
   EXPECT_EQ(menu().enabled, (std::vector<bool>{false, false, true, true, false, true, false, false, false}));
-  choose("Redo Bit Depth");
-  EXPECT_EQ(value_of(*state, Param::bit_depth), 6.0f);
+  choose("Redo Detail");
+  EXPECT_EQ(value_of(*state, Param::detail), 6.0f);
 
   // Init changes several parameters at once, so its step has no single name.
   type_value(ControlSlot::mix, "50");
@@ -142,9 +142,9 @@ TEST_F(ContextMenuTest, UndoAndRedoNameWhatTheyChange) {
 }
 
 TEST_F(ContextMenuTest, SecondaryPressOnAParameterControlOpensItsMenu) {
-  for (const auto slot : {ControlSlot::gain, ControlSlot::decay, ControlSlot::gamma, ControlSlot::bit_depth,
-                          ControlSlot::smoothing, ControlSlot::mix, ControlSlot::auto_gain, ControlSlot::detect,
-                          ControlSlot::crush_mode, ControlSlot::stereo}) {
+  for (const auto slot : {ControlSlot::level, ControlSlot::release, ControlSlot::curve, ControlSlot::detail,
+                          ControlSlot::blur, ControlSlot::mix, ControlSlot::hold, ControlSlot::sense,
+                          ControlSlot::shape, ControlSlot::route}) {
     SCOPED_TRACE(control_of(slot).name);
     right_click(centre(slot));
     EXPECT_EQ(menu().items, (std::vector<std::string>{"Type a Value\u2026", "Reset to Default"}));
@@ -163,26 +163,26 @@ TEST_F(ContextMenuTest, TheHostsItemsFollowOursAndWaitForTheHost) {
   right_click(centre(ControlSlot::mix));
   EXPECT_EQ(menu().items, (std::vector<std::string>{"Type a Value\u2026", "Reset to Default", "Automate", "Learn MIDI"}));
   EXPECT_EQ(menu().enabled, (std::vector<bool>{true, true, true, false}));
-  EXPECT_EQ(asked_for, std::vector<uint32_t>{ostrel::index(Param::mix)});
+  EXPECT_EQ(asked_for, std::vector<uint32_t>{test_layout::index(Param::mix)});
   choose("Automate");
   EXPECT_EQ(driver.view.panel_count(), 0u);
-  EXPECT_EQ(state->host_menu().take_perform(), std::pair(ostrel::index(Param::mix), 70u));
+  EXPECT_EQ(state->host_menu().take_perform(), std::pair(test_layout::index(Param::mix), 70u));
   EXPECT_EQ(state->host_menu().take_perform(), std::nullopt);
 
   // A host that pops up menus of its own is asked instead, and nothing opens here.
   state->host_menu().offer_popup(true);
-  right_click(centre(ControlSlot::gain));
+  right_click(centre(ControlSlot::level));
   EXPECT_EQ(driver.view.panel_count(), 0u);
   const auto popup = state->host_menu().take_popup();
   ASSERT_TRUE(popup);
-  EXPECT_EQ(popup->param, ostrel::index(Param::gain));
-  EXPECT_EQ(popup->control, ostrel::faceplate::id(ControlSlot::gain));
+  EXPECT_EQ(popup->param, test_layout::index(Param::level));
+  EXPECT_EQ(popup->control, test_layout::id(ControlSlot::level));
   right_click(EMPTY_SPOT);
   EXPECT_EQ(menu().items, FACEPLATE_ITEMS) << "the faceplate's menu is always ours";
 }
 
 TEST_F(ContextMenuTest, MenusStayInsideTheFaceplateWithEveryRowShowing) {
-  const core::Size surface = ostrel::faceplate::LAYOUT.size;
+  const core::Size surface = test_layout::LAYOUT.size;
   for (const Point at : {Point{0, 0}, Point{1289, 149}, Point{1289, 0}, Point{0, 149}, Point{640, 75}}) {
     SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
     for (const float scale : {1.0f, 2.0f}) {
@@ -207,17 +207,17 @@ TEST_F(ContextMenuTest, TypedValuesGoThroughEachParametersParser) {
     float expected;
   };
   const Row rows[] = {
-      {ControlSlot::gain, Param::gain, "12.5 dB", 12.5f},
-      {ControlSlot::gain, Param::gain, "-3 dB", 0.0f},  // below the range: clamped
-      {ControlSlot::auto_gain, Param::auto_gain, "on", 1.0f},
-      {ControlSlot::gamma, Param::gamma, "10", 1.0f},
-      {ControlSlot::bit_depth, Param::bit_depth, "6 bits", 6.0f},
-      {ControlSlot::smoothing, Param::smoothing, "40%", 40.0f},
-      {ControlSlot::crush_mode, Param::crush_mode, "Symmetric", 1.0f},
+      {ControlSlot::level, Param::level, "12.5 dB", 12.5f},
+      {ControlSlot::level, Param::level, "-3 dB", 0.0f},  // below the range: clamped
+      {ControlSlot::hold, Param::hold, "on", 1.0f},
+      {ControlSlot::curve, Param::curve, "10", 1.0f},
+      {ControlSlot::detail, Param::detail, "6 bits", 6.0f},
+      {ControlSlot::blur, Param::blur, "40%", 40.0f},
+      {ControlSlot::shape, Param::shape, "Sharp", 1.0f},
       {ControlSlot::mix, Param::mix, "25", 25.0f},
-      {ControlSlot::stereo, Param::stereo, "mono", 0.0f},
-      {ControlSlot::decay, Param::decay, "250ms", 250.0f},
-      {ControlSlot::detect, Param::detect, "Peak", 0.0f},
+      {ControlSlot::route, Param::route, "single", 0.0f},
+      {ControlSlot::release, Param::release, "250ms", 250.0f},
+      {ControlSlot::sense, Param::sense, "Fast", 0.0f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.text));
@@ -236,11 +236,11 @@ TEST_F(ContextMenuTest, TypedValuesGoThroughEachParametersParser) {
 }
 
 TEST_F(ContextMenuTest, PromptStartsOnTheFormattedValueWhollySelected) {
-  right_click(centre(ControlSlot::decay));
+  right_click(centre(ControlSlot::release));
   choose("Type a Value\u2026");
   ValuePrompt* shown = prompt();
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(shown->caption, "Decay");
+  EXPECT_EQ(shown->caption, "Release");
   EXPECT_EQ(shown->field.text(), "115 ms");
   EXPECT_EQ(shown->field.anchor(), 0u);
   EXPECT_EQ(shown->field.caret(), shown->field.len());
@@ -248,28 +248,28 @@ TEST_F(ContextMenuTest, PromptStartsOnTheFormattedValueWhollySelected) {
 }
 
 TEST_F(ContextMenuTest, RefusedTextKeepsThePromptOpenWithTheReason) {
-  type_value(ControlSlot::stereo, "Linke");
+  type_value(ControlSlot::route, "Joine");
   ValuePrompt* shown = prompt();
   ASSERT_NE(shown, nullptr) << "still open";
-  EXPECT_EQ(shown->error, "Stereo can't be \u201cLinke\u201d");
-  EXPECT_EQ(value_of(*state, Param::stereo), 2.0f);
+  EXPECT_EQ(shown->error, "Route can't be \u201cJoine\u201d");
+  EXPECT_EQ(value_of(*state, Param::route), 2.0f);
   EXPECT_TRUE(sent.empty());
   // Correcting the text is enough: the dialog takes it from where it is.
   type("d");
   driver.send(key(core::Key::Tag::Enter, t += 10.0));
   EXPECT_EQ(driver.view.panel_count(), 0u);
-  EXPECT_EQ(value_of(*state, Param::stereo), 2.0f);
-  type_value(ControlSlot::stereo, "Separate");
-  EXPECT_EQ(value_of(*state, Param::stereo), 1.0f);
+  EXPECT_EQ(value_of(*state, Param::route), 2.0f);
+  type_value(ControlSlot::route, "Split");
+  EXPECT_EQ(value_of(*state, Param::route), 1.0f);
 }
 
 TEST_F(ContextMenuTest, ResetToDefaultIsOneGesture) {
-  type_value(ControlSlot::bit_depth, "9");
+  type_value(ControlSlot::detail, "9");
   sent.clear();
-  right_click(centre(ControlSlot::bit_depth));
+  right_click(centre(ControlSlot::detail));
   choose("Reset to Default");
-  EXPECT_EQ(value_of(*state, Param::bit_depth), 4.0f);
-  const auto messages = sent_for(Param::bit_depth);
+  EXPECT_EQ(value_of(*state, Param::detail), 4.0f);
+  const auto messages = sent_for(Param::detail);
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages.front().kind, bridge::MessageKind::Begin);
   EXPECT_EQ(messages.back().kind, bridge::MessageKind::End);
@@ -280,24 +280,24 @@ TEST_F(ContextMenuTest, CopyAndPasteSettingsAsOneUndoStep) {
   auto clipboard = std::make_shared<std::string>();
   state->set_copy_sink(std::make_shared<CopySink>([clipboard](std::string text) { *clipboard = std::move(text); }));
   state->set_paste_source(std::make_shared<PasteSource>([clipboard]() -> std::optional<std::string> { return *clipboard; }));
-  type_value(ControlSlot::bit_depth, "3");
+  type_value(ControlSlot::detail, "3");
   type_value(ControlSlot::mix, "60");
   right_click(EMPTY_SPOT);
   EXPECT_TRUE(menu().enabled[7]);
   EXPECT_TRUE(menu().enabled[8]);
   choose("Copy Settings");
-  EXPECT_NE(clipboard->find("Bit Depth"), std::string::npos) << *clipboard;
+  EXPECT_NE(clipboard->find("Detail"), std::string::npos) << *clipboard;
 
   right_click(EMPTY_SPOT);
   choose("Init");
   const size_t steps = undo_steps();
   right_click(EMPTY_SPOT);
   choose("Paste Settings");
-  EXPECT_EQ(value_of(*state, Param::bit_depth), 3.0f);
+  EXPECT_EQ(value_of(*state, Param::detail), 3.0f);
   EXPECT_EQ(value_of(*state, Param::mix), 60.0f);
   EXPECT_EQ(undo_steps(), steps + 1);
   ASSERT_TRUE(state->undo());
-  EXPECT_EQ(value_of(*state, Param::bit_depth), 4.0f) << "one undo takes the whole paste back";
+  EXPECT_EQ(value_of(*state, Param::detail), 4.0f) << "one undo takes the whole paste back";
   EXPECT_EQ(value_of(*state, Param::mix), 100.0f);
 
   // Whatever the reader refuses, it says why, and nothing changes.
@@ -306,7 +306,7 @@ TEST_F(ContextMenuTest, CopyAndPasteSettingsAsOneUndoStep) {
   choose("Paste Settings");
   EXPECT_EQ(state->preset().notice(), model::Preset::parse(*clipboard).error());
   EXPECT_EQ(state->preset().notice(), "line 1: expected `key = value`, found \"not a preset\"");
-  EXPECT_EQ(value_of(*state, Param::bit_depth), 4.0f);
+  EXPECT_EQ(value_of(*state, Param::detail), 4.0f);
 }
 
 TEST_F(ContextMenuTest, ZoomOffersTheStepsWithTheCurrentOneMarked) {

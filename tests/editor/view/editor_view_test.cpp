@@ -1,35 +1,28 @@
-// The editor view as the window sees it: built over the product's state with a widget per
+// The editor view as the window sees it: built over an editor state with a widget per
 // control, taking dropped preset files, choosing the pointer shape and changing scale.
 
 #include "editor/view/editor_view.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "binding/param_knob.h"
 #include "binding/unbound.h"
+#include "native/dir_store.h"
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
 namespace editor_view_test {
 
 constexpr const char* BRIGHT =
-    "# orvane preset\nformat = 1\nname = Bright\nproduct = Ostrel\nversion = 0.3.1\np4 = 6\np7 = 55\n";
+    "# orvane preset\nformat = 1\nname = Bright\nproduct = Test\nversion = 1.0.0\np4 = 6\np7 = 55\n";
 
 using Names = std::vector<std::string>;
-
-TEST_F(ViewTest, TheDisplayIsDrawnByTheProductsCrushView) {
-  ViewDriver driver(*state);
-  driver.render();
-  // The crush view fills its control with the green of the window behind it; the toolkit
-  // would have left the artwork's bezel showing.
-  const core::PixelRect r = control_of(ControlSlot::display).rect.to_physical(1.0f);
-  EXPECT_EQ(driver.frame.at(r.x + 1, r.y + 1), core::argb(255, 169, 184, 114));
-  EXPECT_EQ(driver.frame.at(r.x + r.w - 2, r.y + r.h - 2), core::argb(255, 169, 184, 114));
-}
 
 TEST(EditorViewDeathTest, ACanvasWithoutAWidgetStopsTheProgram) {
   static constexpr model::ParamSpec TABLE[] = {{.name = "Level", .min = 0, .max = 1, .id = 1}};
@@ -44,13 +37,13 @@ TEST(EditorViewDeathTest, ACanvasWithoutAWidgetStopsTheProgram) {
   bindings.push_back(std::make_unique<binding::ParamKnob>(0, 200.0f, 0.1f, 0.01f));
   bindings.push_back(std::make_unique<binding::Unbound>());
   EditorState state(LAYOUT, TABLE, std::move(bindings), std::make_unique<test_support::RecordingLink>(sent, host));
-  EXPECT_DEATH(EditorView(state, std::make_unique<core::EmbeddedRaster>(ostrel::faceplate::FACEPLATE, BACKGROUND)),
+  EXPECT_DEATH(EditorView(state, test_layout::faceplate_raster(LAYOUT.size)),
                "control \"canvas.scope\" has nothing to paint it: give it a widget with EditorState::set_widget");
 }
 
 TEST_F(ViewTest, EditsMadeWhileNoViewExistedAreNotRedrawnAgain) {
   auto edit = state->model().edit(model::EditOrigin::Editor);
-  edit.set(ostrel::index(Param::mix), 30.0f);
+  edit.set(test_layout::index(Param::mix), 30.0f);
   ViewDriver driver(*state);
   EXPECT_EQ(state->view_cursor(), state->model().log().end());
   driver.render();
@@ -66,10 +59,10 @@ TEST_F(ViewTest, ThePointerShapeFollowsTheControlUnderIt) {
     Point at;
     CursorShape shape;
   } rows[] = {
-      {"a knob is dragged up and down", centre(ControlSlot::gain), CursorShape::up_down},
-      {"the Auto Gain key is clicked", centre(ControlSlot::auto_gain), CursorShape::pointing_hand},
-      {"a lever is clicked", centre(ControlSlot::stereo), CursorShape::pointing_hand},
-      {"the display takes no input", centre(ControlSlot::display), CursorShape::arrow},
+      {"a knob is dragged up and down", centre(ControlSlot::level), CursorShape::up_down},
+      {"the Hold key is clicked", centre(ControlSlot::hold), CursorShape::pointing_hand},
+      {"a lever is clicked", centre(ControlSlot::route), CursorShape::pointing_hand},
+      {"the graph takes no input", centre(ControlSlot::graph), CursorShape::arrow},
       {"bare faceplate", {5, 5}, CursorShape::arrow},
   };
   double t = 0;
@@ -81,9 +74,9 @@ TEST_F(ViewTest, ThePointerShapeFollowsTheControlUnderIt) {
   // A pressed knob keeps its shape while the pointer strays during the drag.
   driver.send(move(centre(ControlSlot::mix), t += 50));
   driver.send(press(centre(ControlSlot::mix), t += 50));
-  driver.send(move(centre(ControlSlot::display), t += 50));
+  driver.send(move(centre(ControlSlot::graph), t += 50));
   EXPECT_EQ(driver.view.cursor(*state), CursorShape::up_down);
-  driver.send(release(centre(ControlSlot::display), t += 50));
+  driver.send(release(centre(ControlSlot::graph), t += 50));
   EXPECT_EQ(driver.view.cursor(*state), CursorShape::arrow);
   EXPECT_FALSE(driver.view.takes_text());
 }
@@ -99,8 +92,27 @@ TEST_F(ViewTest, AScaleChangeRedrawsTheWholeLargerFrame) {
   EXPECT_FALSE(driver.render().empty()) << "the badge";
 }
 
-class ViewWithPresets : public ostrel_test::InProcessHomeTest {
+// The strip with a preset directory of its own, and a folder to drop files from.
+class ViewWithPresets : public ViewTest {
  protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    home = std::filesystem::temp_directory_path() /
+           ("orvane-view-drops-" + std::to_string(::getpid()) + "-" + info->name());
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    state->preset().attach_store(std::make_unique<native::DirStore>(presets()), {});
+  }
+  void TearDown() override { std::filesystem::remove_all(home); }
+
+  std::filesystem::path presets() const { return home / "presets"; }
+  EditorState& editor() { return *state; }
+  /// Writes `text` into the file `name` beside the preset directory; returns its path.
+  std::string file(const std::string& name, const std::string& text) {
+    std::ofstream(home / name, std::ios::binary) << text;
+    return (home / name).string();
+  }
+
   // Ticks the view 16 ms apart from `now` until the drop in progress is done.
   void tick_through_drop(ViewDriver& driver, double now) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -110,6 +122,8 @@ class ViewWithPresets : public ostrel_test::InProcessHomeTest {
     }
     EXPECT_FALSE(editor().dropping()) << "the drop did not finish";
   }
+
+  std::filesystem::path home;
 };
 
 TEST_F(ViewWithPresets, ADroppedPresetLoadsAsOneUndoStepAndSaysSo) {
@@ -117,13 +131,13 @@ TEST_F(ViewWithPresets, ADroppedPresetLoadsAsOneUndoStepAndSaysSo) {
   driver.render();
   driver.send(drop({file("notes.txt", "not a preset"), file("Bright.preset", BRIGHT)}, centre(ControlSlot::mix), 100));
   tick_through_drop(driver, 100);
-  EXPECT_EQ(value_of(editor(), Param::bit_depth), 6.0f);
+  EXPECT_EQ(value_of(editor(), Param::detail), 6.0f);
   EXPECT_EQ(value_of(editor(), Param::mix), 55.0f);
   EXPECT_EQ(driver.view.notice_text(), "Imported \u201cBright\u201d");
-  EXPECT_EQ(driver.render(), (Names{"bit_depth", "display", "mix", "other"})) << "other: the notice";
+  EXPECT_EQ(driver.render(), (Names{"detail", "graph", "mix", "other"})) << "other: the notice";
 
   EXPECT_TRUE(editor().undo());
-  EXPECT_EQ(value_of(editor(), Param::bit_depth), 4.0f);
+  EXPECT_EQ(value_of(editor(), Param::detail), 4.0f);
   EXPECT_EQ(value_of(editor(), Param::mix), 100.0f);
   EXPECT_FALSE(editor().undo()) << "the whole preset was one step";
 }
@@ -131,17 +145,17 @@ TEST_F(ViewWithPresets, ADroppedPresetLoadsAsOneUndoStepAndSaysSo) {
 TEST_F(ViewWithPresets, ADroppedLibraryImportsIntoThePresetDirectoryAndSummarises) {
   ViewDriver driver(editor());
   const std::string bank =
-      std::string("# orvane preset library\nlibrary = 1\nproduct = Ostrel\nversion = 0.3.1\n\n[Bright]\n") + BRIGHT +
-      "\n[Drums/Snap]\n# orvane preset\nformat = 1\nname = Snap\nproduct = Ostrel\nversion = 0.3.1\np4 = 2\n";
+      std::string("# orvane preset library\nlibrary = 1\nproduct = Test\nversion = 1.0.0\n\n[Bright]\n") + BRIGHT +
+      "\n[Drums/Snap]\n# orvane preset\nformat = 1\nname = Snap\nproduct = Test\nversion = 1.0.0\np4 = 2\n";
   driver.send(drop({file("set.presetbank", bank)}, {5, 5}, 100));
   tick_through_drop(driver, 100);
   EXPECT_EQ(driver.view.notice_text(), "Imported 2 presets");
-  EXPECT_TRUE(std::filesystem::exists(home / "Ostrel" / "presets" / "Bright.preset"));
-  EXPECT_TRUE(std::filesystem::exists(home / "Ostrel" / "presets" / "Drums" / "Snap.preset"));
-  EXPECT_EQ(value_of(editor(), Param::bit_depth), 4.0f) << "importing a library loads nothing";
+  EXPECT_TRUE(std::filesystem::exists(presets() / "Bright.preset"));
+  EXPECT_TRUE(std::filesystem::exists(presets() / "Drums" / "Snap.preset"));
+  EXPECT_EQ(value_of(editor(), Param::detail), 4.0f) << "importing a library loads nothing";
 
   // A file that is no preset is not the editor's: the drop goes on to the controls.
-  driver.send(drop({file("notes.txt", "x")}, centre(ControlSlot::gain), 200));
+  driver.send(drop({file("notes.txt", "x")}, centre(ControlSlot::level), 200));
   EXPECT_EQ(driver.view.notice_text(), "Imported 2 presets");
 }
 

@@ -43,30 +43,30 @@ class TestPanel final : public Panel {
   std::shared_ptr<Script> script_;
 };
 
-// A box over the left part of the faceplate, covering the Gain knob and clear of the rest.
-constexpr core::Rect OVER_GAIN{200, 40, 100, 100};
+// A box over the left part of the faceplate, covering the Level knob and clear of the rest.
+constexpr core::Rect OVER_LEVEL{200, 40, 100, 100};
 
 class PanelTest : public ViewTest {
  protected:
-  std::unique_ptr<TestPanel> panel(core::Rect rect = OVER_GAIN) { return std::make_unique<TestPanel>(rect, script); }
+  std::unique_ptr<TestPanel> panel(core::Rect rect = OVER_LEVEL) { return std::make_unique<TestPanel>(rect, script); }
   std::shared_ptr<Script> script = std::make_shared<Script>();
 };
 
 TEST_F(PanelTest, APressOutsideClosesThePanelAndReachesNoControl) {
   ViewDriver driver(*state);
   driver.view.open_panel(*state, panel());
-  driver.send(press(centre(ControlSlot::gain), 100));
-  driver.send(release(centre(ControlSlot::gain), 120));
+  driver.send(press(centre(ControlSlot::level), 100));
+  driver.send(release(centre(ControlSlot::level), 120));
   EXPECT_EQ(script->inputs, (Names{"down", "up"})) << "inside: the panel's, not the knob's";
 
-  driver.send(press(centre(ControlSlot::stereo, 0, 22), 200));
+  driver.send(press(centre(ControlSlot::route, 0, 22), 200));
   EXPECT_EQ(driver.view.panel_count(), 0u);
-  driver.send(release(centre(ControlSlot::stereo, 0, 22), 220));
-  EXPECT_EQ(value_of(*state, Param::stereo), 2.0f) << "the press that closed the panel moved no lever";
+  driver.send(release(centre(ControlSlot::route, 0, 22), 220));
+  EXPECT_EQ(value_of(*state, Param::route), 2.0f) << "the press that closed the panel moved no lever";
   EXPECT_EQ(script->inputs.size(), 2u);
 
-  driver.click(centre(ControlSlot::stereo, 0, 22), 400);
-  EXPECT_EQ(value_of(*state, Param::stereo), 0.0f) << "with the panel gone the lever takes clicks again";
+  driver.click(centre(ControlSlot::route, 0, 22), 400);
+  EXPECT_EQ(value_of(*state, Param::route), 0.0f) << "with the panel gone the lever takes clicks again";
 }
 
 TEST_F(PanelTest, TheTopPanelKeepsItsDragAndFiltersTheRest) {
@@ -117,24 +117,24 @@ TEST_F(PanelTest, RepliesOpenReplaceAndClosePanels) {
 
 TEST_F(PanelTest, OpeningAPanelEndsTheDragInProgress) {
   ViewDriver driver(*state);
-  driver.send(move(centre(ControlSlot::gain), 0));
-  driver.send(press(centre(ControlSlot::gain), 10));
-  driver.send(move(centre(ControlSlot::gain, 0, -40), 20));
+  driver.send(move(centre(ControlSlot::level), 0));
+  driver.send(press(centre(ControlSlot::level), 10));
+  driver.send(move(centre(ControlSlot::level, 0, -40), 20));
   EXPECT_TRUE(driver.view.tip_text()) << "the dragged value";
   driver.view.open_panel(*state, panel({600, 10, 80, 40}));
-  EXPECT_EQ(sent_for(Param::gain).back().kind, bridge::MessageKind::End);
+  EXPECT_EQ(sent_for(Param::level).back().kind, bridge::MessageKind::End);
   EXPECT_FALSE(driver.view.tip_text());
   driver.tick(2000);
   EXPECT_FALSE(driver.view.tip_text()) << "no hover rest under a panel";
-  driver.send(move(centre(ControlSlot::gain, 0, -80), 2010));
-  EXPECT_NEAR(value_of(*state, Param::gain), 4.0f, 1e-4) << "the knob no longer follows";
+  driver.send(move(centre(ControlSlot::level, 0, -80), 2010));
+  EXPECT_NEAR(value_of(*state, Param::level), 4.0f, 1e-4) << "the knob no longer follows";
 }
 
 TEST_F(PanelTest, OnlyAnOpaqueThemeLetsAPanelHideTheControlsBeneathIt) {
   struct Row {
     uint8_t alpha;
     Names redrawn;
-  } rows[] = {{255, {"display"}}, {200, {"display", "gain"}}};
+  } rows[] = {{255, {"graph"}}, {200, {"graph", "level"}}};
   for (const Row& row : rows) {
     SCOPED_TRACE(static_cast<int>(row.alpha));
     Theme theme = state->theme();
@@ -143,9 +143,9 @@ TEST_F(PanelTest, OnlyAnOpaqueThemeLetsAPanelHideTheControlsBeneathIt) {
     ViewDriver driver(*state);
     driver.view.open_panel(*state, panel());
     driver.render();
-    host = {{ostrel::index(Param::gain), 3.0f + row.alpha / 100.0f}};
+    host = {{test_layout::index(Param::level), 3.0f + row.alpha / 100.0f}};
     driver.tick(100);
-    EXPECT_EQ(driver.render(), row.redrawn) << "Gain's controls, unless hidden";
+    EXPECT_EQ(driver.render(), row.redrawn) << "Level's controls, unless hidden";
   }
 }
 

@@ -4,10 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdlib>
+#include <utility>
 
-#include "host/audio_block.h"
+#include "support/pixel_match.h"
 #include "support/view_fixture.h"
 
 namespace orvane::editor::view_test {
@@ -23,20 +22,11 @@ core::Image fresh_frame(EditorState& state, float scale = 1.0f) {
   return std::move(fresh.frame);
 }
 
-// True when the frames agree within 2 per channel: a control drawn into a damaged
-// rectangle may sample its rotated sprites a shade apart from the same control drawn
-// into the whole frame.
-bool looks_the_same(const core::Image& a, const core::Image& b) {
-  if (a.width() != b.width() || a.height() != b.height()) return false;
-  int worst = 0;
-  for (size_t i = 0; i < a.words().size(); ++i) {
-    for (const int shift : {0, 8, 16, 24}) {
-      const int pa = static_cast<int>((a.words()[i] >> shift) & 0xFF);
-      const int pb = static_cast<int>((b.words()[i] >> shift) & 0xFF);
-      worst = std::max(worst, std::abs(pa - pb));
-    }
-  }
-  return worst <= 2;
+// Success when the frames agree within 2 per channel: a control drawn into a damaged
+// rectangle may antialias its edges a shade apart from the same control drawn into the
+// whole frame.
+::testing::AssertionResult looks_the_same(const core::Image& a, const core::Image& b) {
+  return core::near_images(a, b, 2);
 }
 
 TEST_F(ViewTest, IdleTicksRenderNothing) {
@@ -58,23 +48,23 @@ TEST_F(ViewTest, IdleTicksRenderNothing) {
   }
 }
 
-TEST_F(ViewTest, AutoGainSwapsTheDimmingAndRedrawsOnlyWhatReadsIt) {
+TEST_F(ViewTest, HoldSwapsTheDimmingAndRedrawsOnlyWhatReadsIt) {
   ViewDriver driver(*state);
   driver.render();
   const core::Image before = driver.frame;
-  driver.send(move(centre(ControlSlot::auto_gain), 100));
+  driver.send(move(centre(ControlSlot::hold), 100));
   driver.render();
-  driver.click(centre(ControlSlot::auto_gain), 200);
-  ASSERT_EQ(value_of(*state, Param::auto_gain), 1.0f);
-  // The four controls bound to Auto Gain, and the display, whose curve reads it too.
-  EXPECT_EQ(driver.render(), (Names{"auto_gain", "decay", "detect", "display", "gain"}));
+  driver.click(centre(ControlSlot::hold), 200);
+  ASSERT_EQ(value_of(*state, Param::hold), 1.0f);
+  // The four controls bound to Hold, and the graph, which shows it too.
+  EXPECT_EQ(driver.render(), (Names{"graph", "hold", "level", "release", "sense"}));
   driver.send(leave(300));
   driver.render();
 
-  // Gain fades and Decay and Detect come back: the frame is the one a new view draws of
-  // Auto Gain on, and differs from before in each of those controls.
+  // Level fades and Release and Sense come back: the frame is the one a new view draws of
+  // Hold on, and differs from before in each of those controls.
   EXPECT_TRUE(looks_the_same(driver.frame, fresh_frame(*state)));
-  for (const ControlSlot slot : {ControlSlot::gain, ControlSlot::decay, ControlSlot::detect}) {
+  for (const ControlSlot slot : {ControlSlot::level, ControlSlot::release, ControlSlot::sense}) {
     SCOPED_TRACE(control_of(slot).name);
     const core::PixelRect r = control_of(slot).rect.to_physical(1.0f);
     bool changed = false;
@@ -88,27 +78,27 @@ TEST_F(ViewTest, AutoGainSwapsTheDimmingAndRedrawsOnlyWhatReadsIt) {
 TEST_F(ViewTest, IncrementalFramesEqualAFreshFullFrame) {
   for (const float scale : {1.0f, 2.0f}) {
     SCOPED_TRACE(scale);
-    auto fresh_state = ostrel::state(std::make_unique<test_support::RecordingLink>(sent, host));
-    ViewDriver driver(*fresh_state);
+    auto strip = fresh_state();
+    ViewDriver driver(*strip);
     driver.view.set_scale(scale);
     driver.render();
     double t = 0;
     const auto at = [&] { return t += 40; };
-    for (const ControlSlot slot : {ControlSlot::gamma, ControlSlot::bit_depth, ControlSlot::mix}) {
+    for (const ControlSlot slot : {ControlSlot::curve, ControlSlot::detail, ControlSlot::mix}) {
       driver.send(press(centre(slot), at()));
       for (float dy = -5; dy > -80; dy -= 15) driver.send(move(centre(slot, 0, dy), at()));
       driver.send(release(centre(slot, 0, -80), at()));
       driver.render();
     }
-    driver.click(centre(ControlSlot::crush_mode), at());
-    driver.send(wheel(centre(ControlSlot::smoothing), 3.0f, at()));
-    host = {{ostrel::index(Param::decay), 2000.0f}};
+    driver.click(centre(ControlSlot::shape), at());
+    driver.send(wheel(centre(ControlSlot::blur), 3.0f, at()));
+    host = {{test_layout::index(Param::release), 2000.0f}};
     driver.tick(at());
     driver.render();
     driver.send(leave(at()));
     driver.tick(at());
     driver.render();
-    EXPECT_TRUE(looks_the_same(driver.frame, fresh_frame(*fresh_state, scale)));
+    EXPECT_TRUE(looks_the_same(driver.frame, fresh_frame(*strip, scale)));
   }
 }
 
@@ -142,36 +132,6 @@ TEST_F(ViewTest, ANoticePostedBeforeTheLastOneExpiresIsNotLost) {
   EXPECT_EQ(driver.view.notice_text(), "second");
   driver.tick(3000);
   EXPECT_FALSE(driver.view.notice_text());
-}
-
-TEST_F(ViewInPlugin, HostAutomationRedrawsExactlyTheControlsBoundToIt) {
-  activate();
-  start_processing();
-  ViewDriver driver(editor());
-  driver.render();
-  struct Row {
-    Param param;
-    float value;
-    Names redrawn;
-  } rows[] = {
-      {Param::decay, 900.0f, {"decay"}},
-      {Param::bit_depth, 8.0f, {"bit_depth", "display"}},
-      {Param::auto_gain, 1.0f, {"auto_gain", "decay", "detect", "display", "gain"}},
-      {Param::stereo, 0.0f, {"stereo"}},
-      {Param::gain, 6.0f, {"display", "gain"}},
-      {Param::detect, 0.0f, {"detect"}},
-  };
-  host::AudioBlock block(2, 2, 64);
-  double t = 0;
-  for (const Row& row : rows) {
-    SCOPED_TRACE(ostrel::PARAMS[ostrel::index(row.param)].name);
-    block.in_events.clear();
-    block.in_events.push_value(5, ostrel::PARAMS[ostrel::index(row.param)].id, row.value);
-    audio.run([&] { plugin->process(plugin, &block.process(64)); });
-    driver.tick(t += 16);
-    EXPECT_EQ(value_of(editor(), row.param), row.value);
-    EXPECT_EQ(driver.render(), row.redrawn);
-  }
 }
 
 }  // namespace sync_test

@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "support/browser_fixture.h"
+#include "ostrel/editor_definition.h"
 #include "ostrel/factory_presets.h"
+#include "ostrel/params.h"
+#include "support/browser_fixture.h"
 
 namespace orvane::editor::view_test {
 namespace factory_browser_test {
 
 using Labels = std::vector<std::string>;
 
+// The browser fixture over Ostrel's editor state instead of the test strip.
 class FactoryBrowser : public BrowserTest {
  public:
+  FactoryBrowser() { state = ostrel::state(std::make_unique<test_support::RecordingLink>(sent, host)); }
   void SetUp() override {
     BrowserTest::SetUp();
     state->preset().attach_store(std::make_unique<native::DirStore>(root), ostrel::FACTORY_PRESETS);
@@ -36,7 +40,7 @@ class FactoryBrowser : public BrowserTest {
 };
 
 TEST_F(FactoryBrowser, PresetsFromTheFaceplateMenuLoadFactorySounds) {
-  ViewDriver driver(*state);
+  ViewDriver driver(*state, ostrel::faceplate_raster());
   PresetBrowser* browser = open_from_menu(driver);
   ASSERT_NE(browser, nullptr);
   EXPECT_EQ(driver.view.panel_count(), 1u) << "the browser took the menu's place";
@@ -51,9 +55,10 @@ TEST_F(FactoryBrowser, PresetsFromTheFaceplateMenuLoadFactorySounds) {
   click(driver, shown(driver, browser->presets_list(), "Snare Bite"));
   EXPECT_EQ(state->preset().name(), "Snare Bite");
   EXPECT_EQ(state->preset().place(), PresetPlace{FactoryPlace{"Drums"}});
-  EXPECT_EQ(value_of(*state, Param::bit_depth), 5.0f);
-  EXPECT_EQ(value_of(*state, Param::auto_gain), 1.0f);
-  EXPECT_EQ(value_of(*state, Param::decay), 40.0f);
+  const auto value_of = [&](ostrel::Param param) { return state->model().value(ostrel::index(param)); };
+  EXPECT_EQ(value_of(ostrel::Param::bit_depth), 5.0f);
+  EXPECT_EQ(value_of(ostrel::Param::auto_gain), 1.0f);
+  EXPECT_EQ(value_of(ostrel::Param::decay), 40.0f);
   EXPECT_TRUE(stored().empty()) << "factory presets stay out of the user's directory";
   // Save on a factory preset asks where, as Save As.
   click(driver, footer(*browser, "Save"));
