@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
   const std::string plugin = argc > 2 ? argv[2] : OSTREL_CLAP_PATH;
   const std::string trivial = argc > 3 ? argv[3] : TRIVIAL_X_CLIENT_PATH;
   XServer x;
-  const auto& r = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
+  const auto& r = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::Gain)].rect;
   for (const float zoom : {1.0f, 2.0f}) {
     // Step 1: the editor open at this zoom, idle after its first frame has settled.
     auto gui = start(x, {host, "gui", plugin, "--zoom", zoom == 1.0f ? "1" : "2"});
