@@ -57,7 +57,7 @@ template <class Engine>
 void run(benchmark::State& state, Engine& engine, uint32_t count, Blocks& blocks, bool automated) {
   int64_t block = 0;
   for (auto _ : state) {
-    if (automated) engine.set_param(ostrel::index(ostrel::Param::gain), automated_gain(block++));
+    if (automated) engine.set_param(ostrel::index(ostrel::Param::Gain), automated_gain(block++));
     engine.process(blocks.refill(), count, FRAMES);
     benchmark::DoNotOptimize(blocks.left.data());
     benchmark::ClobberMemory();
@@ -71,7 +71,7 @@ using Settings = std::vector<Setting>;
 Setting set(Param param, float value) { return {ostrel::index(param), value}; }
 
 // The costliest quantiser: a crossfaded depth, soft steps and the steepest curve.
-const Settings HARDEST{set(Param::bit_depth, 4.5f), set(Param::smoothing, 20.0f), set(Param::gamma, -1.0f)};
+const Settings HARDEST{set(Param::BitDepth, 4.5f), set(Param::Smoothing, 20.0f), set(Param::Gamma, -1.0f)};
 
 // The settings every speed goal holds for; each row runs through the engine (best kernel)
 // and through the scalar reference in the same process, so the ratio is one run's. Settled
@@ -85,30 +85,30 @@ struct Row {
 const Row ROWS[] = {
     {"default", {}},
     {"default_automated", {}, true},
-    {"gamma_knob_-1", {set(Param::gamma, -1.0f)}},
-    {"gamma_knob_-1_automated", {set(Param::gamma, -1.0f)}, true},
-    {"gamma_knob_-0.5", {set(Param::gamma, -0.5f)}},
-    {"gamma_knob_0.3", {set(Param::gamma, 0.3f)}},
-    {"gamma_knob_1", {set(Param::gamma, 1.0f)}},
-    {"gamma_2", {set(Param::gamma, 0.30103f)}},
-    {"bits_4.5", {set(Param::bit_depth, 4.5f)}},
-    {"bits_16_gamma_2", {set(Param::bit_depth, 16.0f), set(Param::gamma, 0.30103f)}},
-    {"smoothing_20", {set(Param::smoothing, 20.0f)}},
-    {"smoothing_100", {set(Param::smoothing, 100.0f)}},
+    {"gamma_knob_-1", {set(Param::Gamma, -1.0f)}},
+    {"gamma_knob_-1_automated", {set(Param::Gamma, -1.0f)}, true},
+    {"gamma_knob_-0.5", {set(Param::Gamma, -0.5f)}},
+    {"gamma_knob_0.3", {set(Param::Gamma, 0.3f)}},
+    {"gamma_knob_1", {set(Param::Gamma, 1.0f)}},
+    {"gamma_2", {set(Param::Gamma, 0.30103f)}},
+    {"bits_4.5", {set(Param::BitDepth, 4.5f)}},
+    {"bits_16_gamma_2", {set(Param::BitDepth, 16.0f), set(Param::Gamma, 0.30103f)}},
+    {"smoothing_20", {set(Param::Smoothing, 20.0f)}},
+    {"smoothing_100", {set(Param::Smoothing, 100.0f)}},
     {"bits_4.5_smoothing_20_gamma_-1", HARDEST},
-    {"symmetric", {set(Param::crush_mode, 1.0f)}},
+    {"symmetric", {set(Param::CrushMode, 1.0f)}},
     {"symmetric_bits_4.5_smoothing_20_gamma_-1",
-     {set(Param::crush_mode, 1.0f), set(Param::bit_depth, 4.5f), set(Param::smoothing, 20.0f), set(Param::gamma, -1.0f)}},
-    {"mono", {set(Param::stereo, 0.0f)}},
-    {"separate", {set(Param::stereo, 1.0f)}},
-    {"range_linked", {set(Param::auto_gain, 1.0f)}},
-    {"range_separate", {set(Param::auto_gain, 1.0f), set(Param::stereo, 1.0f)}},
-    {"range_mono", {set(Param::auto_gain, 1.0f), set(Param::stereo, 0.0f)}},
-    {"peak_linked", {set(Param::auto_gain, 1.0f), set(Param::detect, 0.0f)}},
-    {"peak_separate", {set(Param::auto_gain, 1.0f), set(Param::detect, 0.0f), set(Param::stereo, 1.0f)}},
-    {"peak_mono", {set(Param::auto_gain, 1.0f), set(Param::detect, 0.0f), set(Param::stereo, 0.0f)}},
+     {set(Param::CrushMode, 1.0f), set(Param::BitDepth, 4.5f), set(Param::Smoothing, 20.0f), set(Param::Gamma, -1.0f)}},
+    {"mono", {set(Param::Stereo, 0.0f)}},
+    {"separate", {set(Param::Stereo, 1.0f)}},
+    {"range_linked", {set(Param::AutoGain, 1.0f)}},
+    {"range_separate", {set(Param::AutoGain, 1.0f), set(Param::Stereo, 1.0f)}},
+    {"range_mono", {set(Param::AutoGain, 1.0f), set(Param::Stereo, 0.0f)}},
+    {"peak_linked", {set(Param::AutoGain, 1.0f), set(Param::Detect, 0.0f)}},
+    {"peak_separate", {set(Param::AutoGain, 1.0f), set(Param::Detect, 0.0f), set(Param::Stereo, 1.0f)}},
+    {"peak_mono", {set(Param::AutoGain, 1.0f), set(Param::Detect, 0.0f), set(Param::Stereo, 0.0f)}},
     {"range_gamma_-1_bits_4.5_smoothing_20",
-     {set(Param::auto_gain, 1.0f), set(Param::gamma, -1.0f), set(Param::bit_depth, 4.5f), set(Param::smoothing, 20.0f)}},
+     {set(Param::AutoGain, 1.0f), set(Param::Gamma, -1.0f), set(Param::BitDepth, 4.5f), set(Param::Smoothing, 20.0f)}},
 };
 
 template <class Engine>
@@ -149,7 +149,7 @@ void plugin(benchmark::State& state, const Row& row) {
   refill();
   p->process(p, &block.process(FRAMES));
   block.in_events.clear();
-  const uint32_t gain_id = ostrel::PARAMS[ostrel::index(Param::gain)].id;
+  const uint32_t gain_id = ostrel::PARAMS[ostrel::index(Param::Gain)].id;
   int64_t host_block = 0;
   for (auto _ : state) {
     if (row.automated) {
@@ -185,7 +185,7 @@ const bool REGISTERED = [] {
                                  [&row](benchmark::State& s) { scalar(s, row); });
   }
   static const Row ONE_CHANNEL{"default", {}};
-  static const Row DENORMAL{"denormal_input_auto_gain", {set(Param::auto_gain, 1.0f)}};
+  static const Row DENORMAL{"denormal_input_auto_gain", {set(Param::AutoGain, 1.0f)}};
   benchmark::RegisterBenchmark("engine_one_channel/default", [](benchmark::State& s) {
     engine(s, ONE_CHANNEL, 1, marl::dsp::best_crush_kernel());
   });

@@ -28,12 +28,12 @@ BENCHMARK(full_frame)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 void knob_drag_frame(benchmark::State& state) {
   FaceplateFrame frame;
   frame.set_scale(static_cast<float>(state.range(0)));
-  frame.set_flags(ostrel::faceplate::ControlSlot::bit_depth, true, true);
+  frame.set_flags(ostrel::faceplate::ControlSlot::BitDepth, true, true);
   frame.render();
   float bits = 1.0f;
   for (auto _ : state) {
     bits = bits >= 16.0f ? 1.0f : bits + 0.05f;
-    frame.set(Param::bit_depth, bits);
+    frame.set(Param::BitDepth, bits);
     benchmark::DoNotOptimize(frame.render().size());
   }
 }

@@ -39,7 +39,7 @@ void present(benchmark::State& state, bool whole, bool paced) {
   (void)presenter.resize(2580, 300);
   const bool shared = x11.shared();
   (void)presenter.present({}, true, false);
-  const auto& gain = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::gain)].rect;
+  const auto& gain = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::Gain)].rect;
   const orvane::core::PixelRect knob = gain.to_physical(ZOOM);
   for (auto _ : state) {
     // The frame is drawn into the target, as the window does, before each present.

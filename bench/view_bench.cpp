@@ -87,8 +87,8 @@ void view_drag_step(benchmark::State& state, ControlSlot slot) {
   Drag drag(slot, static_cast<float>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(drag.step().size());
 }
-BENCHMARK_CAPTURE(view_drag_step, bit_depth, ControlSlot::bit_depth)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(view_drag_step, decay, ControlSlot::decay)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(view_drag_step, bit_depth, ControlSlot::BitDepth)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(view_drag_step, decay, ControlSlot::Decay)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The floor under a drag step: copying the pixels one step damages (knob, value tooltip
 // and, for Bit Depth, the display) from the frame into a buffer of its size, no drawing.
@@ -108,8 +108,8 @@ void view_drag_floor(benchmark::State& state, ControlSlot slot) {
   }
   state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK_CAPTURE(view_drag_floor, bit_depth, ControlSlot::bit_depth)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(view_drag_floor, decay, ControlSlot::decay)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(view_drag_floor, bit_depth, ControlSlot::BitDepth)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(view_drag_floor, decay, ControlSlot::Decay)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 // The window's timer with nothing to do: a tick, then a render that repaints nothing.
 void view_idle_tick(benchmark::State& state) {

@@ -207,8 +207,8 @@ struct Conversation {
     if (host_takes_drops) server.properties[{TOP_LEVEL, atoms.xdnd_aware}] = {XCB_ATOM_ATOM, 32, std::string(4, '\5')};
     DropTarget target(server.connection(), atoms, EDITOR, ROOT, "studio", [this](const WindowEvent& event) {
       delivered.push_back(event);
-      return std::holds_alternative<WindowEvent::FileDragMoved>(event.value) && accepting ? EventReply::accept_drop
-                                                                                          : EventReply::ignored;
+      return std::holds_alternative<WindowEvent::FileDragMoved>(event.value) && accepting ? EventReply::AcceptDrop
+                                                                                          : EventReply::Ignored;
     });
     target_ = &target;
     target.announce(TOP_LEVEL);

@@ -73,7 +73,7 @@ bool is_temporary_name(std::string_view name) {
 
 std::optional<int> publish(int from_dir, const std::string& from, int to_dir, const std::string& to,
                            Publish mode) {
-  if (mode == Publish::replace) {
+  if (mode == Publish::Replace) {
     if (::renameat(from_dir, from.c_str(), to_dir, to.c_str()) != 0) return errno;
     return std::nullopt;
   }

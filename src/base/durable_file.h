@@ -48,13 +48,13 @@ bool is_temporary_name(std::string_view name);
 /// Whether publishing may replace a file already at the target name.
 enum class Publish {
   /// The caller decided to replace what is there.
-  replace,
+  Replace,
   /// The name was chosen as free; if it is taken now, the other file stays.
-  no_replace,
+  NoReplace,
 };
 
 /// Renames `from` in the directory `from_dir` to `to` in `to_dir`; the error number on
-/// failure, EEXIST when `no_replace` found the name taken.
+/// failure, EEXIST when `NoReplace` found the name taken.
 std::optional<int> publish(int from_dir, const std::string& from, int to_dir, const std::string& to,
                            Publish mode);
 

@@ -38,7 +38,7 @@ class Binding {
     return std::nullopt;
   }
   /// The pointer shape over the control.
-  virtual core::CursorShape cursor() const { return core::CursorShape::no_preference; }
+  virtual core::CursorShape cursor() const { return core::CursorShape::NoPreference; }
   /// Checks the binding against its control and the table; may fill in derived fields.
   virtual std::expected<void, std::string> attach(const core::Control& control,
                                                   std::span<const model::ParamSpec> table) = 0;

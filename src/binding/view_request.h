@@ -13,27 +13,27 @@ namespace orvane::binding {
 /// What a request asks the view to do. The values are fixed: a kind beyond the last does
 /// nothing, so products built against a newer framework degrade instead of misfiring.
 enum class ViewRequestKind : uint8_t {
-  open_menu = 0,
-  open_browser = 1,
-  open_control_panel = 2,
-  show_tab = 3,
-  step_preset = 4,
-  save = 5,
-  save_as = 6,
-  init = 7,
-  randomise = 8,
-  match_level = 9,
-  none = 10,
+  OpenMenu = 0,
+  OpenBrowser = 1,
+  OpenControlPanel = 2,
+  ShowTab = 3,
+  StepPreset = 4,
+  Save = 5,
+  SaveAs = 6,
+  Init = 7,
+  Randomise = 8,
+  MatchLevel = 9,
+  None = 10,
 };
-static_assert(static_cast<uint8_t>(ViewRequestKind::open_menu) == 0 &&
-                  static_cast<uint8_t>(ViewRequestKind::step_preset) == 4 &&
-                  static_cast<uint8_t>(ViewRequestKind::match_level) == 9 &&
-                  static_cast<uint8_t>(ViewRequestKind::none) == 10,
+static_assert(static_cast<uint8_t>(ViewRequestKind::OpenMenu) == 0 &&
+                  static_cast<uint8_t>(ViewRequestKind::StepPreset) == 4 &&
+                  static_cast<uint8_t>(ViewRequestKind::MatchLevel) == 9 &&
+                  static_cast<uint8_t>(ViewRequestKind::None) == 10,
               "request kinds keep their numbers");
 
 /// One queued request for the editor view.
 struct ViewRequest {
-  ViewRequestKind kind = ViewRequestKind::open_menu;
+  ViewRequestKind kind = ViewRequestKind::OpenMenu;
   /// Nonzero means forward.
   uint8_t direction = 0;
   core::ControlId control = 0;

@@ -34,7 +34,7 @@ Served target_param(Clap& clap, const Target* target) {
 }
 
 bool populate(const abi::clap_plugin* plugin, const Target* target, const abi::clap_context_menu_builder* builder) noexcept {
-  return on_main(plugin, "clap_plugin_context_menu.populate", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_context_menu.populate", Needs::Init, false, [&](Clap& clap) {
     if (builder == nullptr || builder->add_item == nullptr) return false;
     const Served served = target_param(clap, target);
     if (!served.served) return false;
@@ -55,7 +55,7 @@ bool populate(const abi::clap_plugin* plugin, const Target* target, const abi::c
 }
 
 bool perform(const abi::clap_plugin* plugin, const Target* target, abi::clap_id action_id) noexcept {
-  return on_main(plugin, "clap_plugin_context_menu.perform", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_context_menu.perform", Needs::Init, false, [&](Clap& clap) {
     const Served served = target_param(clap, target);
     if (!served.served) return false;
     MainThread& main = *clap.main();

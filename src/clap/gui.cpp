@@ -79,12 +79,12 @@ std::expected<void, std::string> open_window(Clap& clap, const abi::clap_window*
 }
 
 bool is_api_supported(const abi::clap_plugin* plugin, const char* api, bool is_floating) noexcept {
-  return on_main(plugin, "clap_plugin_gui.is_api_supported", Needs::init, false,
+  return on_main(plugin, "clap_plugin_gui.is_api_supported", Needs::Init, false,
                  [&](Clap&) { return embedded_x11(api, is_floating); });
 }
 
 bool get_preferred_api(const abi::clap_plugin* plugin, const char** api, bool* is_floating) noexcept {
-  return on_main(plugin, "clap_plugin_gui.get_preferred_api", Needs::init, false, [&](Clap&) {
+  return on_main(plugin, "clap_plugin_gui.get_preferred_api", Needs::Init, false, [&](Clap&) {
     if (api == nullptr || is_floating == nullptr) return false;
     *api = abi::CLAP_WINDOW_API_X11;
     *is_floating = false;
@@ -93,7 +93,7 @@ bool get_preferred_api(const abi::clap_plugin* plugin, const char** api, bool* i
 }
 
 bool create(const abi::clap_plugin* plugin, const char* api, bool is_floating) noexcept {
-  return on_main(plugin, "clap_plugin_gui.create", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_gui.create", Needs::Init, false, [&](Clap& clap) {
     if (!embedded_x11(api, is_floating)) return false;
     // The desktop's scale may have changed since the last window: each one reads it anew.
     clap.main()->forget_display_scale();
@@ -102,7 +102,7 @@ bool create(const abi::clap_plugin* plugin, const char* api, bool is_floating) n
 }
 
 void destroy(const abi::clap_plugin* plugin) noexcept {
-  on_main(plugin, "clap_plugin_gui.destroy", Needs::init, [](Clap& clap) {
+  on_main(plugin, "clap_plugin_gui.destroy", Needs::Init, [](Clap& clap) {
     MainThread& main = *clap.main();
     main.close_gui();
     main.request_flush_if_wanted();
@@ -110,7 +110,7 @@ void destroy(const abi::clap_plugin* plugin) noexcept {
 }
 
 bool set_scale(const abi::clap_plugin* plugin, double scale) noexcept {
-  return on_main(plugin, "clap_plugin_gui.set_scale", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_gui.set_scale", Needs::Init, false, [&](Clap& clap) {
     MainThread& main = *clap.main();
     // A scale at which some zoom step would need a window larger than the display can make
     // (or smaller than a pixel) is refused, so no size the host asks for later can pass it.
@@ -123,7 +123,7 @@ bool set_scale(const abi::clap_plugin* plugin, double scale) noexcept {
 }
 
 bool get_size(const abi::clap_plugin* plugin, uint32_t* width, uint32_t* height) noexcept {
-  return on_main(plugin, "clap_plugin_gui.get_size", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_gui.get_size", Needs::Init, false, [&](Clap& clap) {
     if (width == nullptr || height == nullptr) return false;
     MainThread& main = *clap.main();
     *width = physical(main.base_size.w, main.zoom, main.scale());
@@ -133,11 +133,11 @@ bool get_size(const abi::clap_plugin* plugin, uint32_t* width, uint32_t* height)
 }
 
 bool can_resize(const abi::clap_plugin* plugin) noexcept {
-  return on_main(plugin, "clap_plugin_gui.can_resize", Needs::init, false, [](Clap&) { return true; });
+  return on_main(plugin, "clap_plugin_gui.can_resize", Needs::Init, false, [](Clap&) { return true; });
 }
 
 bool get_resize_hints(const abi::clap_plugin* plugin, abi::clap_gui_resize_hints* hints) noexcept {
-  return on_main(plugin, "clap_plugin_gui.get_resize_hints", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_gui.get_resize_hints", Needs::Init, false, [&](Clap& clap) {
     if (hints == nullptr) return false;
     const core::Size base = clap.main()->base_size;
     *hints = {true, true, true, static_cast<uint32_t>(std::lround(base.w)), static_cast<uint32_t>(std::lround(base.h))};
@@ -146,7 +146,7 @@ bool get_resize_hints(const abi::clap_plugin* plugin, abi::clap_gui_resize_hints
 }
 
 bool adjust_size(const abi::clap_plugin* plugin, uint32_t* width, uint32_t* height) noexcept {
-  return on_main(plugin, "clap_plugin_gui.adjust_size", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_gui.adjust_size", Needs::Init, false, [&](Clap& clap) {
     if (width == nullptr || height == nullptr) return false;
     const Snapped snapped = snap(*clap.main(), *width, *height);
     *width = snapped.width;
@@ -156,7 +156,7 @@ bool adjust_size(const abi::clap_plugin* plugin, uint32_t* width, uint32_t* heig
 }
 
 bool set_size(const abi::clap_plugin* plugin, uint32_t width, uint32_t height) noexcept {
-  return on_main(plugin, "clap_plugin_gui.set_size", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_gui.set_size", Needs::Init, false, [&](Clap& clap) {
     MainThread& main = *clap.main();
     main.zoom = snap(main, width, height).zoom;
     main.restored_zoom.reset();  // the host's own choice wins over a refused restore
@@ -167,27 +167,27 @@ bool set_size(const abi::clap_plugin* plugin, uint32_t width, uint32_t height) n
 }
 
 bool set_parent(const abi::clap_plugin* plugin, const abi::clap_window* window) noexcept {
-  return on_main(plugin, "clap_plugin_gui.set_parent", Needs::init, false,
+  return on_main(plugin, "clap_plugin_gui.set_parent", Needs::Init, false,
                  [&](Clap& clap) { return reported(clap, open_window(clap, window)); });
 }
 
 bool set_transient(const abi::clap_plugin* plugin, const abi::clap_window*) noexcept {
-  return on_main(plugin, "clap_plugin_gui.set_transient", Needs::init, false, [](Clap&) { return true; });
+  return on_main(plugin, "clap_plugin_gui.set_transient", Needs::Init, false, [](Clap&) { return true; });
 }
 
 void suggest_title(const abi::clap_plugin* plugin, const char*) noexcept {
-  on_main(plugin, "clap_plugin_gui.suggest_title", Needs::init, [](Clap&) {});
+  on_main(plugin, "clap_plugin_gui.suggest_title", Needs::Init, [](Clap&) {});
 }
 
 bool show(const abi::clap_plugin* plugin) noexcept {
-  return on_main(plugin, "clap_plugin_gui.show", Needs::init, false, [](Clap& clap) {
+  return on_main(plugin, "clap_plugin_gui.show", Needs::Init, false, [](Clap& clap) {
     if (clap.main()->window) clap.main()->window->show();
     return true;
   });
 }
 
 bool hide(const abi::clap_plugin* plugin) noexcept {
-  return on_main(plugin, "clap_plugin_gui.hide", Needs::init, false, [](Clap& clap) {
+  return on_main(plugin, "clap_plugin_gui.hide", Needs::Init, false, [](Clap& clap) {
     if (clap.main()->window) clap.main()->window->hide();
     return true;
   });

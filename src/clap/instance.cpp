@@ -88,7 +88,7 @@ std::expected<void, std::string> Clap::build() noexcept {
 }
 
 bool Clap::init(const abi::clap_plugin* plugin) noexcept {
-  return on_main(plugin, "clap_plugin.init", Needs::instance, false, [](Clap& self) {
+  return on_main(plugin, "clap_plugin.init", Needs::Instance, false, [](Clap& self) {
     if (self.main_ != nullptr) {
       report_warning(self.host_, "clap_plugin.init called twice");
       return false;
@@ -127,12 +127,12 @@ std::expected<void, std::string> Clap::start(double sample_rate) noexcept {
 }
 
 bool Clap::activate(const abi::clap_plugin* plugin, double sample_rate, uint32_t, uint32_t) noexcept {
-  return on_main(plugin, "clap_plugin.activate", Needs::init, false,
+  return on_main(plugin, "clap_plugin.activate", Needs::Init, false,
                  [&](Clap& self) { return reported(self, self.start(sample_rate)); });
 }
 
 void Clap::deactivate(const abi::clap_plugin* plugin) noexcept {
-  on_main(plugin, "clap_plugin.deactivate", Needs::init, [](Clap& self) {
+  on_main(plugin, "clap_plugin.deactivate", Needs::Init, [](Clap& self) {
     if (self.processor_ == nullptr) {
       report_warning(self.host_, "clap_plugin.deactivate called while not activated");
       return;
@@ -201,7 +201,7 @@ const void* Clap::get_extension(const abi::clap_plugin* plugin, const char* id) 
 }
 
 void Clap::on_main_thread(const abi::clap_plugin* plugin) noexcept {
-  on_main(plugin, "clap_plugin.on_main_thread", Needs::instance, [](Clap& self) {
+  on_main(plugin, "clap_plugin.on_main_thread", Needs::Instance, [](Clap& self) {
     // The editor window asks for this call when its display has something or its timer is
     // due, so input is handled at once and a host without timers still runs the editor.
     if (MainThread* main = self.main(); main != nullptr && main->window) {

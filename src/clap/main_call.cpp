@@ -26,7 +26,7 @@ Clap* enter_main(const abi::clap_plugin* plugin, const char* call, Needs needs) 
     refuse(host, call, "off the main thread");
     return nullptr;
   }
-  if (needs == Needs::init && clap->main() == nullptr) {
+  if (needs == Needs::Init && clap->main() == nullptr) {
     refuse(host, call, "before init");
     return nullptr;
   }

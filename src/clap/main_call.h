@@ -19,9 +19,9 @@ namespace orvane::clap {
 /// What a main-thread call needs beyond an instance.
 enum class Needs : uint8_t {
   /// Calls that read only the product's static tables.
-  instance,
+  Instance,
   /// Calls that use the instance's state, built by init.
-  init,
+  Init,
 };
 
 /// The instance for the main-thread call named `call` (e.g. "clap_plugin_params.get_value"),

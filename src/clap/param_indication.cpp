@@ -38,13 +38,13 @@ void indicate(Clap& clap, abi::clap_id id, bool automation, uint32_t colour) {
 
 void set_mapping(const abi::clap_plugin* plugin, abi::clap_id param_id, bool has_mapping, const abi::clap_color* color,
                  const char*, const char*) noexcept {
-  on_main(plugin, "clap_plugin_param_indication.set_mapping", Needs::init,
+  on_main(plugin, "clap_plugin_param_indication.set_mapping", Needs::Init,
           [&](Clap& clap) { indicate(clap, param_id, false, has_mapping ? argb(color) : 0); });
 }
 
 void set_automation(const abi::clap_plugin* plugin, abi::clap_id param_id, uint32_t state,
                     const abi::clap_color* color) noexcept {
-  on_main(plugin, "clap_plugin_param_indication.set_automation", Needs::init, [&](Clap& clap) {
+  on_main(plugin, "clap_plugin_param_indication.set_automation", Needs::Init, [&](Clap& clap) {
     indicate(clap, param_id, true, state == abi::CLAP_PARAM_INDICATION_AUTOMATION_NONE ? 0 : argb(color));
   });
 }

@@ -37,12 +37,12 @@ void fill_info(const model::ParamSpec& param_spec, abi::clap_param_info& info) {
 }
 
 uint32_t count(const abi::clap_plugin* plugin) noexcept {
-  return on_main(plugin, "clap_plugin_params.count", Needs::instance, 0u,
+  return on_main(plugin, "clap_plugin_params.count", Needs::Instance, 0u,
                  [](Clap& clap) { return static_cast<uint32_t>(clap.table().size()); });
 }
 
 bool get_info(const abi::clap_plugin* plugin, uint32_t index, abi::clap_param_info* info) noexcept {
-  return on_main(plugin, "clap_plugin_params.get_info", Needs::instance, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_params.get_info", Needs::Instance, false, [&](Clap& clap) {
     if (info == nullptr || index >= clap.table().size()) return false;
     fill_info(clap.table()[index], *info);
     return true;
@@ -50,7 +50,7 @@ bool get_info(const abi::clap_plugin* plugin, uint32_t index, abi::clap_param_in
 }
 
 bool get_value(const abi::clap_plugin* plugin, abi::clap_id id, double* out) noexcept {
-  return on_main(plugin, "clap_plugin_params.get_value", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_params.get_value", Needs::Init, false, [&](Clap& clap) {
     const auto index = index_of(clap, id);
     if (!index || out == nullptr) return false;
     // A call from inside an editor operation must not read a half-updated model.
@@ -63,7 +63,7 @@ bool get_value(const abi::clap_plugin* plugin, abi::clap_id id, double* out) noe
 
 bool value_to_text(const abi::clap_plugin* plugin, abi::clap_id id, double value, char* buffer,
                    uint32_t capacity) noexcept {
-  return on_main(plugin, "clap_plugin_params.value_to_text", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_params.value_to_text", Needs::Init, false, [&](Clap& clap) {
     const auto index = index_of(clap, id);
     if (!index || buffer == nullptr || capacity <= 1) return false;
     const std::string text = clap.table()[*index].format(static_cast<float>(value));
@@ -76,7 +76,7 @@ bool value_to_text(const abi::clap_plugin* plugin, abi::clap_id id, double value
 }
 
 bool text_to_value(const abi::clap_plugin* plugin, abi::clap_id id, const char* text, double* out) noexcept {
-  return on_main(plugin, "clap_plugin_params.text_to_value", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_params.text_to_value", Needs::Init, false, [&](Clap& clap) {
     const auto index = index_of(clap, id);
     if (!index || text == nullptr || out == nullptr) return false;
     const std::string_view view(text);
@@ -111,7 +111,7 @@ void flush(const abi::clap_plugin* plugin, const abi::clap_input_events* in, con
     clap->processor()->flush(in, out);
     return;
   }
-  on_main(plugin, "clap_plugin_params.flush", Needs::init, [&](Clap& inactive) { flush_inactive(inactive, in, out); });
+  on_main(plugin, "clap_plugin_params.flush", Needs::Init, [&](Clap& inactive) { flush_inactive(inactive, in, out); });
 }
 
 constexpr abi::clap_plugin_params PARAMS_EXTENSION{&count, &get_info, &get_value, &value_to_text, &text_to_value,

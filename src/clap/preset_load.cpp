@@ -71,7 +71,7 @@ std::expected<void, std::string> load(Clap& clap, uint32_t kind, const char* loc
 }
 
 bool from_location(const abi::clap_plugin* plugin, uint32_t kind, const char* location, const char* key) noexcept {
-  return on_main(plugin, "clap_plugin_preset_load.from_location", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_preset_load.from_location", Needs::Init, false, [&](Clap& clap) {
     const auto loaded = load(clap, kind, location, key);
     if (loaded) return true;
     const auto* host_load = host_extension<abi::clap_host_preset_load>(clap.host());

@@ -19,12 +19,12 @@ void copy_name(std::string_view text, char (&out)[abi::CLAP_NAME_SIZE]) {
 }
 
 uint32_t page_count(const abi::clap_plugin* plugin) noexcept {
-  return on_main(plugin, "clap_plugin_remote_controls.count", Needs::instance, 0u,
+  return on_main(plugin, "clap_plugin_remote_controls.count", Needs::Instance, 0u,
                  [](Clap& clap) { return static_cast<uint32_t>(clap.product().ui().remote_pages.size()); });
 }
 
 bool page_get(const abi::clap_plugin* plugin, uint32_t page_index, abi::clap_remote_controls_page* page) noexcept {
-  return on_main(plugin, "clap_plugin_remote_controls.get", Needs::instance, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_remote_controls.get", Needs::Instance, false, [&](Clap& clap) {
     const shell::PluginUi& ui = clap.product().ui();
     if (page == nullptr || page_index >= ui.remote_pages.size()) return false;
     const shell::RemotePage& source = ui.remote_pages[page_index];

@@ -27,7 +27,7 @@ constexpr size_t CHUNK = 4096;
 constexpr int MAX_INTERRUPTIONS = 1000;
 
 // What a state is for: a preset drops the view, a project or a duplicate keeps everything.
-enum class Context : uint8_t { whole, preset };
+enum class Context : uint8_t { Whole, Preset };
 
 // A preset's share of the editor's record: the preset itself, not the view.
 bool belongs_to_preset(const model::UiEntry& entry) { return entry.first.starts_with("preset."); }
@@ -75,7 +75,7 @@ std::expected<void, std::string> save(Clap& clap, const abi::clap_ostream* strea
   // every reader of the format takes as no zoom at all.
   auto entries = (*editor)->ui_state();
   float zoom = main.saved_zoom();
-  if (context == Context::preset) {
+  if (context == Context::Preset) {
     std::erase_if(entries, [](const model::UiEntry& entry) { return !belongs_to_preset(entry); });
     zoom = std::numeric_limits<float>::quiet_NaN();
   }
@@ -98,7 +98,7 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
     return std::unexpected("invalid state (details on stderr)");
   }
   // A preset loads the same way whatever context saved it: sound and record, not the view.
-  if (context == Context::preset) {
+  if (context == Context::Preset) {
     decoded->zoom.reset();
     if (decoded->entries) {
       std::erase_if(*decoded->entries, [](const model::UiEntry& e) { return !belongs_to_preset(e); });
@@ -132,31 +132,31 @@ std::expected<void, std::string> load(Clap& clap, const abi::clap_istream* strea
 }
 
 bool state_save(const abi::clap_plugin* plugin, const abi::clap_ostream* stream) noexcept {
-  return on_main(plugin, "clap_plugin_state.save", Needs::init, false, [&](Clap& clap) {
-    return stream != nullptr && stream->write != nullptr && reported(clap, save(clap, stream, Context::whole));
+  return on_main(plugin, "clap_plugin_state.save", Needs::Init, false, [&](Clap& clap) {
+    return stream != nullptr && stream->write != nullptr && reported(clap, save(clap, stream, Context::Whole));
   });
 }
 
 bool state_load(const abi::clap_plugin* plugin, const abi::clap_istream* stream) noexcept {
-  return on_main(plugin, "clap_plugin_state.load", Needs::init, false, [&](Clap& clap) {
-    return stream != nullptr && stream->read != nullptr && reported(clap, load(clap, stream, Context::whole));
+  return on_main(plugin, "clap_plugin_state.load", Needs::Init, false, [&](Clap& clap) {
+    return stream != nullptr && stream->read != nullptr && reported(clap, load(clap, stream, Context::Whole));
   });
 }
 
 constexpr abi::clap_plugin_state STATE_EXTENSION{&state_save, &state_load};
 
 Context context_of(uint32_t type) {
-  return type == abi::CLAP_STATE_CONTEXT_FOR_PRESET ? Context::preset : Context::whole;
+  return type == abi::CLAP_STATE_CONTEXT_FOR_PRESET ? Context::Preset : Context::Whole;
 }
 
 bool context_save(const abi::clap_plugin* plugin, const abi::clap_ostream* stream, uint32_t type) noexcept {
-  return on_main(plugin, "clap_plugin_state_context.save", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_state_context.save", Needs::Init, false, [&](Clap& clap) {
     return stream != nullptr && stream->write != nullptr && reported(clap, save(clap, stream, context_of(type)));
   });
 }
 
 bool context_load(const abi::clap_plugin* plugin, const abi::clap_istream* stream, uint32_t type) noexcept {
-  return on_main(plugin, "clap_plugin_state_context.load", Needs::init, false, [&](Clap& clap) {
+  return on_main(plugin, "clap_plugin_state_context.load", Needs::Init, false, [&](Clap& clap) {
     return stream != nullptr && stream->read != nullptr && reported(clap, load(clap, stream, context_of(type)));
   });
 }

@@ -18,7 +18,7 @@ void take_modulation(const Shared& shared, editor::EditorState& editor) {
 }
 
 void on_timer(const abi::clap_plugin* plugin, abi::clap_id) noexcept {
-  on_main(plugin, "clap_plugin_timer_support.on_timer", Needs::init, [](Clap& clap) {
+  on_main(plugin, "clap_plugin_timer_support.on_timer", Needs::Init, [](Clap& clap) {
     MainThread& main = *clap.main();
     // The amounts first, so the tick below draws them; it takes the host's changes in
     // itself, once per tick.

@@ -80,8 +80,8 @@ void Canvas::fill(const Rgba& colour) {
 void Canvas::stroke(const Rgba& colour, float width, Cap cap, Join join) {
   cairo_set_source_rgba(cr_.get(), colour.r, colour.g, colour.b, colour.a);
   cairo_set_line_width(cr_.get(), width);
-  cairo_set_line_cap(cr_.get(), cap == Cap::round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cr_.get(), join == Join::round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
+  cairo_set_line_cap(cr_.get(), cap == Cap::Round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr_.get(), join == Join::Round ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
   cairo_stroke(cr_.get());
 }
 

@@ -18,9 +18,9 @@
 namespace orvane::core {
 
 /// How a stroke ends.
-enum class Cap : uint8_t { butt, round };
+enum class Cap : uint8_t { Butt, Round };
 /// How a stroke turns a corner; miters stop at the house limit of 4.
-enum class Join : uint8_t { miter, round };
+enum class Join : uint8_t { Miter, Round };
 
 /// A Cairo context over a pixel window, in logical units.
 class Canvas {
@@ -46,7 +46,7 @@ class Canvas {
   /// Fills the current path in `colour` and clears it.
   void fill(const Rgba& colour);
   /// Strokes the current path in `colour` and clears it.
-  void stroke(const Rgba& colour, float width, Cap cap, Join join = Join::miter);
+  void stroke(const Rgba& colour, float width, Cap cap, Join join = Join::Miter);
   /// Fills `rect` in `colour` with the house corner radius min(0.3 · min(w, h), 4).
   void fill_rounded(const Rgba& colour, const Rect& rect);
 

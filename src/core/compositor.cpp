@@ -9,6 +9,7 @@
 #include "base/utf8.h"
 #include "core/canvas.h"
 #include "core/colour.h"
+#include "core/fade.h"
 #include "core/host_marks.h"
 #include "core/pixel_font.h"
 #include "core/transform.h"
@@ -26,18 +27,6 @@ constexpr float BADGE_FONT_PIXEL = 1.5f;
 // never leads to a write.
 Pixels view_of(const Image& image) {
   return Pixels{const_cast<uint32_t*>(image.words().data()), image.width(), image.height(), image.width()};
-}
-
-// The dimmed look: 40 % of what the widget drew over 60 % of what was beneath, per byte.
-uint32_t faded(uint32_t drawn, uint32_t saved) {
-  // Two channels at a time, each in its own 16-bit lane: 255 x 102 + 255 x 154 + 128 stays
-  // below 65536, so no lane carries into the next and the result is the per-channel
-  // (d x 102 + s x 154 + 128) / 256 exactly, in a form the compiler vectorises.
-  constexpr uint32_t EVEN = 0x00FF'00FFu;
-  constexpr uint32_t HALF = 0x0080'0080u;
-  const uint32_t even = ((drawn & EVEN) * 102 + (saved & EVEN) * 154 + HALF) >> 8 & EVEN;
-  const uint32_t odd = (((drawn >> 8) & EVEN) * 102 + ((saved >> 8) & EVEN) * 154 + HALF) & ~EVEN;
-  return even | odd;
 }
 
 }  // namespace
@@ -254,11 +243,7 @@ void Compositor::draw_control(ControlId id, const Pixels& buffer, const PixelRec
   if (!fade) return;
   const Pixels drawn = buffer.sub(part);
   const Pixels before = saved_.pixels();
-  for (uint32_t y = 0; y < drawn.height; ++y) {
-    uint32_t* row = drawn.row(y);
-    const uint32_t* under = before.row(y);
-    for (uint32_t x = 0; x < drawn.width; ++x) row[x] = faded(row[x], under[x]);
-  }
+  for (uint32_t y = 0; y < drawn.height; ++y) fade_row(drawn.row(y), before.row(y), drawn.width);
 }
 
 void Compositor::set_scale(float scale) {

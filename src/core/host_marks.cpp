@@ -45,7 +45,7 @@ void draw_host_marks(const Pixels& target, const Rect& rect, const Transform& tr
       arc[i] = on_rim(centre, radius, from + (to - from) * static_cast<float>(i) / (ARC_POINTS - 1));
     }
     canvas.polyline(arc);
-    canvas.stroke(MODULATION, 2.0f, Cap::round, Join::round);
+    canvas.stroke(MODULATION, 2.0f, Cap::Round, Join::Round);
     canvas.circle(on_rim(centre, radius, to), 2.5f);
     canvas.fill(MODULATION);
   }

@@ -60,7 +60,7 @@ void arrow(const core::Pixels& target, const core::Rgba& colour, const core::Tra
                                           core::Point{cx - 1.5f * direction, cy + 3.0f}};
   core::Canvas canvas(target, transform);
   canvas.polyline(points);
-  canvas.stroke(colour, 1.2f, core::Cap::round, core::Join::miter);
+  canvas.stroke(colour, 1.2f, core::Cap::Round, core::Join::Miter);
 }
 
 }  // namespace orvane::editor

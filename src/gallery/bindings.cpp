@@ -127,34 +127,34 @@ std::unique_ptr<Binding> action(Kind kind, uint8_t direction = 0) {
 std::vector<std::unique_ptr<Binding>> bindings() {
   std::array<std::unique_ptr<Binding>, CONTROLS.size()> slots;
   const auto at = [&](Slot slot) -> std::unique_ptr<Binding>& { return slots[id(slot)]; };
-  const ViewRequest show_tab{.kind = Kind::show_tab};
-  at(Slot::tab_trim) = std::make_unique<Requester>(Tag::Tab, show_tab);
-  at(Slot::tab_width) = std::make_unique<Requester>(Tag::Tab, show_tab);
-  at(Slot::preset) = std::make_unique<Requester>(Tag::Preset, ViewRequest{.kind = Kind::open_browser});
-  at(Slot::previous) = action(Kind::step_preset, 0);
-  at(Slot::next) = action(Kind::step_preset, 1);
-  at(Slot::init) = action(Kind::init);
-  at(Slot::randomise) = action(Kind::randomise);
-  at(Slot::save) = action(Kind::save);
-  at(Slot::save_as) = action(Kind::save_as);
-  at(Slot::panel) = action(Kind::open_control_panel);
-  at(Slot::gain) = std::make_unique<Fader>(index(Param::gain));
-  at(Slot::trim) = std::make_unique<orvane::binding::ParamKnob>(index(Param::trim), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
-  at(Slot::width) = std::make_unique<orvane::binding::ParamKnob>(index(Param::width), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
-  at(Slot::mode) = std::make_unique<orvane::binding::ParamSelector>(index(Param::mode));
-  for (const Slot radio : {Slot::sine, Slot::triangle, Slot::square, Slot::saw}) {
-    at(radio) = std::make_unique<Radio>(index(Param::shape));
+  const ViewRequest show_tab{.kind = Kind::ShowTab};
+  at(Slot::TabTrim) = std::make_unique<Requester>(Tag::Tab, show_tab);
+  at(Slot::TabWidth) = std::make_unique<Requester>(Tag::Tab, show_tab);
+  at(Slot::Preset) = std::make_unique<Requester>(Tag::Preset, ViewRequest{.kind = Kind::OpenBrowser});
+  at(Slot::Previous) = action(Kind::StepPreset, 0);
+  at(Slot::Next) = action(Kind::StepPreset, 1);
+  at(Slot::Init) = action(Kind::Init);
+  at(Slot::Randomise) = action(Kind::Randomise);
+  at(Slot::Save) = action(Kind::Save);
+  at(Slot::SaveAs) = action(Kind::SaveAs);
+  at(Slot::Panel) = action(Kind::OpenControlPanel);
+  at(Slot::Gain) = std::make_unique<Fader>(index(Param::Gain));
+  at(Slot::Trim) = std::make_unique<orvane::binding::ParamKnob>(index(Param::Trim), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
+  at(Slot::Width) = std::make_unique<orvane::binding::ParamKnob>(index(Param::Width), KNOB_SPAN, KNOB_FINE, WHEEL_STEP);
+  at(Slot::Mode) = std::make_unique<orvane::binding::ParamSelector>(index(Param::Mode));
+  for (const Slot radio : {Slot::Sine, Slot::Triangle, Slot::Square, Slot::Saw}) {
+    at(radio) = std::make_unique<Radio>(index(Param::Shape));
   }
-  at(Slot::bypass) = std::make_unique<orvane::binding::ParamToggle>(index(Param::bypass));
-  at(Slot::mute) = std::make_unique<orvane::binding::ParamToggle>(index(Param::mute));
-  const uint32_t colour = index(Param::colour);
-  at(Slot::colour) = std::make_unique<Requester>(
-      Tag::Dropdown, ViewRequest{.kind = Kind::open_menu, .param = colour}, colour);
-  at(Slot::meter) = std::make_unique<orvane::binding::Unbound>();
-  at(Slot::scope) = std::make_unique<orvane::binding::Unbound>();
+  at(Slot::Bypass) = std::make_unique<orvane::binding::ParamToggle>(index(Param::Bypass));
+  at(Slot::Mute) = std::make_unique<orvane::binding::ParamToggle>(index(Param::Mute));
+  const uint32_t colour = index(Param::Colour);
+  at(Slot::Colour) = std::make_unique<Requester>(
+      Tag::Dropdown, ViewRequest{.kind = Kind::OpenMenu, .param = colour}, colour);
+  at(Slot::Meter) = std::make_unique<orvane::binding::Unbound>();
+  at(Slot::Scope) = std::make_unique<orvane::binding::Unbound>();
   // Meter 1 reads the sound before Level, so one match lands on the target from any Level.
-  at(Slot::match) = std::make_unique<Requester>(
-      Tag::Action, ViewRequest{.kind = Kind::match_level, .param = index(Param::level), .value = MATCH_TARGET, .meter = 1});
+  at(Slot::Match) = std::make_unique<Requester>(
+      Tag::Action, ViewRequest{.kind = Kind::MatchLevel, .param = index(Param::Level), .value = MATCH_TARGET, .meter = 1});
 
   std::vector<std::unique_ptr<Binding>> list;
   for (auto& binding : slots) {

@@ -27,7 +27,7 @@ std::unique_ptr<orvane::editor::Panel> reset_panel(const EditorState&) {
 
 std::unique_ptr<EditorState> state(std::unique_ptr<orvane::bridge::EngineLink> engine) {
   auto editor = std::make_unique<EditorState>(LAYOUT, PARAMS, bindings(), std::move(engine));
-  editor->add_panel_factory(id(Slot::panel), reset_panel);
+  editor->add_panel_factory(id(Slot::Panel), reset_panel);
   return editor;
 }
 

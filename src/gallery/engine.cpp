@@ -44,11 +44,11 @@ void GalleryEngine::process(float* const* channels, uint32_t count, uint32_t fra
 
 void GalleryEngine::set_param(uint32_t index, float value) noexcept {
   switch (static_cast<Param>(index)) {
-    case Param::gain: gain_db_ = value; break;
-    case Param::trim: trim_db_ = value; break;
-    case Param::bypass: bypass_ = value >= 0.5f; break;
-    case Param::mute: mute_ = value >= 0.5f; break;
-    case Param::level: level_ = value; break;
+    case Param::Gain: gain_db_ = value; break;
+    case Param::Trim: trim_db_ = value; break;
+    case Param::Bypass: bypass_ = value >= 0.5f; break;
+    case Param::Mute: mute_ = value >= 0.5f; break;
+    case Param::Level: level_ = value; break;
     default: break;
   }
 }

@@ -29,28 +29,28 @@ constexpr const orvane::core::Asset* PAGE_IMAGES[] = {&BLANK_PAGE, &BLANK_PAGE};
 // Text the faceplate prints for a control: centred under it, centred inside it (buttons),
 // right of it (radios), above it from its left edge (the dropdown) or centred above it
 // (the tabs, whose widget fills them).
-enum class Place : uint8_t { under, inside, right, above, over };
+enum class Place : uint8_t { Under, Inside, Right, Above, Over };
 struct Caption {
   Slot slot;
   std::string_view text;
   Place place;
 };
 constexpr Caption CAPTIONS[] = {
-    {Slot::previous, "<", Place::inside},      {Slot::next, ">", Place::inside},
-    {Slot::init, "Init", Place::inside},       {Slot::randomise, "Random", Place::inside},
-    {Slot::save, "Save", Place::inside},       {Slot::save_as, "Save As", Place::inside},
-    {Slot::panel, "Panel", Place::inside},     {Slot::tab_trim, "Trim", Place::over},
-    {Slot::tab_width, "Width", Place::over}, {Slot::gain, "Gain", Place::under},
-    {Slot::mode, "Mode", Place::under},        {Slot::sine, "Sine", Place::right},
-    {Slot::triangle, "Triangle", Place::right}, {Slot::square, "Square", Place::right},
-    {Slot::saw, "Saw", Place::right},          {Slot::bypass, "Bypass", Place::under},
-    {Slot::mute, "Mute", Place::under},        {Slot::colour, "Colour", Place::above},
-    {Slot::meter, "Meter", Place::under},      {Slot::scope, "Scope", Place::under},
-    {Slot::match, "Match", Place::inside},
+    {Slot::Previous, "<", Place::Inside},      {Slot::Next, ">", Place::Inside},
+    {Slot::Init, "Init", Place::Inside},       {Slot::Randomise, "Random", Place::Inside},
+    {Slot::Save, "Save", Place::Inside},       {Slot::SaveAs, "Save As", Place::Inside},
+    {Slot::Panel, "Panel", Place::Inside},     {Slot::TabTrim, "Trim", Place::Over},
+    {Slot::TabWidth, "Width", Place::Over}, {Slot::Gain, "Gain", Place::Under},
+    {Slot::Mode, "Mode", Place::Under},        {Slot::Sine, "Sine", Place::Right},
+    {Slot::Triangle, "Triangle", Place::Right}, {Slot::Square, "Square", Place::Right},
+    {Slot::Saw, "Saw", Place::Right},          {Slot::Bypass, "Bypass", Place::Under},
+    {Slot::Mute, "Mute", Place::Under},        {Slot::Colour, "Colour", Place::Above},
+    {Slot::Meter, "Meter", Place::Under},      {Slot::Scope, "Scope", Place::Under},
+    {Slot::Match, "Match", Place::Inside},
 };
 // Controls whose widget draws nothing at rest get a printed box.
-constexpr Slot BOXED[] = {Slot::previous, Slot::next, Slot::init,  Slot::randomise,
-                          Slot::save,     Slot::save_as, Slot::panel, Slot::match};
+constexpr Slot BOXED[] = {Slot::Previous, Slot::Next, Slot::Init,  Slot::Randomise,
+                          Slot::Save,     Slot::SaveAs, Slot::Panel, Slot::Match};
 
 constexpr float TEXT_SIZE = orvane::editor::TEXT_SIZE;
 
@@ -64,7 +64,7 @@ void paint(const orvane::core::Pixels& target, const orvane::core::Transform& tr
     for (const Slot slot : BOXED) {
       const Rect r = CONTROLS[id(slot)].rect;
       canvas.rounded_rect({r.x + pixel / 2, r.y + pixel / 2, r.w - pixel, r.h - pixel}, 3.0f);
-      canvas.stroke(OUTLINE, pixel, orvane::core::Cap::butt);
+      canvas.stroke(OUTLINE, pixel, orvane::core::Cap::Butt);
     }
   }
   const orvane::text::LineMetrics m = lettering.metrics(TEXT_SIZE);
@@ -75,11 +75,11 @@ void paint(const orvane::core::Pixels& target, const orvane::core::Transform& tr
     float x = r.x + r.w / 2.0f - width / 2.0f;
     float y = r.y + r.h + 14.0f;
     switch (caption.place) {
-      case Place::under: break;
-      case Place::inside: y = r.y + r.h / 2.0f + middle; break;
-      case Place::right: x = r.x + r.w + 8.0f, y = r.y + r.h / 2.0f + middle; break;
-      case Place::above: x = r.x, y = r.y - 6.0f; break;
-      case Place::over: y = r.y - 6.0f; break;
+      case Place::Under: break;
+      case Place::Inside: y = r.y + r.h / 2.0f + middle; break;
+      case Place::Right: x = r.x + r.w + 8.0f, y = r.y + r.h / 2.0f + middle; break;
+      case Place::Above: x = r.x, y = r.y - 6.0f; break;
+      case Place::Over: y = r.y - 6.0f; break;
     }
     lettering.draw(target, caption.text, CAPTION, TEXT_SIZE, transform, x, y, std::nullopt);
   }

@@ -20,8 +20,8 @@ using orvane::core::Rect;
 
 /// A control by name; its value is its id and its position in CONTROLS.
 enum class Slot : uint16_t {
-  tab_trim, tab_width, preset, previous, next, init, randomise, save, save_as, panel,
-  gain, trim, width, mode, sine, triangle, square, saw, bypass, mute, colour, meter, scope, match,
+  TabTrim, TabWidth, Preset, Previous, Next, Init, Randomise, Save, SaveAs, Panel,
+  Gain, Trim, Width, Mode, Sine, Triangle, Square, Saw, Bypass, Mute, Colour, Meter, Scope, Match,
 };
 
 constexpr orvane::core::ControlId id(Slot slot) { return static_cast<orvane::core::ControlId>(slot); }
@@ -51,37 +51,37 @@ inline constexpr float MATCH_TARGET = -13.0f;
 
 /// Every control, in layout order.
 inline constexpr std::array<Control, 24> CONTROLS{{
-    detail::control(Slot::tab_trim, "tab_trim", ControlKind::tab(0, PAGES), {72, 56, 42, 20}),
-    detail::control(Slot::tab_width, "tab_width", ControlKind::tab(1, PAGES), {116, 56, 42, 20}),
-    detail::control(Slot::preset, "preset", detail::of(detail::Tag::Preset), {12, 12, 200, 22}),
-    detail::control(Slot::previous, "previous", detail::of(detail::Tag::Action), {218, 12, 24, 22}),
-    detail::control(Slot::next, "next", detail::of(detail::Tag::Action), {246, 12, 24, 22}),
-    detail::control(Slot::init, "init", detail::of(detail::Tag::Action), {280, 12, 44, 22}),
-    detail::control(Slot::randomise, "randomise", detail::of(detail::Tag::Action), {328, 12, 70, 22}),
-    detail::control(Slot::save, "save", detail::of(detail::Tag::Action), {408, 12, 48, 22}),
-    detail::control(Slot::save_as, "save_as", detail::of(detail::Tag::Action), {460, 12, 64, 22}),
-    detail::control(Slot::panel, "panel", detail::of(detail::Tag::Action), {534, 12, 64, 22}),
-    detail::control(Slot::gain, "gain", detail::of(detail::Tag::Fader), {24, 56, 28, 110}),
-    detail::on_page(detail::control(Slot::trim, "trim", detail::of(detail::Tag::Knob), {85, 92, 60, 60}), 0),
-    detail::on_page(detail::control(Slot::width, "width", detail::of(detail::Tag::Knob), {85, 92, 60, 60}), 1),
-    detail::control(Slot::mode, "mode", detail::of(detail::Tag::Selector), {186, 56, 28, 110}),
-    detail::control(Slot::sine, "sine", ControlKind::radio(0, "shape"), {240, 62, 18, 18}),
-    detail::control(Slot::triangle, "triangle", ControlKind::radio(1, "shape"), {240, 88, 18, 18}),
-    detail::control(Slot::square, "square", ControlKind::radio(2, "shape"), {240, 114, 18, 18}),
-    detail::control(Slot::saw, "saw", ControlKind::radio(3, "shape"), {240, 140, 18, 18}),
-    detail::control(Slot::bypass, "bypass", detail::of(detail::Tag::Toggle), {340, 74, 40, 60}),
-    detail::control(Slot::mute, "mute", detail::of(detail::Tag::Button), {406, 92, 24, 24}),
-    detail::control(Slot::colour, "colour", detail::of(detail::Tag::Dropdown), {460, 80, 138, 22}),
-    detail::control(Slot::meter, "meter", detail::of(detail::Tag::Meter), {620, 56, 24, 110}),
-    detail::control(Slot::scope, "scope", detail::of(detail::Tag::Scope), {656, 56, 92, 110}),
-    detail::control(Slot::match, "match", detail::of(detail::Tag::Action), {608, 12, 64, 22}),
+    detail::control(Slot::TabTrim, "tab_trim", ControlKind::tab(0, PAGES), {72, 56, 42, 20}),
+    detail::control(Slot::TabWidth, "tab_width", ControlKind::tab(1, PAGES), {116, 56, 42, 20}),
+    detail::control(Slot::Preset, "preset", detail::of(detail::Tag::Preset), {12, 12, 200, 22}),
+    detail::control(Slot::Previous, "previous", detail::of(detail::Tag::Action), {218, 12, 24, 22}),
+    detail::control(Slot::Next, "next", detail::of(detail::Tag::Action), {246, 12, 24, 22}),
+    detail::control(Slot::Init, "init", detail::of(detail::Tag::Action), {280, 12, 44, 22}),
+    detail::control(Slot::Randomise, "randomise", detail::of(detail::Tag::Action), {328, 12, 70, 22}),
+    detail::control(Slot::Save, "save", detail::of(detail::Tag::Action), {408, 12, 48, 22}),
+    detail::control(Slot::SaveAs, "save_as", detail::of(detail::Tag::Action), {460, 12, 64, 22}),
+    detail::control(Slot::Panel, "panel", detail::of(detail::Tag::Action), {534, 12, 64, 22}),
+    detail::control(Slot::Gain, "gain", detail::of(detail::Tag::Fader), {24, 56, 28, 110}),
+    detail::on_page(detail::control(Slot::Trim, "trim", detail::of(detail::Tag::Knob), {85, 92, 60, 60}), 0),
+    detail::on_page(detail::control(Slot::Width, "width", detail::of(detail::Tag::Knob), {85, 92, 60, 60}), 1),
+    detail::control(Slot::Mode, "mode", detail::of(detail::Tag::Selector), {186, 56, 28, 110}),
+    detail::control(Slot::Sine, "sine", ControlKind::radio(0, "shape"), {240, 62, 18, 18}),
+    detail::control(Slot::Triangle, "triangle", ControlKind::radio(1, "shape"), {240, 88, 18, 18}),
+    detail::control(Slot::Square, "square", ControlKind::radio(2, "shape"), {240, 114, 18, 18}),
+    detail::control(Slot::Saw, "saw", ControlKind::radio(3, "shape"), {240, 140, 18, 18}),
+    detail::control(Slot::Bypass, "bypass", detail::of(detail::Tag::Toggle), {340, 74, 40, 60}),
+    detail::control(Slot::Mute, "mute", detail::of(detail::Tag::Button), {406, 92, 24, 24}),
+    detail::control(Slot::Colour, "colour", detail::of(detail::Tag::Dropdown), {460, 80, 138, 22}),
+    detail::control(Slot::Meter, "meter", detail::of(detail::Tag::Meter), {620, 56, 24, 110}),
+    detail::control(Slot::Scope, "scope", detail::of(detail::Tag::Scope), {656, 56, 92, 110}),
+    detail::control(Slot::Match, "match", detail::of(detail::Tag::Action), {608, 12, 64, 22}),
 }};
 
 /// The surface: 760 x 200 logical units.
 inline constexpr orvane::core::Layout LAYOUT{CONTROLS, PAGE_GROUPS, {760.0f, 200.0f}};
 
 static_assert(LAYOUT.ids_match_positions(), "a control's id is its position in CONTROLS");
-static_assert(CONTROLS[id(Slot::match)].name == "match" && id(Slot::match) + 1 == CONTROLS.size(),
+static_assert(CONTROLS[id(Slot::Match)].name == "match" && id(Slot::Match) + 1 == CONTROLS.size(),
               "Slot follows CONTROLS");
 
 }  // namespace gallery

@@ -41,11 +41,11 @@ inline constexpr std::array<ParamSpec, 10> PARAMS{{
 }};
 
 /// A parameter by name; `index` gives its table position.
-enum class Param : uint32_t { gain, trim, mode, shape, bypass, mute, colour, width, drive, level };
+enum class Param : uint32_t { Gain, Trim, Mode, Shape, Bypass, Mute, Colour, Width, Drive, Level };
 
 constexpr uint32_t index(Param param) { return static_cast<uint32_t>(param); }
 
-static_assert(PARAMS[index(Param::level)].name == "Level" && PARAMS.size() == index(Param::level) + 1,
+static_assert(PARAMS[index(Param::Level)].name == "Level" && PARAMS.size() == index(Param::Level) + 1,
               "Param follows PARAMS");
 
 }  // namespace gallery

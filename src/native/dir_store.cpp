@@ -262,7 +262,7 @@ presets::StoreResult DirStore::relocate(const presets::PresetPath& from, const p
   if (!from_dir) return std::unexpected(from_dir.error());
   const auto to_dir = open_directory(top->get(), to.folder);
   if (!to_dir) return std::unexpected(to_dir.error());
-  const Publish mode = own_spelling ? Publish::replace : Publish::no_replace;
+  const Publish mode = own_spelling ? Publish::Replace : Publish::NoReplace;
   if (const auto error =
           publish(from_dir->get(), file_name(from.name), to_dir->get(), file_name(to.name), mode)) {
     if (*error == EEXIST) return preset_taken(to);

@@ -59,7 +59,7 @@ class DirStore final : public presets::PresetStore {
   /// The presets' texts all go to temporary files and reach the disk together before any
   /// of them is renamed into place, so a batch is as safe as single writes but waits for
   /// the disk about once per round of files, not once per preset. A write that may not
-  /// replace reports `name_taken` instead of renaming over a preset that took its name.
+  /// replace reports `NameTaken` instead of renaming over a preset that took its name.
   std::vector<presets::WriteResult> write_all(std::span<const presets::PresetWrite> writes) override;
 
  private:

@@ -72,16 +72,16 @@ void commit(std::vector<Staged>& staged, std::vector<presets::WriteResult>& resu
       continue;
     }
     if (const auto error = publish(one.dir, one.temporary.name, one.dir, one.target, one.mode)) {
-      if (*error == EEXIST && one.mode == Publish::no_replace) {
+      if (*error == EEXIST && one.mode == Publish::NoReplace) {
         ::unlinkat(one.dir, one.temporary.name.c_str(), 0);
-        results[one.index] = presets::Written::name_taken;
+        results[one.index] = presets::Written::NameTaken;
         continue;
       }
       // As in a single write, a temporary file that cannot be moved into place stays.
       results[one.index] = base::os_failure(one.dir_path / one.target, *error);
       continue;
     }
-    results[one.index] = presets::Written::stored;
+    results[one.index] = presets::Written::Stored;
     auto& folder = renamed.try_emplace(one.dir, Renamed{one.dir_path, {}}).first->second;
     folder.indices.push_back(one.index);
   }
@@ -152,7 +152,7 @@ std::vector<presets::WriteResult> DirStore::write_all(std::span<const presets::P
                             .dir_path = dir_path,
                             .temporary = std::move(*temporary),
                             .target = target,
-                            .mode = writes[i].replace ? Publish::replace : Publish::no_replace});
+                            .mode = writes[i].replace ? Publish::Replace : Publish::NoReplace});
     if (staged.size() == OPEN_PER_ROUND) commit(staged, results, renamed);
   }
   commit(staged, results, renamed);

@@ -110,7 +110,7 @@ bool Inner::apply_scale(double system_scale) {
   view_->set_scale(static_cast<float>(translator_.view_scale));
   const core::PixelSize size = view_->frame_size();
   if (size.width == 0 || size.height == 0) base::fatal("non-empty editor");
-  if (presenter_.resize(size.width, size.height)) present_state_ = PresentState::full;
+  if (presenter_.resize(size.width, size.height)) present_state_ = PresentState::Full;
   return true;
 }
 
@@ -127,21 +127,21 @@ std::expected<void, std::string> Inner::draw() {
     if (auto resized = presenter_.resize(size.width, size.height); !resized) {
       return std::unexpected(std::move(resized.error()));
     }
-    present_state_ = PresentState::full;
+    present_state_ = PresentState::Full;
     target = presenter_.target();
   }
   // Only what changed is redrawn, over the last frame; a buffer without it is drawn whole.
   if (!presenter_.holds_last_frame()) view_->damage_all();
   const auto rects = view_->render(**borrowed, target);
-  const bool full = present_state_ == PresentState::full;
-  const bool exposed = present_state_ == PresentState::exposed;
+  const bool full = present_state_ == PresentState::Full;
+  const bool exposed = present_state_ == PresentState::Exposed;
   auto presented = presenter_.present(rects, full, exposed);
   if (!presented) {
     // What was drawn is in the back buffer but not on screen: the retry pushes it all.
-    present_state_ = PresentState::full;
+    present_state_ = PresentState::Full;
     return std::unexpected(std::move(presented.error()));
   }
-  present_state_ = PresentState::nothing;
+  present_state_ = PresentState::Nothing;
   return {};
 }
 
@@ -184,7 +184,7 @@ void Inner::handle(ShellWindow& window, const WindowEvent& event) {
   }
 }
 
-bool Inner::wants_redraw() const { return present_state_ == PresentState::full || view_->has_damage(); }
+bool Inner::wants_redraw() const { return present_state_ == PresentState::Full || view_->has_damage(); }
 
 void Inner::follow_text_focus(ShellWindow& window) {
   // Hosts without a window manager, and some with one, never pass the focus to a plug-in's
@@ -197,7 +197,7 @@ void Inner::follow_text_focus(ShellWindow& window) {
 }
 
 void Inner::exposed() {
-  if (present_state_ == PresentState::nothing) present_state_ = PresentState::exposed;
+  if (present_state_ == PresentState::Nothing) present_state_ = PresentState::Exposed;
 }
 
 bool Inner::set_zoom(float zoom) {
@@ -257,19 +257,19 @@ std::optional<EventReply> EditorWindow::key_event(Inner& inner, const WindowEven
   if (inner.zoom_keys() && key.pressed && !panel_open) {
     if (const auto zoom = zoom_for_key(key.name)) {
       request_zoom(inner, *zoom);
-      return EventReply::consumed;
+      return EventReply::Consumed;
     }
   }
   // The host keeps its shortcuts (space for transport, say) while the faceplate alone is
   // showing. An open panel is modal and lives on keys: Escape closes it, arrows walk a
   // menu, Enter confirms, fields take text.
-  if (inner.keys_to_host() && !panel_open) return EventReply::ignored;
+  if (inner.keys_to_host() && !panel_open) return EventReply::Ignored;
   return std::nullopt;
 }
 
 EventReply EditorWindow::on_event(const WindowEvent& event) {
   auto borrowed = inner_->try_borrow_mut();
-  if (!borrowed) return EventReply::ignored;
+  if (!borrowed) return EventReply::Ignored;
   Inner& inner = **borrowed;
   if (const auto* key = std::get_if<WindowEvent::KeyChanged>(&event.value)) {
     if (const auto settled = key_event(inner, *key)) return *settled;
@@ -279,7 +279,7 @@ EventReply EditorWindow::on_event(const WindowEvent& event) {
   redraw_if_needed(inner);
   const bool drag = std::holds_alternative<WindowEvent::FileDragEntered>(event.value) ||
                     std::holds_alternative<WindowEvent::FileDragMoved>(event.value);
-  return drag ? EventReply::accept_drop : EventReply::consumed;
+  return drag ? EventReply::AcceptDrop : EventReply::Consumed;
 }
 
 // ---------------------------------------------------------------------------------------

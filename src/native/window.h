@@ -50,11 +50,11 @@ struct WindowOptions {
 
 /// What has to reach the screen at the next draw.
 enum class PresentState : uint8_t {
-  nothing = 0,
+  Nothing = 0,
   /// The window lost its contents but the back buffer is intact: push it all.
-  exposed = 1,
+  Exposed = 1,
   /// Convert and push every pixel.
-  full = 2,
+  Full = 2,
 };
 
 /// The editor side of one window: the view, its frame and how it reaches the screen.
@@ -92,7 +92,7 @@ class Inner {
   /// The window lost its contents: the next present pushes everything it has.
   void exposed();
   /// The next present converts and pushes every pixel.
-  void present_all() { present_state_ = PresentState::full; }
+  void present_all() { present_state_ = PresentState::Full; }
   PresentState present_state() const { return present_state_; }
   /// Sets the zoom; false when it is the current one.
   bool set_zoom(float zoom);
@@ -121,8 +121,8 @@ class Inner {
   float zoom_;
   bool zoom_keys_;
   bool keys_to_host_;
-  PresentState present_state_ = PresentState::full;
-  core::CursorShape cursor_ = core::CursorShape::arrow;
+  PresentState present_state_ = PresentState::Full;
+  core::CursorShape cursor_ = core::CursorShape::Arrow;
   // Whether the window holds the keyboard focus for a panel that takes text.
   bool text_focus_ = false;
   std::shared_ptr<ShellWindow*> open_window_;

@@ -47,28 +47,28 @@ ParamKnob knob(Param param) { return ParamKnob(index(param), KNOB_SPAN, KNOB_FIN
 // Auto Gain redraws it.
 template <class Inner>
 std::unique_ptr<Binding> dimmed(Param param, Inner inner, bool (*when)(const orvane::model::Model&)) {
-  return std::make_unique<Dimmed>(std::vector<uint32_t>{index(param), index(Param::auto_gain)}, std::move(inner), when);
+  return std::make_unique<Dimmed>(std::vector<uint32_t>{index(param), index(Param::AutoGain)}, std::move(inner), when);
 }
 
 }  // namespace
 
-bool auto_on(const orvane::model::Model& model) { return model.value(index(Param::auto_gain)) >= 0.5f; }
+bool auto_on(const orvane::model::Model& model) { return model.value(index(Param::AutoGain)) >= 0.5f; }
 
-bool auto_off(const orvane::model::Model& model) { return model.value(index(Param::auto_gain)) < 0.5f; }
+bool auto_off(const orvane::model::Model& model) { return model.value(index(Param::AutoGain)) < 0.5f; }
 
 std::vector<std::unique_ptr<Binding>> bindings() {
   Slots slots;
-  slots[ControlSlot::gain] = dimmed(Param::gain, knob(Param::gain), auto_on);
-  slots[ControlSlot::decay] = dimmed(Param::decay, knob(Param::decay), auto_off);
-  slots[ControlSlot::gamma] = std::make_unique<ParamKnob>(knob(Param::gamma));
-  slots[ControlSlot::bit_depth] = std::make_unique<ParamKnob>(knob(Param::bit_depth));
-  slots[ControlSlot::smoothing] = std::make_unique<ParamKnob>(knob(Param::smoothing));
-  slots[ControlSlot::mix] = std::make_unique<ParamKnob>(knob(Param::mix));
-  slots[ControlSlot::auto_gain] = std::make_unique<ParamToggle>(index(Param::auto_gain));
-  slots[ControlSlot::detect] = dimmed(Param::detect, ParamToggle(index(Param::detect)), auto_off);
-  slots[ControlSlot::crush_mode] = std::make_unique<ParamToggle>(index(Param::crush_mode));
-  slots[ControlSlot::stereo] = std::make_unique<ParamSelector>(index(Param::stereo));
-  slots[ControlSlot::display] = std::make_unique<Unbound>();
+  slots[ControlSlot::Gain] = dimmed(Param::Gain, knob(Param::Gain), auto_on);
+  slots[ControlSlot::Decay] = dimmed(Param::Decay, knob(Param::Decay), auto_off);
+  slots[ControlSlot::Gamma] = std::make_unique<ParamKnob>(knob(Param::Gamma));
+  slots[ControlSlot::BitDepth] = std::make_unique<ParamKnob>(knob(Param::BitDepth));
+  slots[ControlSlot::Smoothing] = std::make_unique<ParamKnob>(knob(Param::Smoothing));
+  slots[ControlSlot::Mix] = std::make_unique<ParamKnob>(knob(Param::Mix));
+  slots[ControlSlot::AutoGain] = std::make_unique<ParamToggle>(index(Param::AutoGain));
+  slots[ControlSlot::Detect] = dimmed(Param::Detect, ParamToggle(index(Param::Detect)), auto_off);
+  slots[ControlSlot::CrushMode] = std::make_unique<ParamToggle>(index(Param::CrushMode));
+  slots[ControlSlot::Stereo] = std::make_unique<ParamSelector>(index(Param::Stereo));
+  slots[ControlSlot::Display] = std::make_unique<Unbound>();
   return slots.take();
 }
 

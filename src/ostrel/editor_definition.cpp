@@ -12,9 +12,9 @@ namespace {
 // The display reads the seven parameters that shape the sound and draws in the shades of
 // the green liquid-crystal window printed in the artwork behind it.
 constexpr marl::ui::CrushViewSettings CRUSH_VIEW{
-    .parameter_indices = {index(Param::gain), index(Param::auto_gain), index(Param::gamma),
-                          index(Param::bit_depth), index(Param::smoothing), index(Param::crush_mode),
-                          index(Param::mix)},
+    .parameter_indices = {index(Param::Gain), index(Param::AutoGain), index(Param::Gamma),
+                          index(Param::BitDepth), index(Param::Smoothing), index(Param::CrushMode),
+                          index(Param::Mix)},
     .dry_alpha = 0.3f,
     .wet_width = 1.5f,
     .inset = 5.0f,
@@ -28,7 +28,7 @@ constexpr marl::ui::CrushViewSettings CRUSH_VIEW{
 
 std::unique_ptr<orvane::editor::EditorState> state(std::unique_ptr<orvane::bridge::EngineLink> engine) {
   auto editor = std::make_unique<orvane::editor::EditorState>(faceplate::LAYOUT, PARAMS, bindings(), std::move(engine));
-  editor->set_widget(faceplate::id(faceplate::ControlSlot::display), [](const orvane::editor::EditorState&) {
+  editor->set_widget(faceplate::id(faceplate::ControlSlot::Display), [](const orvane::editor::EditorState&) {
     return std::make_unique<marl::ui::CrushView>(CRUSH_VIEW);
   });
   return editor;

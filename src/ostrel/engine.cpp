@@ -65,28 +65,28 @@ void OstrelEngine::set_param(uint32_t index, float value) noexcept {
   // continuous controls keep their setting instead; the switches read NaN as off.
   const bool nan = std::isnan(value);
   switch (static_cast<Param>(index)) {
-    case Param::gain:
+    case Param::Gain:
       if (!nan) chain_.gain.target = std::pow(10.0f, value / 20.0f);
       break;
-    case Param::auto_gain: chain_.auto_gain = value >= 0.5f; break;
-    case Param::gamma:
+    case Param::AutoGain: chain_.auto_gain = value >= 0.5f; break;
+    case Param::Gamma:
       if (!nan) chain_.gamma_knob.target = value;
       break;
-    case Param::bit_depth:
+    case Param::BitDepth:
       if (!nan) chain_.bits.target = value;
       break;
-    case Param::smoothing:
+    case Param::Smoothing:
       if (!nan) chain_.smoothing.target = value * 0.01f;
       break;
-    case Param::crush_mode: chain_.symmetric = value >= 0.5f; break;
-    case Param::mix:
+    case Param::CrushMode: chain_.symmetric = value >= 0.5f; break;
+    case Param::Mix:
       if (!nan) chain_.mix.target = value * 0.01f;
       break;
-    case Param::stereo: chain_.stereo = stereo_mode(value); break;
-    case Param::decay:
+    case Param::Stereo: chain_.stereo = stereo_mode(value); break;
+    case Param::Decay:
       if (!nan) chain_.decay = value * 0.001f;
       break;
-    case Param::detect: chain_.detect = value >= 0.5f ? DetectMode::Range : DetectMode::Peak; break;
+    case Param::Detect: chain_.detect = value >= 0.5f ? DetectMode::Range : DetectMode::Peak; break;
     default: break;
   }
 }

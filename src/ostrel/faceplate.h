@@ -39,7 +39,7 @@ extern const Skin TOGGLE3;
 /// A control by name. Scoped, and numbered apart from `Param`: the faceplate's order is
 /// not the parameter table's, so neither may index the other's tables.
 enum class ControlSlot : uint16_t {
-  gain, decay, gamma, bit_depth, smoothing, mix, auto_gain, detect, crush_mode, stereo, display,
+  Gain, Decay, Gamma, BitDepth, Smoothing, Mix, AutoGain, Detect, CrushMode, Stereo, Display,
 };
 
 /// The control id of `slot`: its position in CONTROLS.
@@ -55,24 +55,24 @@ using Tag = ControlKind::Tag;
 
 /// The eleven controls in layout order; a control's id is its position.
 inline constexpr std::array<Control, 11> CONTROLS{{
-    detail::control(ControlSlot::gain, "gain", detail::Tag::Knob, 218, 60, 64, 64, &skins::KNOB),
-    detail::control(ControlSlot::decay, "decay", detail::Tag::Knob, 410, 60, 64, 64, &skins::KNOB),
-    detail::control(ControlSlot::gamma, "gamma", detail::Tag::Knob, 520, 60, 64, 64, &skins::KNOB),
-    detail::control(ControlSlot::bit_depth, "bit_depth", detail::Tag::Knob, 618, 60, 64, 64, &skins::KNOB),
-    detail::control(ControlSlot::smoothing, "smoothing", detail::Tag::Knob, 716, 60, 64, 64, &skins::KNOB),
-    detail::control(ControlSlot::mix, "mix", detail::Tag::Knob, 1160, 60, 64, 64, &skins::KNOB),
-    detail::control(ControlSlot::auto_gain, "auto_gain", detail::Tag::Button, 297, 77, 30, 30, &skins::BUTTON),
-    detail::control(ControlSlot::detect, "detect", detail::Tag::Toggle, 349, 69, 46, 46, &skins::TOGGLE2),
-    detail::control(ControlSlot::crush_mode, "crush_mode", detail::Tag::Toggle, 1023, 69, 46, 46, &skins::TOGGLE2),
-    detail::control(ControlSlot::stereo, "stereo", detail::Tag::Toggle, 1085, 69, 46, 46, &skins::TOGGLE3),
-    detail::control(ControlSlot::display, "display", detail::Tag::Canvas, 833, 45, 150, 74, nullptr),
+    detail::control(ControlSlot::Gain, "gain", detail::Tag::Knob, 218, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::Decay, "decay", detail::Tag::Knob, 410, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::Gamma, "gamma", detail::Tag::Knob, 520, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::BitDepth, "bit_depth", detail::Tag::Knob, 618, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::Smoothing, "smoothing", detail::Tag::Knob, 716, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::Mix, "mix", detail::Tag::Knob, 1160, 60, 64, 64, &skins::KNOB),
+    detail::control(ControlSlot::AutoGain, "auto_gain", detail::Tag::Button, 297, 77, 30, 30, &skins::BUTTON),
+    detail::control(ControlSlot::Detect, "detect", detail::Tag::Toggle, 349, 69, 46, 46, &skins::TOGGLE2),
+    detail::control(ControlSlot::CrushMode, "crush_mode", detail::Tag::Toggle, 1023, 69, 46, 46, &skins::TOGGLE2),
+    detail::control(ControlSlot::Stereo, "stereo", detail::Tag::Toggle, 1085, 69, 46, 46, &skins::TOGGLE3),
+    detail::control(ControlSlot::Display, "display", detail::Tag::Canvas, 833, 45, 150, 74, nullptr),
 }};
 
 /// The faceplate surface: the controls above, no page groups.
 inline constexpr orvane::core::Layout LAYOUT{CONTROLS, {}, {1290.0f, 150.0f}};
 
 static_assert(LAYOUT.ids_match_positions(), "a control's id is its position in CONTROLS");
-static_assert(id(ControlSlot::display) + 1 == CONTROLS.size() && CONTROLS[id(ControlSlot::stereo)].name == "stereo",
+static_assert(id(ControlSlot::Display) + 1 == CONTROLS.size() && CONTROLS[id(ControlSlot::Stereo)].name == "stereo",
               "ControlSlot follows CONTROLS");
 static_assert([] {
   for (const Control& c : CONTROLS) {

@@ -53,7 +53,7 @@ inline constexpr std::array<ParamSpec, 10> PARAMS{{
 /// A parameter by name. Scoped, so that a control slot or a stray number can never index
 /// the table by accident; `index` gives the table position.
 enum class Param : uint32_t {
-  gain, auto_gain, gamma, bit_depth, smoothing, crush_mode, mix, stereo, decay, detect,
+  Gain, AutoGain, Gamma, BitDepth, Smoothing, CrushMode, Mix, Stereo, Decay, Detect,
 };
 
 /// The table index of `param`.
@@ -65,7 +65,7 @@ static_assert([] {
   for (uint32_t i = 0; i < NAMES.size(); ++i) {
     if (PARAMS[i].name != NAMES[i]) return false;
   }
-  return index(Param::detect) + 1 == PARAMS.size();
+  return index(Param::Detect) + 1 == PARAMS.size();
 }(), "Param follows the table order");
 static_assert([] {
   for (const auto& p : PARAMS) {

@@ -15,10 +15,10 @@ using orvane::shell::EMPTY_SLOT;
 // The sound first, in the order of the faceplate; the level stage on a page of its own.
 constexpr orvane::shell::RemotePage REMOTE_PAGES[] = {
     {"Crush",
-     {index(Param::bit_depth), index(Param::gamma), index(Param::smoothing), index(Param::crush_mode),
-      index(Param::gain), index(Param::mix), index(Param::stereo), index(Param::auto_gain)}},
+     {index(Param::BitDepth), index(Param::Gamma), index(Param::Smoothing), index(Param::CrushMode),
+      index(Param::Gain), index(Param::Mix), index(Param::Stereo), index(Param::AutoGain)}},
     {"Auto Gain",
-     {index(Param::auto_gain), index(Param::detect), index(Param::decay), index(Param::gain), index(Param::mix),
+     {index(Param::AutoGain), index(Param::Detect), index(Param::Decay), index(Param::Gain), index(Param::Mix),
       EMPTY_SLOT, EMPTY_SLOT, EMPTY_SLOT}},
 };
 static_assert([] {

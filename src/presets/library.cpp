@@ -328,7 +328,7 @@ bool LibraryImporter::step(PresetStore& store, size_t budget, size_t text_budget
   std::vector<WriteResult> written = write_batch(store, writes);
   std::vector<size_t> taken;
   for (size_t i = 0; i < written.size(); ++i) {
-    if (written[i] && *written[i] == Written::name_taken) taken.push_back(i);
+    if (written[i] && *written[i] == Written::NameTaken) taken.push_back(i);
   }
   while (!taken.empty()) {
     std::vector<PresetWrite> again;
@@ -342,7 +342,7 @@ bool LibraryImporter::step(PresetStore& store, size_t budget, size_t text_budget
     std::vector<size_t> still_taken;
     for (size_t k = 0; k < taken.size(); ++k) {
       written[taken[k]] = retried[k];
-      if (retried[k] && *retried[k] == Written::name_taken) still_taken.push_back(taken[k]);
+      if (retried[k] && *retried[k] == Written::NameTaken) still_taken.push_back(taken[k]);
     }
     taken = std::move(still_taken);
   }

@@ -38,11 +38,11 @@ std::vector<WriteResult> PresetStore::write_all(std::span<const PresetWrite> wri
   for (const PresetWrite& one : writes) {
     // A store that only this program changes can look before it writes.
     if (!one.replace && exists(one.path)) {
-      results.emplace_back(Written::name_taken);
+      results.emplace_back(Written::NameTaken);
       continue;
     }
     auto written = write(one.path, one.text);
-    results.push_back(written ? WriteResult(Written::stored) : std::unexpected(std::move(written.error())));
+    results.push_back(written ? WriteResult(Written::Stored) : std::unexpected(std::move(written.error())));
   }
   return results;
 }

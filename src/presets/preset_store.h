@@ -25,15 +25,15 @@ struct PresetWrite {
   PresetPath path;
   std::string_view text;
   /// False for a name the caller chose because it was free: when another program has taken
-  /// it since, that preset stays and the write reports `Written::name_taken`.
+  /// it since, that preset stays and the write reports `Written::NameTaken`.
   bool replace = true;
 };
 
 /// How a write of a batch that did not fail ended.
 enum class Written {
-  stored,
+  Stored,
   /// The write may not replace, and a preset of that name is there: nothing was written.
-  name_taken,
+  NameTaken,
 };
 
 /// One result of a batch write: how it ended, or the message to show.

@@ -65,13 +65,18 @@ void blend_glyph(const core::Pixels& target, const Glyph& glyph, int64_t left, i
   const int64_t end_column = std::min<int64_t>(clip.right - left, glyph.width);
   const int64_t first_row = std::max<int64_t>(clip.top - top, 0);
   const int64_t end_row = std::min<int64_t>(clip.bottom - top, glyph.height);
+  // Fully covered by an opaque ink, a pixel is the ink whatever was beneath: most of a
+  // glyph's inside at the sizes the editor draws.
+  const bool opaque = ink.a == 255;
+  const uint32_t solid = blend_coverage(0, 255, ink);
   for (int64_t row = first_row; row < end_row; ++row) {
     const uint8_t* coverage = glyph.coverage.data() + row * glyph.width;
     uint32_t* words = target.row(static_cast<uint32_t>(top + row));
     for (int64_t column = first_column; column < end_column; ++column) {
-      if (coverage[column] == 0) continue;
+      const uint8_t cover = coverage[column];
+      if (cover == 0) continue;
       uint32_t& word = words[left + column];
-      word = blend_coverage(word, coverage[column], ink);
+      word = cover == 255 && opaque ? solid : blend_coverage(word, cover, ink);
     }
   }
 }

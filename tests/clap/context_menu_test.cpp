@@ -85,7 +85,7 @@ TEST_F(ContextMenu, ItemsForEachTarget) {
 }
 
 TEST_F(ContextMenu, PerformingAnItemIsOneUndoableEdit) {
-  const uint32_t bits = ostrel::index(Param::bit_depth);
+  const uint32_t bits = ostrel::index(Param::BitDepth);
   {
     auto edit = editor().model().edit(orvane::model::EditOrigin::Editor);
     edit.begin(bits);

@@ -17,7 +17,7 @@ using orvane::host::AudioBlock;
 TEST_F(InProcessTest, EditorEditReachesTheHostOnTheNextProcess) {
   activate();
   start_processing();
-  editor_gesture(ostrel::index(ostrel::Param::mix), 40.0f);
+  editor_gesture(ostrel::index(ostrel::Param::Mix), 40.0f);
   EXPECT_TRUE(editor().preset().modified());
   on_timer();
   EXPECT_EQ(host.flush_requests, 0) << "the host is processing: process picks the edit up";
@@ -35,7 +35,7 @@ TEST_F(InProcessTest, EditorEditReachesTheHostOnTheNextProcess) {
 }
 
 TEST_F(InProcessTest, EditorEditAsksForAFlushWhenTheHostIsNotProcessing) {
-  editor_gesture(ostrel::index(ostrel::Param::gain), 6.0f);
+  editor_gesture(ostrel::index(ostrel::Param::Gain), 6.0f);
   on_timer();
   EXPECT_EQ(host.flush_requests, 1);
   on_timer();
@@ -55,9 +55,9 @@ TEST_F(InProcessTest, HostAutomationReachesTheModelWithoutEcho) {
   AudioBlock block(2, 2, 64);
   block.in_events.push_value(5, 4, 8.0);  // Bit Depth
   audio.run([&] { plugin->process(plugin, &block.process(64)); });
-  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::bit_depth)), 4.0f) << "not yet pumped";
+  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::BitDepth)), 4.0f) << "not yet pumped";
   on_timer();
-  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::bit_depth)), 8.0f);
+  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::BitDepth)), 8.0f);
   EXPECT_FALSE(editor().preset().modified());
   EXPECT_FALSE(editor().take_flush_wanted());
   block.in_events.clear();
@@ -108,7 +108,7 @@ TEST_F(InProcessTest, TheEditorSeesTheModulationTheAudioSideHeard) {
   activate();
   start_processing();
   AudioBlock block(2, 2, 256);
-  const uint32_t mix = ostrel::index(ostrel::Param::mix);
+  const uint32_t mix = ostrel::index(ostrel::Param::Mix);
   const float base = editor().model().value(mix);
   // Three amounts in one block: the last one is what the engine hears at the block's end.
   struct Row {

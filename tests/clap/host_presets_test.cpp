@@ -30,7 +30,7 @@ using orvane::host::IndexedPreset;
 using orvane::host::ProviderIndex;
 
 // Bit Depth, host id 4, is what every preset here sets.
-const float DEFAULT_BITS = ostrel::PARAMS[ostrel::index(ostrel::Param::bit_depth)].default_value;
+const float DEFAULT_BITS = ostrel::PARAMS[ostrel::index(ostrel::Param::BitDepth)].default_value;
 
 std::string preset_text(const std::string& name, const std::string& bits, const std::string& extra = "") {
   return "# orvane preset\nformat = 1\nproduct = Ostrel\nversion = 0.3.1\nname = " + name + "\n" + extra + "p4 = " +
@@ -227,7 +227,7 @@ class FactoryPresetTest : public InProcessTest {
   bool load(uint32_t kind, const char* location, const char* key) {
     return ext<abi::clap_plugin_preset_load>(abi::CLAP_EXT_PRESET_LOAD).from_location(plugin, kind, location, key);
   }
-  float bits() { return editor().model().value(ostrel::index(ostrel::Param::bit_depth)); }
+  float bits() { return editor().model().value(ostrel::index(ostrel::Param::BitDepth)); }
 
   DataHome home;
   std::string user;

@@ -101,20 +101,18 @@ class InProcessTest : public ::testing::Test {
   bool active = false;
 };
 
-/// An instance whose preset directory lies in a temporary XDG_DATA_HOME of its own.
-class InProcessHomeTest : public InProcessTest {
- protected:
-  void SetUp() override {
-    home = std::filesystem::temp_directory_path() / ("ostrel-home-" + std::to_string(getpid()));
+/// A temporary XDG_DATA_HOME of the test's own, so the instances it makes keep their preset
+/// directory there; the old value comes back at the end.
+class TempDataHome {
+ public:
+  TempDataHome() : home(std::filesystem::temp_directory_path() / ("ostrel-home-" + std::to_string(getpid()))) {
     std::filesystem::remove_all(home);
     std::filesystem::create_directories(home);
     const char* old = std::getenv("XDG_DATA_HOME");
     saved = old ? std::optional<std::string>(old) : std::nullopt;
     setenv("XDG_DATA_HOME", home.c_str(), 1);
-    InProcessTest::SetUp();
   }
-  void TearDown() override {
-    InProcessTest::TearDown();
+  ~TempDataHome() {
     if (saved) {
       setenv("XDG_DATA_HOME", saved->c_str(), 1);
     } else {
@@ -122,14 +120,29 @@ class InProcessHomeTest : public InProcessTest {
     }
     std::filesystem::remove_all(home);
   }
+  TempDataHome(const TempDataHome&) = delete;
+  TempDataHome& operator=(const TempDataHome&) = delete;
+
   /// Writes `text` into the file `name` in the temporary home; returns its path.
-  std::string file(const std::string& name, const std::string& text) {
+  std::string file(const std::string& name, const std::string& text) const {
     std::ofstream(home / name, std::ios::binary) << text;
     return (home / name).string();
   }
 
-  std::filesystem::path home;
+  const std::filesystem::path home;
+
+ private:
   std::optional<std::string> saved;
+};
+
+/// An instance whose preset directory lies in a temporary XDG_DATA_HOME of its own.
+class InProcessHomeTest : public InProcessTest {
+ protected:
+  std::string file(const std::string& name, const std::string& text) const { return data_home.file(name, text); }
+
+  // Made before SetUp creates the instance that reads XDG_DATA_HOME, and gone after it.
+  TempDataHome data_home;
+  const std::filesystem::path& home = data_home.home;
 };
 
 }  // namespace ostrel_test

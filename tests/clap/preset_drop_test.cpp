@@ -37,7 +37,7 @@ TEST_F(PresetDropTest, DroppedPresetIsOneUndoStepThatReachesTheHost) {
   start_processing();
   EXPECT_TRUE(drop({file("a.txt", "not a preset"), file("b.PRESET", BRIGHT)}));
   EXPECT_EQ(editor().preset().notice(), "Imported \u201cBright\u201d");
-  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::bit_depth)), 6.0f);
+  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::BitDepth)), 6.0f);
 
   orvane::host::AudioBlock block(2, 2, 64);
   audio.run([&] { plugin->process(plugin, &block.process(64)); });
@@ -53,8 +53,8 @@ TEST_F(PresetDropTest, DroppedPresetIsOneUndoStepThatReachesTheHost) {
     EXPECT_NE(std::ranges::find(events, std::pair<uint16_t, uint32_t>{abi::CLAP_EVENT_PARAM_GESTURE_END, id}), events.end());
   }
   EXPECT_TRUE(editor().undo());
-  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::bit_depth)), 4.0f);
-  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::mix)), 100.0f);
+  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::BitDepth)), 4.0f);
+  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::Mix)), 100.0f);
 }
 
 TEST_F(PresetDropTest, DroppedLibraryLandsInThePresetDirectory) {
@@ -69,12 +69,12 @@ TEST_F(PresetDropTest, DroppedLibraryLandsInThePresetDirectory) {
   EXPECT_EQ(*editor().preset().notice(), "Imported 2 presets (1 renamed)");
   EXPECT_TRUE(fs::exists(presets / "Bright 2.preset"));
   EXPECT_TRUE(fs::exists(presets / "Drums" / "Snap.preset"));
-  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::bit_depth)), 4.0f) << "importing a library loads nothing";
+  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::BitDepth)), 4.0f) << "importing a library loads nothing";
 
-  const float before = editor().model().value(ostrel::index(ostrel::Param::mix));
+  const float before = editor().model().value(ostrel::index(ostrel::Param::Mix));
   EXPECT_TRUE(drop({file("broken.preset", "\xc3\x28 garbage")}));
   EXPECT_TRUE(editor().preset().notice()->starts_with("Couldn't import: "));
-  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::mix)), before);
+  EXPECT_EQ(editor().model().value(ostrel::index(ostrel::Param::Mix)), before);
 }
 
 }  // namespace preset_drop_test

@@ -44,7 +44,13 @@ std::string drop_in_own_instance(const std::string& path) {
   return notice;
 }
 
-class PresetImportRace : public InProcessHomeTest {};
+// No instance and no thread in the parent: each side forks from a process that holds no lock
+// another thread could have taken, so a child never waits on one.
+class PresetImportRace : public ::testing::Test {
+ protected:
+  TempDataHome data_home;
+  const fs::path& home = data_home.home;
+};
 
 TEST_F(PresetImportRace, TwoEditorsImportingTheSameNamesAtOnceKeepEveryPreset) {
   const fs::path presets = home / "Ostrel" / "presets";
@@ -55,7 +61,7 @@ TEST_F(PresetImportRace, TwoEditorsImportingTheSameNamesAtOnceKeepEveryPreset) {
       bank += fmt::format("\n[P{}]\n# orvane preset\nformat = 1\nname = {} {}\nproduct = Ostrel\nversion = 0.3.1\n", i, side,
                           i);
     }
-    libraries.push_back(file(fmt::format("{}.presetbank", side), bank));
+    libraries.push_back(data_home.file(fmt::format("{}.presetbank", side), bank));
   }
   for (int round = 0; round < ROUNDS; ++round) {
     SCOPED_TRACE(round);

@@ -111,7 +111,7 @@ TEST_F(ProcessTest, AutomationLandsOnItsSample) {
   // Two Mix changes inside one block, against the engine split at the same frames.
   AudioBlock block(2, 2, 64);
   ostrel::OstrelEngine engine = reference_engine();
-  const uint32_t mix = ostrel::index(ostrel::Param::mix);
+  const uint32_t mix = ostrel::index(ostrel::Param::Mix);
   for (int b = 0; b < 4; ++b) {
     block.in_events.clear();
     if (b == 2) {
@@ -259,7 +259,7 @@ TEST_F(PluginTest, InactiveFlushSeedsTheNextActivation) {
   ASSERT_TRUE(instance->activate(RATE, 1, 16384));
   ostrel::OstrelEngine engine(static_cast<float>(RATE));
   for (uint32_t i = 0; i < ostrel::PARAMS.size(); ++i) engine.set_param(i, ostrel::PARAMS[i].default_value);
-  engine.set_param(ostrel::index(ostrel::Param::smoothing), 30.0f);
+  engine.set_param(ostrel::index(ostrel::Param::Smoothing), 30.0f);
   engine.reset();
   AudioBlock block(2, 2, 256);
   const auto expected = sines_through(engine, block, 256, {0.9f, 0.9f}, {0.01f, 0.01f});
@@ -270,7 +270,7 @@ TEST_F(PluginTest, InactiveFlushSeedsTheNextActivation) {
 // Values no parameter can hold. A host that sends one must not leave the engine running
 // something other than what the host and the editor read back, now or after re-activation.
 TEST_F(PluginTest, NonFiniteHostValuesChangeNothing) {
-  enum class Route { process, active_flush, inactive_flush };
+  enum class Route { Process, ActiveFlush, InactiveFlush };
   struct Row {
     const char* name;
     double value;
@@ -279,12 +279,12 @@ TEST_F(PluginTest, NonFiniteHostValuesChangeNothing) {
   constexpr double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
   constexpr double INF = std::numeric_limits<double>::infinity();
   const Row rows[] = {
-      {"NaN through process", NAN_VALUE, Route::process},
-      {"NaN through the active flush", NAN_VALUE, Route::active_flush},
-      {"NaN through the inactive flush", NAN_VALUE, Route::inactive_flush},
-      {"+inf through process", INF, Route::process},
-      {"-inf through the active flush", -INF, Route::active_flush},
-      {"+inf through the inactive flush", INF, Route::inactive_flush},
+      {"NaN through process", NAN_VALUE, Route::Process},
+      {"NaN through the active flush", NAN_VALUE, Route::ActiveFlush},
+      {"NaN through the inactive flush", NAN_VALUE, Route::InactiveFlush},
+      {"+inf through process", INF, Route::Process},
+      {"-inf through the active flush", -INF, Route::ActiveFlush},
+      {"+inf through the inactive flush", INF, Route::InactiveFlush},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -298,12 +298,12 @@ TEST_F(PluginTest, NonFiniteHostValuesChangeNothing) {
     block.in_events.push_value(0, 8, row.value);
     block.in_events.push_value(0, 1, row.value);
     const auto* p = &params();
-    if (row.route == Route::inactive_flush) p->flush(plugin(), block.in_events.input(), block.out_events.output());
+    if (row.route == Route::InactiveFlush) p->flush(plugin(), block.in_events.input(), block.out_events.output());
     ASSERT_TRUE(instance->activate(RATE, 1, 16384));
-    if (row.route == Route::active_flush) {
+    if (row.route == Route::ActiveFlush) {
       instance->on_audio([&] { p->flush(plugin(), block.in_events.input(), block.out_events.output()); });
     }
-    if (row.route != Route::process) block.in_events.clear();
+    if (row.route != Route::Process) block.in_events.clear();
 
     // Each activation must sound like the defaults, and the host must read the defaults.
     for (int activation = 0; activation < 2; ++activation) {
@@ -332,8 +332,8 @@ TEST_F(ProcessTest, ModulationIsHeardOnItsSampleAndNeverKept) {
   // as the floor, 0), then none; the engine split at the same frames hears exactly that.
   AudioBlock block(2, 2, 64);
   ostrel::OstrelEngine engine = reference_engine();
-  const uint32_t mix = ostrel::index(ostrel::Param::mix);
-  const uint32_t stereo_id = ostrel::PARAMS[ostrel::index(ostrel::Param::stereo)].id;
+  const uint32_t mix = ostrel::index(ostrel::Param::Mix);
+  const uint32_t stereo_id = ostrel::PARAMS[ostrel::index(ostrel::Param::Stereo)].id;
   for (int b = 0; b < 4; ++b) {
     block.in_events.clear();
     block.out_events.clear();

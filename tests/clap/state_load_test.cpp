@@ -20,7 +20,7 @@ namespace state_load_test {
 
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t GAIN = ostrel::index(ostrel::Param::gain);
+constexpr uint32_t GAIN = ostrel::index(ostrel::Param::Gain);
 
 std::vector<float> defaults() {
   std::vector<float> values;

@@ -283,7 +283,7 @@ TEST_F(StateTest, FailingStreams) {
 TEST_F(InProcessTest, StateLoadClosesAnOpenGestureAtTheHost) {
   activate();
   start_processing();
-  const uint32_t gain = ostrel::index(ostrel::Param::gain);
+  const uint32_t gain = ostrel::index(ostrel::Param::Gain);
   auto drag_to = [&](float value) {
     auto& state = editor();
     auto edit = state.model().edit(orvane::model::EditOrigin::Editor);
@@ -356,7 +356,7 @@ TEST_F(InProcessTest, APresetStateCarriesThePresetRecord) {
   auto& state = editor();
   EXPECT_EQ(state.preset().name(), "Warm");
   EXPECT_EQ(state.preset().comment(), "Soft");
-  EXPECT_EQ(state.model().value(ostrel::index(ostrel::Param::bit_depth)), 6.0f);
+  EXPECT_EQ(state.model().value(ostrel::index(ostrel::Param::BitDepth)), 6.0f);
 }
 
 }  // namespace state_test

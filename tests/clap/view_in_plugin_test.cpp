@@ -50,7 +50,7 @@ TEST_F(ViewInPlugin, KnobDragReachesTheHostAsOneGestureWithoutAudioAllocations) 
   activate();
   start_processing();
   auto view = driver();
-  orvane::editor::view_test::drag_up_100(view, centre(ControlSlot::gain), 1000);
+  orvane::editor::view_test::drag_up_100(view, centre(ControlSlot::Gain), 1000);
 
   orvane::host::AudioBlock block(2, 2, 64);
   const uint64_t before = orvane::host::audio_allocations() + orvane::host::audio_frees();
@@ -80,12 +80,12 @@ TEST_F(ViewInPlugin, HostAutomationRedrawsExactlyTheControlsBoundToIt) {
     float value;
     Names redrawn;
   } rows[] = {
-      {Param::decay, 900.0f, {"decay"}},
-      {Param::bit_depth, 8.0f, {"bit_depth", "display"}},
-      {Param::auto_gain, 1.0f, {"auto_gain", "decay", "detect", "display", "gain"}},
-      {Param::stereo, 0.0f, {"stereo"}},
-      {Param::gain, 6.0f, {"display", "gain"}},
-      {Param::detect, 0.0f, {"detect"}},
+      {Param::Decay, 900.0f, {"decay"}},
+      {Param::BitDepth, 8.0f, {"bit_depth", "display"}},
+      {Param::AutoGain, 1.0f, {"auto_gain", "decay", "detect", "display", "gain"}},
+      {Param::Stereo, 0.0f, {"stereo"}},
+      {Param::Gain, 6.0f, {"display", "gain"}},
+      {Param::Detect, 0.0f, {"detect"}},
   };
   orvane::host::AudioBlock block(2, 2, 64);
   double t = 0;
@@ -108,7 +108,7 @@ TEST_F(ViewInPlugin, HostIndicationRedrawsOnlyTheControlItChanges) {
   const Image plain = view.frame;
   const abi::clap_color red{255, 255, 48, 96};
   const abi::clap_color blue{255, 40, 90, 255};
-  const orvane::core::Rect& mix = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ControlSlot::mix)].rect;
+  const orvane::core::Rect& mix = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ControlSlot::Mix)].rect;
   const float radius = mix.w / 20.0f;
   auto dot = [&] { return pixel(view.frame, mix.x + mix.w - radius - 1.0f, mix.y + radius + 1.0f) & 0xFFFFFF; };
   const uint32_t no_dot = pixel(plain, mix.x + mix.w - radius - 1.0f, mix.y + radius + 1.0f) & 0xFFFFFF;

@@ -33,14 +33,14 @@ TEST(Canvas, RoundJoinsStopWhereMitersRunOn) {
     const char* name;
     Join join;
     bool tip_inked;
-  } rows[] = {{"miter", Join::miter, true}, {"round", Join::round, false}};
+  } rows[] = {{"miter", Join::Miter, true}, {"round", Join::Round, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Image image(40, 50);
     {
       Canvas canvas(image.pixels(), {});
       canvas.polyline(v);
-      canvas.stroke(INK, 6.0f, Cap::butt, row.join);
+      canvas.stroke(INK, 6.0f, Cap::Butt, row.join);
     }
     // The miter reaches about 9.5 above the apex; the round join 3.
     EXPECT_EQ(image.at(20, 4) != 0, row.tip_inked);

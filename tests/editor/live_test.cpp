@@ -284,7 +284,7 @@ TEST_F(LiveTest, AMatchLevelRequestReadsTheEngineMeterThroughTheView) {
   tap->report(1, 0.5f, 0.1f);
   view->tick(*state, 16.0);
   state->view_requests().push_back(
-      {.kind = binding::ViewRequestKind::match_level, .param = 0, .value = -6.0f, .meter = 1});
+      {.kind = binding::ViewRequestKind::MatchLevel, .param = 0, .value = -6.0f, .meter = 1});
   view->tick(*state, 32.0);
   EXPECT_NEAR(state->model().value(0), 1.0023745f, 1e-5f);
 }

@@ -245,7 +245,7 @@ void draw_plainly(const orvane::core::Pixels& target, const Rect& rect, const Tr
   const PlotArea plot = PlotArea::inside(rect, look.inset);
   const Point midline[] = {{plot.x0, plot.y_mid}, {plot.x0 + plot.width, plot.y_mid}};
   canvas.polyline(midline);
-  canvas.stroke(look.midline.with_alpha(), 1.0f, orvane::core::Cap::round, orvane::core::Join::round);
+  canvas.stroke(look.midline.with_alpha(), 1.0f, orvane::core::Cap::Round, orvane::core::Join::Round);
   const uint32_t n = plot.point_count();
   const auto cycle = crush_cycle({.gain_db = v[0],
                                   .gamma_knob = v[2],
@@ -263,7 +263,7 @@ void draw_plainly(const orvane::core::Pixels& target, const Rect& rect, const Tr
   for (size_t lane = 0; lane < 2; ++lane) {
     for (uint32_t j = 0; j < n; ++j) line[j] = plot.at(j, n, cycle[j][lane]);
     canvas.polyline(line);
-    canvas.stroke(traces[lane].colour, traces[lane].width, orvane::core::Cap::round, orvane::core::Join::round);
+    canvas.stroke(traces[lane].colour, traces[lane].width, orvane::core::Cap::Round, orvane::core::Join::Round);
   }
 }
 

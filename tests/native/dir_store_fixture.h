@@ -30,7 +30,7 @@ inline std::string outcome(const presets::StoreResult& result) { return result ?
 
 inline std::string outcome(const presets::WriteResult& result) {
   if (!result) return result.error();
-  return *result == presets::Written::stored ? "ok" : "name taken";
+  return *result == presets::Written::Stored ? "ok" : "name taken";
 }
 
 // `name` with the random part of a temporary file's name spelled "*", so listings compare.

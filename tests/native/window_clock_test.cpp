@@ -90,13 +90,13 @@ class WindowClockTest : public ::testing::Test, protected orvane::test_support::
 
 TEST_F(WindowClockTest, AHostValueIsOnTheFramePresentedByTheTickThatTookItIn) {
   EmbeddedWindow window = open();
-  const float before = value(gallery::Param::gain);
-  const auto& fader = gallery_rect(gallery::Slot::gain);
+  const float before = value(gallery::Param::Gain);
+  const auto& fader = gallery_rect(gallery::Slot::Gain);
   const std::vector<uint32_t> fader_before = shown_in(fader);
-  host.push_back({gallery::index(gallery::Param::gain), -12.0f});
+  host.push_back({gallery::index(gallery::Param::Gain), -12.0f});
   const size_t pushes = stub->surface->pushes.size();
   EXPECT_TRUE(window.tick()) << "the open editor took the host's change in itself";
-  ASSERT_NE(value(gallery::Param::gain), before);
+  ASSERT_NE(value(gallery::Param::Gain), before);
   EXPECT_EQ(stub->surface->pushes.size(), pushes + 1) << "one frame, on this tick";
   EXPECT_NE(shown_in(fader), fader_before) << "the fader moved on that frame";
   EXPECT_EQ(pixels_unlike_a_fresh_frame(), 0u);
@@ -115,7 +115,7 @@ TEST_F(WindowClockTest, TheTooltipKeepsTimeWhateverTheHostsTimer) {
       {"a 400 ms host timer likewise", 400.0, true},
       {"no host timer", 0.0, true},
   };
-  const auto& rect = gallery_rect(gallery::Slot::gain);
+  const auto& rect = gallery_rect(gallery::Slot::Gain);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EmbeddedWindow window = open();
@@ -140,7 +140,7 @@ TEST_F(WindowClockTest, AHostTimerThatFallsBehindHandsTheFramesBack) {
   play(window, 16.0, NOW + 100.0, [] { return false; });
   ASSERT_FALSE(stub->timer_wakes);
   const auto tip = [&] { return window.inner()->borrow()->view().tip_text().has_value(); };
-  const auto& rect = gallery_rect(gallery::Slot::gain);
+  const auto& rect = gallery_rect(gallery::Slot::Gain);
   stub->handler->on_event({WindowEvent::PointerMoved{rect.x + rect.w / 2, rect.y + rect.h / 2, {}}});
   const double rest = NOW;
   // The host slows to one tick every 300 ms: the window's timer takes the frames over as

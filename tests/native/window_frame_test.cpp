@@ -68,19 +68,19 @@ TEST_F(WindowFrameTest, EveryPresentLeavesTheWholeFrameAFreshViewDraws) {
     bool pushed_all;
   } rows[] = {
       {"opened", [] {}, 1.0f, true},
-      {"a host change repaints its knob over the last frame", [&] { host_sets(Param::gain, -6.0f); }, 1.0f,
+      {"a host change repaints its knob over the last frame", [&] { host_sets(Param::Gain, -6.0f); }, 1.0f,
        false},
       {"a change after a failed push pushes everything, so the failed part reaches the screen",
        [&] {
          stub->surface->fail_next = "the server went away";
-         host_sets(Param::gain, 6.0f);
-         host_sets(Param::trim, -3.0f);
+         host_sets(Param::Gain, 6.0f);
+         host_sets(Param::Trim, -3.0f);
        },
        1.0f, true},
       {"zoom 2 is drawn whole into the new buffer", [&] { zoom_to(2.0f); }, 2.0f, true},
-      {"a change at zoom 2", [&] { host_sets(Param::gain, -18.0f); }, 2.0f, false},
+      {"a change at zoom 2", [&] { host_sets(Param::Gain, -18.0f); }, 2.0f, false},
       {"back to zoom 1", [&] { zoom_to(1.0f); }, 1.0f, true},
-      {"a change at zoom 1 again", [&] { host_sets(Param::trim, 4.0f); }, 1.0f, false},
+      {"a change at zoom 1 again", [&] { host_sets(Param::Trim, 4.0f); }, 1.0f, false},
       {"an expose pushes the intact buffer", [&] {
          stub->handler->damage();
          (void)stub->handler->draw();

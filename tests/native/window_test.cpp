@@ -132,7 +132,7 @@ TEST_F(WindowTest, AFailedPresentIsRetriedWhole) {
   stub->surface->fail_next = "gone";
   window.inner()->borrow_mut()->present_all();
   EXPECT_FALSE(stub->handler->draw());
-  EXPECT_EQ(window.inner()->borrow()->present_state(), PresentState::full);
+  EXPECT_EQ(window.inner()->borrow()->present_state(), PresentState::Full);
   EXPECT_TRUE(stub->handler->draw());
   EXPECT_TRUE(stub->surface->pushes.back().all);
 }
@@ -140,17 +140,17 @@ TEST_F(WindowTest, AFailedPresentIsRetriedWhole) {
 TEST_F(WindowTest, KeysGoToTheHostAndZoomKeysOnlyWhenAsked) {
   {
     EmbeddedWindow window = open();
-    EXPECT_EQ(stub->handler->on_event({WindowEvent::KeyChanged{"3", true, {}}}), EventReply::ignored);
+    EXPECT_EQ(stub->handler->on_event({WindowEvent::KeyChanged{"3", true, {}}}), EventReply::Ignored);
     EXPECT_TRUE(stub->resize_requests.empty());
   }
   WindowOptions zoom_keys = gallery_options();
   zoom_keys.zoom_keys = true;
   zoom_keys.keys_to_host = false;
   EmbeddedWindow window = open(zoom_keys);
-  EXPECT_EQ(stub->handler->on_event({WindowEvent::KeyChanged{"3", true, {}}}), EventReply::consumed);
+  EXPECT_EQ(stub->handler->on_event({WindowEvent::KeyChanged{"3", true, {}}}), EventReply::Consumed);
   ASSERT_EQ(stub->resize_requests.size(), 1u);
   EXPECT_EQ(stub->resize_requests[0], (Size{760 * 1.25f, 200 * 1.25f}));
-  EXPECT_EQ(stub->handler->on_event({WindowEvent::KeyChanged{"3", false, {}}}), EventReply::consumed)
+  EXPECT_EQ(stub->handler->on_event({WindowEvent::KeyChanged{"3", false, {}}}), EventReply::Consumed)
       << "a release is the editor's, and changes nothing";
   EXPECT_EQ(stub->resize_requests.size(), 1u);
 }
@@ -158,17 +158,17 @@ TEST_F(WindowTest, KeysGoToTheHostAndZoomKeysOnlyWhenAsked) {
 TEST_F(WindowTest, ADragInDevicePixelsMovesTheKnobAndItsCursor) {
   shell.scale = 2.0;
   EmbeddedWindow window = open();
-  const auto& rect = gallery_rect(Slot::trim);
+  const auto& rect = gallery_rect(Slot::Trim);
   const double x = (rect.x + rect.w / 2) * 2.0;
   double y = (rect.y + rect.h / 2) * 2.0;
-  const float before = value(gallery::Param::trim);
+  const float before = value(gallery::Param::Trim);
   auto& handler = *stub->handler;
   handler.on_event({WindowEvent::PointerMoved{x, y, {}}});
   handler.on_event({WindowEvent::ButtonPressed{{PointerButton::Tag::Left, 0}, {}}});
   for (int i = 0; i < 5; ++i) handler.on_event({WindowEvent::PointerMoved{x, y -= 20.0, {}}});  // 50 logical up
-  EXPECT_EQ(stub->cursors.back(), orvane::core::CursorShape::up_down) << "a knob drags up and down";
+  EXPECT_EQ(stub->cursors.back(), orvane::core::CursorShape::UpDown) << "a knob drags up and down";
   handler.on_event({WindowEvent::ButtonReleased{{PointerButton::Tag::Left, 0}, {}}});
-  EXPECT_GT(value(gallery::Param::trim), before);
+  EXPECT_GT(value(gallery::Param::Trim), before);
   EXPECT_GT(stub->redraw_requests, 0);
   stub->pump();
   EXPECT_FALSE(stub->surface->pushes.back().all) << "a knob's change is pushed as its rectangles";
@@ -176,9 +176,9 @@ TEST_F(WindowTest, ADragInDevicePixelsMovesTheKnobAndItsCursor) {
 
 TEST_F(WindowTest, FileDragsAreAcceptedAsCopies) {
   EmbeddedWindow window = open();
-  EXPECT_EQ(stub->handler->on_event({WindowEvent::FileDragEntered{}}), EventReply::accept_drop);
-  EXPECT_EQ(stub->handler->on_event({WindowEvent::FileDragMoved{}}), EventReply::accept_drop);
-  EXPECT_EQ(stub->handler->on_event({WindowEvent::FileDragLeft{}}), EventReply::consumed);
+  EXPECT_EQ(stub->handler->on_event({WindowEvent::FileDragEntered{}}), EventReply::AcceptDrop);
+  EXPECT_EQ(stub->handler->on_event({WindowEvent::FileDragMoved{}}), EventReply::AcceptDrop);
+  EXPECT_EQ(stub->handler->on_event({WindowEvent::FileDragLeft{}}), EventReply::Consumed);
 }
 
 TEST_F(WindowTest, HandoffRefusesABuilderThatRanElsewhere) {
@@ -257,14 +257,14 @@ namespace window_test {
 TEST_F(WindowTest, AnOpenPanelTakesTheKeysTheHostOtherwiseKeeps) {
   EmbeddedWindow window = open();
   const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
-  EXPECT_EQ(key("ArrowDown"), EventReply::ignored);
-  state.borrow_mut()->view_requests().push_back({.kind = orvane::binding::ViewRequestKind::open_menu,
-                                                  .control = gallery::id(Slot::colour),
-                                                  .param = gallery::index(gallery::Param::colour)});
+  EXPECT_EQ(key("ArrowDown"), EventReply::Ignored);
+  state.borrow_mut()->view_requests().push_back({.kind = orvane::binding::ViewRequestKind::OpenMenu,
+                                                  .control = gallery::id(Slot::Colour),
+                                                  .param = gallery::index(gallery::Param::Colour)});
   stub->handler->on_event({WindowEvent::PointerMoved{5, 5, {}}});
-  EXPECT_EQ(key("ArrowDown"), EventReply::consumed) << "a menu walks on arrows";
-  EXPECT_EQ(key("Escape"), EventReply::consumed);
-  EXPECT_EQ(key("ArrowDown"), EventReply::ignored) << "closed: the host's again";
+  EXPECT_EQ(key("ArrowDown"), EventReply::Consumed) << "a menu walks on arrows";
+  EXPECT_EQ(key("Escape"), EventReply::Consumed);
+  EXPECT_EQ(key("ArrowDown"), EventReply::Ignored) << "closed: the host's again";
 }
 
 }  // namespace window_test
@@ -277,20 +277,20 @@ TEST_F(WindowTest, APanelThatTakesTextHoldsTheKeyboardFocusUntilItCloses) {
   const auto key = [&](const char* name) { return stub->handler->on_event({WindowEvent::KeyChanged{name, true, {}}}); };
   const auto request = [&](orvane::binding::ViewRequestKind kind, Slot slot) {
     state.borrow_mut()->view_requests().push_back(
-        {.kind = kind, .control = gallery::id(slot), .param = gallery::index(gallery::Param::colour)});
+        {.kind = kind, .control = gallery::id(slot), .param = gallery::index(gallery::Param::Colour)});
   };
   // A menu walks on arrows with the pointer over it, but takes no text: the focus stays.
-  request(orvane::binding::ViewRequestKind::open_menu, Slot::colour);
+  request(orvane::binding::ViewRequestKind::OpenMenu, Slot::Colour);
   stub->handler->on_event({WindowEvent::PointerMoved{5, 5, {}}});
   EXPECT_TRUE(stub->text_focus.empty());
-  EXPECT_EQ(key("Escape"), EventReply::consumed);
-  request(orvane::binding::ViewRequestKind::save_as, Slot::save_as);
+  EXPECT_EQ(key("Escape"), EventReply::Consumed);
+  request(orvane::binding::ViewRequestKind::SaveAs, Slot::SaveAs);
   stub->handler->on_timer();
   EXPECT_EQ(stub->text_focus, std::vector<bool>{true}) << "Save As opened from a tick";
   stub->handler->on_timer();
   window.tick();
   EXPECT_EQ(stub->text_focus, std::vector<bool>{true}) << "asked once";
-  EXPECT_EQ(key("Escape"), EventReply::consumed);
+  EXPECT_EQ(key("Escape"), EventReply::Consumed);
   EXPECT_EQ(stub->text_focus, (std::vector<bool>{true, false})) << "given back as the dialog closed";
 }
 

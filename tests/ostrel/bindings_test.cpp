@@ -47,16 +47,16 @@ struct Editor {
 TEST(OstrelBindings, NameTheirParametersInControlOrder) {
   const Editor editor;
   const std::vector<std::vector<uint32_t>> expected = {
-      {index(Param::gain), index(Param::auto_gain)},
-      {index(Param::decay), index(Param::auto_gain)},
-      {index(Param::gamma)},
-      {index(Param::bit_depth)},
-      {index(Param::smoothing)},
-      {index(Param::mix)},
-      {index(Param::auto_gain)},
-      {index(Param::detect), index(Param::auto_gain)},
-      {index(Param::crush_mode)},
-      {index(Param::stereo)},
+      {index(Param::Gain), index(Param::AutoGain)},
+      {index(Param::Decay), index(Param::AutoGain)},
+      {index(Param::Gamma)},
+      {index(Param::BitDepth)},
+      {index(Param::Smoothing)},
+      {index(Param::Mix)},
+      {index(Param::AutoGain)},
+      {index(Param::Detect), index(Param::AutoGain)},
+      {index(Param::CrushMode)},
+      {index(Param::Stereo)},
       {}};
   ASSERT_EQ(editor.controller.size(), fp::CONTROLS.size());
   for (ControlId id = 0; id < expected.size(); ++id) {
@@ -74,38 +74,38 @@ TEST(OstrelBindings, AutoGainSwapsWhichControlsAreDimmed) {
     }
     return out;
   };
-  EXPECT_EQ(dimmed(), (std::vector<ControlId>{fp::id(fp::ControlSlot::decay), fp::id(fp::ControlSlot::detect)}));
+  EXPECT_EQ(dimmed(), (std::vector<ControlId>{fp::id(fp::ControlSlot::Decay), fp::id(fp::ControlSlot::Detect)}));
   editor.click(312, 92);  // the Auto Gain button
-  EXPECT_EQ(editor.model.value(index(Param::auto_gain)), 1.0f);
-  EXPECT_EQ(dimmed(), (std::vector<ControlId>{fp::id(fp::ControlSlot::gain)}));
+  EXPECT_EQ(editor.model.value(index(Param::AutoGain)), 1.0f);
+  EXPECT_EQ(dimmed(), (std::vector<ControlId>{fp::id(fp::ControlSlot::Gain)}));
   EXPECT_TRUE(auto_on(editor.model));
   EXPECT_FALSE(auto_off(editor.model));
 }
 
 TEST(OstrelBindings, StereoLeverStepsThroughItsThreePositions) {
   Editor editor;
-  EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::stereo)), (ControlState{.value = 1.0f, .steps = 3}));
+  EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::Stereo)), (ControlState{.value = 1.0f, .steps = 3}));
   const float values[] = {0.5f, 0.0f, 0.0f};
   for (float value : values) {
     editor.feed(RawKind::Wheel{{}, {1108, 92}, {0, -1}});
-    EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::stereo)).value, value);
+    EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::Stereo)).value, value);
   }
   editor.click(1108, 71);  // near the top of the lever: Linked
-  EXPECT_EQ(editor.model.value(index(Param::stereo)), 2.0f);
+  EXPECT_EQ(editor.model.value(index(Param::Stereo)), 2.0f);
 }
 
 TEST(OstrelBindings, KnobsSweepTheirRangeOverTwoHundredUnits) {
   Editor editor;
-  Controller::handle_host(editor.model, HostValue{index(Param::mix), 100.0f});
+  Controller::handle_host(editor.model, HostValue{index(Param::Mix), 100.0f});
   editor.feed(RawKind::Down{{}, {1192, 92}, orvane::core::Button::left()});
   editor.feed(RawKind::Move{{}, {1192, 192}});
-  EXPECT_FLOAT_EQ(editor.model.value(index(Param::mix)), 50.0f);
+  EXPECT_FLOAT_EQ(editor.model.value(index(Param::Mix)), 50.0f);
   editor.feed(RawKind::Move{{}, {1192, 292}});
-  EXPECT_EQ(editor.model.value(index(Param::mix)), 0.0f);
+  EXPECT_EQ(editor.model.value(index(Param::Mix)), 0.0f);
   editor.feed(RawKind::Up{{}, {1192, 292}, orvane::core::Button::left()});
   // Gamma is bipolar: its arc starts from the middle.
-  EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::gamma)).origin, 0.5f);
-  EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::mix)).origin, 0.0f);
+  EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::Gamma)).origin, 0.5f);
+  EXPECT_EQ(editor.display(fp::id(fp::ControlSlot::Mix)).origin, 0.0f);
 }
 
 }  // namespace bindings_test

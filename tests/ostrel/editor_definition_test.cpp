@@ -29,7 +29,7 @@ TEST(EditorDefinition, TheDisplayGetsAFreshCrushViewEachTime) {
   const auto editor = product_state();
   const auto factories = editor->widget_factories();
   ASSERT_EQ(factories.size(), 1u);
-  EXPECT_EQ(factories[0].first, faceplate::id(faceplate::ControlSlot::display));
+  EXPECT_EQ(factories[0].first, faceplate::id(faceplate::ControlSlot::Display));
 
   const auto first = factories[0].second(*editor);
   const auto second = factories[0].second(*editor);
@@ -60,7 +60,7 @@ TEST(EditorDefinition, TheDisplayIsDrawnByTheProductsCrushView) {
   driver.render();
   // The crush view fills its control with the green of the window behind it; the toolkit
   // would have left the artwork's bezel showing.
-  const orvane::core::Rect& display = faceplate::CONTROLS[faceplate::id(faceplate::ControlSlot::display)].rect;
+  const orvane::core::Rect& display = faceplate::CONTROLS[faceplate::id(faceplate::ControlSlot::Display)].rect;
   const orvane::core::PixelRect r = display.to_physical(1.0f);
   EXPECT_EQ(driver.frame.at(r.x + 1, r.y + 1), orvane::core::argb(255, 169, 184, 114));
   EXPECT_EQ(driver.frame.at(r.x + r.w - 2, r.y + r.h - 2), orvane::core::argb(255, 169, 184, 114));

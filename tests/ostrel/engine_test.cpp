@@ -79,28 +79,28 @@ TEST(OstrelEngine, MapsEveryParameter) {
     bool (*holds)(const marl::dsp::Chain&);
   };
   const Row rows[] = {
-      {"gain 20 dB is a drive of 10", index(Param::gain), 20.0f, [](const auto& c) { return std::fabs(c.gain.target - 10.0f) < 1e-5f; }},
-      {"gain 0 dB", index(Param::gain), 0.0f, [](const auto& c) { return c.gain.target == 1.0f; }},
-      {"auto gain on", index(Param::auto_gain), 1.0f, [](const auto& c) { return c.auto_gain; }},
-      {"gamma knob", index(Param::gamma), -0.5f, [](const auto& c) { return c.gamma_knob.target == -0.5f; }},
-      {"bit depth", index(Param::bit_depth), 4.5f, [](const auto& c) { return c.bits.target == 4.5f; }},
-      {"smoothing 50 % is 0.5", index(Param::smoothing), 50.0f, [](const auto& c) { return c.smoothing.target == 0.5f; }},
-      {"symmetric", index(Param::crush_mode), 1.0f, [](const auto& c) { return c.symmetric; }},
-      {"mix 25 %", index(Param::mix), 25.0f, [](const auto& c) { return c.mix.target == 0.25f; }},
-      {"decay in seconds", index(Param::decay), 500.0f, [](const auto& c) { return c.decay == 0.5f; }},
-      {"peak detection", index(Param::detect), 0.0f, [](const auto& c) { return c.detect == DetectMode::Peak; }},
-      {"range detection", index(Param::detect), 1.0f, [](const auto& c) { return c.detect == DetectMode::Range; }},
-      {"stereo 1.4 is Separate", index(Param::stereo), 1.4f, [](const auto& c) { return c.stereo == StereoMode::Separate; }},
-      {"stereo 1.6 is Linked", index(Param::stereo), 1.6f, [](const auto& c) { return c.stereo == StereoMode::Linked; }},
-      {"stereo -0.4 is Mono", index(Param::stereo), -0.4f, [](const auto& c) { return c.stereo == StereoMode::Mono; }},
-      {"stereo 0.5 rounds away from zero", index(Param::stereo), 0.5f, [](const auto& c) { return c.stereo == StereoMode::Separate; }},
-      {"stereo NaN is Mono", index(Param::stereo), NAN_F, [](const auto& c) { return c.stereo == StereoMode::Mono; }},
-      {"stereo huge saturates to Linked", index(Param::stereo), -1e30f, [](const auto& c) { return c.stereo == StereoMode::Linked; }},
+      {"gain 20 dB is a drive of 10", index(Param::Gain), 20.0f, [](const auto& c) { return std::fabs(c.gain.target - 10.0f) < 1e-5f; }},
+      {"gain 0 dB", index(Param::Gain), 0.0f, [](const auto& c) { return c.gain.target == 1.0f; }},
+      {"auto gain on", index(Param::AutoGain), 1.0f, [](const auto& c) { return c.auto_gain; }},
+      {"gamma knob", index(Param::Gamma), -0.5f, [](const auto& c) { return c.gamma_knob.target == -0.5f; }},
+      {"bit depth", index(Param::BitDepth), 4.5f, [](const auto& c) { return c.bits.target == 4.5f; }},
+      {"smoothing 50 % is 0.5", index(Param::Smoothing), 50.0f, [](const auto& c) { return c.smoothing.target == 0.5f; }},
+      {"symmetric", index(Param::CrushMode), 1.0f, [](const auto& c) { return c.symmetric; }},
+      {"mix 25 %", index(Param::Mix), 25.0f, [](const auto& c) { return c.mix.target == 0.25f; }},
+      {"decay in seconds", index(Param::Decay), 500.0f, [](const auto& c) { return c.decay == 0.5f; }},
+      {"peak detection", index(Param::Detect), 0.0f, [](const auto& c) { return c.detect == DetectMode::Peak; }},
+      {"range detection", index(Param::Detect), 1.0f, [](const auto& c) { return c.detect == DetectMode::Range; }},
+      {"stereo 1.4 is Separate", index(Param::Stereo), 1.4f, [](const auto& c) { return c.stereo == StereoMode::Separate; }},
+      {"stereo 1.6 is Linked", index(Param::Stereo), 1.6f, [](const auto& c) { return c.stereo == StereoMode::Linked; }},
+      {"stereo -0.4 is Mono", index(Param::Stereo), -0.4f, [](const auto& c) { return c.stereo == StereoMode::Mono; }},
+      {"stereo 0.5 rounds away from zero", index(Param::Stereo), 0.5f, [](const auto& c) { return c.stereo == StereoMode::Separate; }},
+      {"stereo NaN is Mono", index(Param::Stereo), NAN_F, [](const auto& c) { return c.stereo == StereoMode::Mono; }},
+      {"stereo huge saturates to Linked", index(Param::Stereo), -1e30f, [](const auto& c) { return c.stereo == StereoMode::Linked; }},
       // A NaN would stay in a smoothed control for good; the setting is kept instead.
-      {"gain NaN is ignored", index(Param::gain), NAN_F, [](const auto& c) { return c.gain.target == 1.0f; }},
-      {"bits NaN is ignored", index(Param::bit_depth), NAN_F, [](const auto& c) { return c.bits.target == 4.0f; }},
-      {"decay NaN is ignored", index(Param::decay), NAN_F, [](const auto& c) { return c.decay == 0.115f; }},
-      {"auto gain NaN is off", index(Param::auto_gain), NAN_F, [](const auto& c) { return !c.auto_gain; }},
+      {"gain NaN is ignored", index(Param::Gain), NAN_F, [](const auto& c) { return c.gain.target == 1.0f; }},
+      {"bits NaN is ignored", index(Param::BitDepth), NAN_F, [](const auto& c) { return c.bits.target == 4.0f; }},
+      {"decay NaN is ignored", index(Param::Decay), NAN_F, [](const auto& c) { return c.decay == 0.115f; }},
+      {"auto gain NaN is off", index(Param::AutoGain), NAN_F, [](const auto& c) { return !c.auto_gain; }},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -129,7 +129,7 @@ TEST(OstrelEngine, ControlGridRunsAcrossHostBlocks) {
   Stereo signal(200);
   signal.process(e, 0, 100);
   EXPECT_EQ(e.counter(), 4u);
-  e.set_param(index(Param::bit_depth), 8.0f);
+  e.set_param(index(Param::BitDepth), 8.0f);
   signal.process(e, 100, 28);
   EXPECT_EQ(e.counter(), 32u);
   EXPECT_EQ(e.chain().prepared.frac, 0.0f);
@@ -142,8 +142,8 @@ TEST(OstrelEngine, OutputDoesNotDependOnTheHostBlockSize) {
   // The same parameter changes at the same frames, delivered with different block sizes.
   const auto render = [](std::initializer_list<size_t> sizes) {
     OstrelEngine e(RATE);
-    e.set_param(index(Param::auto_gain), 1.0f);
-    e.set_param(index(Param::bit_depth), 3.3f);
+    e.set_param(index(Param::AutoGain), 1.0f);
+    e.set_param(index(Param::BitDepth), 3.3f);
     Stereo s(1200);
     size_t at = 0;
     for (size_t i = 0; at < s.left.size(); ++i) {
@@ -153,8 +153,8 @@ TEST(OstrelEngine, OutputDoesNotDependOnTheHostBlockSize) {
       }
       s.process(e, at, n);
       at += n;
-      if (at == 600) e.set_param(index(Param::gain), 12.0f);
-      if (at == 970) e.set_param(index(Param::mix), 40.0f);
+      if (at == 600) e.set_param(index(Param::Gain), 12.0f);
+      if (at == 970) e.set_param(index(Param::Mix), 40.0f);
     }
     return s;
   };
@@ -175,13 +175,13 @@ TEST(OstrelEngine, SettledRunsPastTheGridGiveTheSameOutput) {
     std::pair<Param, float> change;
   };
   const Row rows[] = {
-      {"defaults, then a gain change", {}, 2, {Param::gain, 9.0f}},
-      {"mono, then a mix change", {{Param::stereo, 0.0f}}, 2, {Param::mix, 35.0f}},
-      {"curve and soft steps, then a deeper grid", {{Param::gamma, -0.6f}, {Param::bit_depth, 4.5f},
-        {Param::smoothing, 20.0f}}, 2, {Param::bit_depth, 7.0f}},
-      {"symmetric, one channel, then a curve", {{Param::crush_mode, 1.0f}}, 1, {Param::gamma, 0.4f}},
-      {"separate, then auto gain", {{Param::stereo, 1.0f}}, 2, {Param::auto_gain, 1.0f}},
-      {"auto gain, then off again", {{Param::auto_gain, 1.0f}}, 2, {Param::auto_gain, 0.0f}},
+      {"defaults, then a gain change", {}, 2, {Param::Gain, 9.0f}},
+      {"mono, then a mix change", {{Param::Stereo, 0.0f}}, 2, {Param::Mix, 35.0f}},
+      {"curve and soft steps, then a deeper grid", {{Param::Gamma, -0.6f}, {Param::BitDepth, 4.5f},
+        {Param::Smoothing, 20.0f}}, 2, {Param::BitDepth, 7.0f}},
+      {"symmetric, one channel, then a curve", {{Param::CrushMode, 1.0f}}, 1, {Param::Gamma, 0.4f}},
+      {"separate, then auto gain", {{Param::Stereo, 1.0f}}, 2, {Param::AutoGain, 1.0f}},
+      {"auto gain, then off again", {{Param::AutoGain, 1.0f}}, 2, {Param::AutoGain, 0.0f}},
   };
   constexpr size_t FRAMES = 4000;
   constexpr size_t CHANGE = 1500;
@@ -219,11 +219,11 @@ TEST(OstrelEngine, ProcessingIntoOtherBuffersGivesTheInPlaceBitsAndLeavesTheInpu
   const Row rows[] = {
       {"defaults", {}, 2},
       {"one channel", {}, 1},
-      {"mono", {{Param::stereo, 0.0f}}, 2},
-      {"separate auto gain", {{Param::stereo, 1.0f}, {Param::auto_gain, 1.0f}}, 2},
-      {"linked peak auto gain", {{Param::auto_gain, 1.0f}, {Param::detect, 0.0f}}, 2},
-      {"mono range auto gain", {{Param::stereo, 0.0f}, {Param::auto_gain, 1.0f}}, 2},
-      {"curve, soft steps and a half mix", {{Param::gamma, -1.0f}, {Param::smoothing, 20.0f}, {Param::mix, 50.0f}}, 2},
+      {"mono", {{Param::Stereo, 0.0f}}, 2},
+      {"separate auto gain", {{Param::Stereo, 1.0f}, {Param::AutoGain, 1.0f}}, 2},
+      {"linked peak auto gain", {{Param::AutoGain, 1.0f}, {Param::Detect, 0.0f}}, 2},
+      {"mono range auto gain", {{Param::Stereo, 0.0f}, {Param::AutoGain, 1.0f}}, 2},
+      {"curve, soft steps and a half mix", {{Param::Gamma, -1.0f}, {Param::Smoothing, 20.0f}, {Param::Mix, 50.0f}}, 2},
   };
   constexpr size_t FRAMES = 3000;
   for (const Row& row : rows) {
@@ -249,8 +249,8 @@ TEST(OstrelEngine, ProcessingIntoOtherBuffersGivesTheInPlaceBitsAndLeavesTheInpu
       at += n;
       // A gain change halfway keeps the controls gliding over the grid for a while.
       if (i == 3) {
-        in_place.set_param(index(Param::gain), 7.0f);
-        into.set_param(index(Param::gain), 7.0f);
+        in_place.set_param(index(Param::Gain), 7.0f);
+        into.set_param(index(Param::Gain), 7.0f);
       }
     }
     if (row.channels == 1) out.right = expected.right;  // the second channel is not processed
@@ -263,8 +263,8 @@ TEST(OstrelEngine, OneChannelIgnoresTheStereoMode) {
   std::vector<std::vector<float>> outputs;
   for (float mode : {0.0f, 1.0f, 2.0f}) {
     OstrelEngine e(RATE);
-    e.set_param(index(Param::stereo), mode);
-    e.set_param(index(Param::auto_gain), 1.0f);
+    e.set_param(index(Param::Stereo), mode);
+    e.set_param(index(Param::AutoGain), 1.0f);
     Stereo s(300);
     float* channels[] = {s.left.data()};
     e.process(channels, 1, 300);
@@ -293,7 +293,7 @@ TEST(OstrelEngine, ChannelCounts) {
 
 TEST(OstrelEngine, DenormalsAreFlushedOnlyDuringTheCall) {
   OstrelEngine e(RATE);
-  e.set_param(index(Param::auto_gain), 1.0f);
+  e.set_param(index(Param::AutoGain), 1.0f);
   std::vector<float> left(512, std::numeric_limits<float>::denorm_min() * 3.0f);
   std::vector<float> right(512, -std::numeric_limits<float>::min() / 4.0f);
   float* channels[] = {left.data(), right.data()};

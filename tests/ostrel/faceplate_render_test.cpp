@@ -61,10 +61,10 @@ TEST(FaceplateRender, KnobPointersSitAtTheEndsOfTheirSweep) {
     for (const Row& row : rows) {
       SCOPED_TRACE(::testing::Message() << "scale " << scale << ", gain " << row.gain);
       FaceplateFrame frame;
-      frame.set(Param::gain, row.gain);
+      frame.set(Param::Gain, row.gain);
       frame.set_scale(scale);
       frame.render();
-      const auto angle = pointer_angle(frame.image(), ControlSlot::gain, scale);
+      const auto angle = pointer_angle(frame.image(), ControlSlot::Gain, scale);
       ASSERT_TRUE(angle.has_value()) << "no red pointer pixels";
       EXPECT_NEAR(*angle, row.angle, 4.0);
     }
@@ -95,11 +95,11 @@ TEST(FaceplateRender, SwitchesShowTheLayerOfTheirPosition) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.stereo);
     FaceplateFrame frame;
-    frame.set(Param::stereo, row.stereo);
+    frame.set(Param::Stereo, row.stereo);
     frame.render();
     const auto sprite = orvane::core::decode_png((*row.layer)[0].bytes);
     ASSERT_TRUE(sprite);
-    const PixelRect box = pixels_of(ControlSlot::stereo, 1.0f);
+    const PixelRect box = pixels_of(ControlSlot::Stereo, 1.0f);
     int off = 0;
     for (uint32_t y = 0; y < box.h; ++y) {
       for (uint32_t x = 0; x < box.w; ++x) {
@@ -120,11 +120,11 @@ TEST(FaceplateRender, DimmedControlsAreFortyPercentOverTheirBackground) {
   FaceplateFrame dimmed;
   dimmed.render();
   FaceplateFrame plain;
-  plain.set(Param::auto_gain, 1.0f);
+  plain.set(Param::AutoGain, 1.0f);
   plain.render();
   orvane::core::EmbeddedRaster plate(faceplate::FACEPLATE, {0, 0, 0, 1});
   const Image& background = plate.faceplate(1.0f);
-  const PixelRect box = pixels_of(ControlSlot::decay, 1.0f);
+  const PixelRect box = pixels_of(ControlSlot::Decay, 1.0f);
   int checked = 0;
   for (uint32_t y = box.y; y < box.y + box.h; ++y) {
     for (uint32_t x = box.x; x < box.x + box.w; ++x) {
@@ -150,8 +150,8 @@ TEST(FaceplateRender, ChangingOneKnobRepaintsOnlyWhatShowsIt) {
     float value;
     std::vector<ControlSlot> shown_in;
   } rows[] = {
-      {Param::decay, 900.0f, {ControlSlot::decay}},
-      {Param::bit_depth, 11.0f, {ControlSlot::bit_depth, ControlSlot::display}},
+      {Param::Decay, 900.0f, {ControlSlot::Decay}},
+      {Param::BitDepth, 11.0f, {ControlSlot::BitDepth, ControlSlot::Display}},
   };
   for (const Row& row : rows) {
     for (float scale : {1.0f, 2.0f}) {
@@ -212,10 +212,10 @@ TEST(FaceplateRender, DisplayShowsTheCrushViewOfTheValues) {
     std::vector<std::pair<Param, float>> values;
   } rows[] = {
       {"defaults", {}},
-      {"one bit", {{Param::bit_depth, 1.0f}}},
-      {"driven and curved", {{Param::gain, 12.0f}, {Param::gamma, -0.5f}, {Param::mix, 60.0f}}},
+      {"one bit", {{Param::BitDepth, 1.0f}}},
+      {"driven and curved", {{Param::Gain, 12.0f}, {Param::Gamma, -0.5f}, {Param::Mix, 60.0f}}},
   };
-  const auto& display = faceplate::CONTROLS[faceplate::id(ControlSlot::display)].rect;
+  const auto& display = faceplate::CONTROLS[faceplate::id(ControlSlot::Display)].rect;
   for (const Row& row : rows) {
     for (float scale : {1.0f, 2.0f}) {
       SCOPED_TRACE(testing::Message() << row.name << " at scale " << scale);
@@ -229,7 +229,7 @@ TEST(FaceplateRender, DisplayShowsTheCrushViewOfTheValues) {
       view->update(frame.state());
       Image expected(frame.image().width(), frame.image().height());
       view->draw(expected.pixels(), display, orvane::core::Transform::scale_then_translate(scale, 0, 0), {});
-      const PixelRect box = pixels_of(ControlSlot::display, scale);
+      const PixelRect box = pixels_of(ControlSlot::Display, scale);
       EXPECT_EQ(frame.image().at(box.x + 1, box.y + 1), orvane::core::argb(255, 169, 184, 114)) << "the window";
       size_t off = 0;
       for (uint32_t y = box.y; y < box.y + box.h; ++y) {
@@ -244,13 +244,13 @@ TEST(FaceplateRender, ImagesAreDecodedAndResampledOncePerScale) {
   // Shows every layer of every skin: all switch positions and all knob body frames.
   const auto show_everything = [](FaceplateFrame& frame) {
     for (float position : {0.0f, 1.0f, 2.0f}) {
-      frame.set(Param::stereo, position);
-      frame.set(Param::crush_mode, std::min(position, 1.0f));
-      frame.set(Param::auto_gain, std::min(position, 1.0f));
+      frame.set(Param::Stereo, position);
+      frame.set(Param::CrushMode, std::min(position, 1.0f));
+      frame.set(Param::AutoGain, std::min(position, 1.0f));
       frame.render();
     }
     for (float mix = 0.0f; mix <= 10.0f; mix += 0.5f) {  // 1.35 degrees a step
-      frame.set(Param::mix, mix);
+      frame.set(Param::Mix, mix);
       frame.render();
     }
   };

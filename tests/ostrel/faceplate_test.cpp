@@ -51,12 +51,12 @@ TEST(Faceplate, EveryControlIsHitAtItsCentreAndNoneOverlap) {
 }
 
 TEST(Faceplate, SwitchesHaveOneFramePerPosition) {
-  EXPECT_EQ(CONTROLS[id(ControlSlot::stereo)].skin, &skins::TOGGLE3);
-  for (ControlSlot slot : {ControlSlot::auto_gain, ControlSlot::detect, ControlSlot::crush_mode}) {
+  EXPECT_EQ(CONTROLS[id(ControlSlot::Stereo)].skin, &skins::TOGGLE3);
+  for (ControlSlot slot : {ControlSlot::AutoGain, ControlSlot::Detect, ControlSlot::CrushMode}) {
     EXPECT_EQ(CONTROLS[id(slot)].skin->frames(), 2u) << CONTROLS[id(slot)].name;
   }
-  EXPECT_EQ(CONTROLS[id(ControlSlot::display)].skin, nullptr);
-  EXPECT_EQ(CONTROLS[id(ControlSlot::display)].kind, ControlKind::of(ControlKind::Tag::Canvas));
+  EXPECT_EQ(CONTROLS[id(ControlSlot::Display)].skin, nullptr);
+  EXPECT_EQ(CONTROLS[id(ControlSlot::Display)].kind, ControlKind::of(ControlKind::Tag::Canvas));
 }
 
 }  // namespace faceplate_test

@@ -56,9 +56,9 @@ TEST_F(FactoryBrowser, PresetsFromTheFaceplateMenuLoadFactorySounds) {
   EXPECT_EQ(state->preset().name(), "Snare Bite");
   EXPECT_EQ(state->preset().place(), PresetPlace{FactoryPlace{"Drums"}});
   const auto value_of = [&](ostrel::Param param) { return state->model().value(ostrel::index(param)); };
-  EXPECT_EQ(value_of(ostrel::Param::bit_depth), 5.0f);
-  EXPECT_EQ(value_of(ostrel::Param::auto_gain), 1.0f);
-  EXPECT_EQ(value_of(ostrel::Param::decay), 40.0f);
+  EXPECT_EQ(value_of(ostrel::Param::BitDepth), 5.0f);
+  EXPECT_EQ(value_of(ostrel::Param::AutoGain), 1.0f);
+  EXPECT_EQ(value_of(ostrel::Param::Decay), 40.0f);
   EXPECT_TRUE(stored().empty()) << "factory presets stay out of the user's directory";
   // Save on a factory preset asks where, as Save As.
   click(driver, footer(*browser, "Save"));

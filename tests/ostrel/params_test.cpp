@@ -25,16 +25,16 @@ TEST(Params, IdsAreOneToTenAndAllAutomatable) {
 
 TEST(Params, GammaMapping) {
   EXPECT_FLOAT_EQ(gamma_to_knob(0.0f), -6.0f);
-  EXPECT_EQ(PARAMS[index(Param::gamma)].clamp(gamma_to_knob(0.0f)), -1.0f);
+  EXPECT_EQ(PARAMS[index(Param::Gamma)].clamp(gamma_to_knob(0.0f)), -1.0f);
   EXPECT_FLOAT_EQ(gamma_from_knob(0.0f), 1.0f);
-  EXPECT_EQ(PARAMS[index(Param::gamma)].format(-1.0f), "0.10");
-  EXPECT_EQ(PARAMS[index(Param::gamma)].format(1.0f), "10.00");
+  EXPECT_EQ(PARAMS[index(Param::Gamma)].format(-1.0f), "0.10");
+  EXPECT_EQ(PARAMS[index(Param::Gamma)].format(1.0f), "10.00");
 }
 
 TEST(Params, KnobSweeps) {
-  EXPECT_NEAR(PARAMS[index(Param::bit_depth)].denormalize(0.5f), 4.0f, 1e-5f);
-  EXPECT_NEAR(PARAMS[index(Param::smoothing)].denormalize(0.5f), 20.0f, 1e-4f);
-  EXPECT_NEAR(PARAMS[index(Param::decay)].denormalize(0.5f), 70.71068f, 1e-3f);
+  EXPECT_NEAR(PARAMS[index(Param::BitDepth)].denormalize(0.5f), 4.0f, 1e-5f);
+  EXPECT_NEAR(PARAMS[index(Param::Smoothing)].denormalize(0.5f), 20.0f, 1e-4f);
+  EXPECT_NEAR(PARAMS[index(Param::Decay)].denormalize(0.5f), 70.71068f, 1e-3f);
 }
 
 }  // namespace params_test

@@ -79,9 +79,9 @@ TEST(StateBlob, FreshSetHasTheDocumentedLayout) {
 
 TEST(StateBlob, RoundTripKeepsValuesZoomAndEntries) {
   auto values = defaults();
-  values[test_layout::index(test_layout::Param::level)] = 12.5f;
-  values[test_layout::index(test_layout::Param::route)] = 0.0f;
-  values[test_layout::index(test_layout::Param::release)] = 4321.0f;
+  values[test_layout::index(test_layout::Param::Level)] = 12.5f;
+  values[test_layout::index(test_layout::Param::Route)] = 0.0f;
+  values[test_layout::index(test_layout::Param::Release)] = 4321.0f;
   const std::vector<UiEntry> entries{
       {"page.main", "1"}, {"preset.name", "K\xC3\xBChl \xF0\x9F\x8E\x9B"}, {"preset.comment", ""}, {"", "x"}};
   const auto state = load(encode(PARAMS, values, entries, 1.5f));
@@ -94,7 +94,7 @@ TEST(StateBlob, RoundTripKeepsValuesZoomAndEntries) {
 
 TEST(StateBlob, OlderVersionsLoadWithoutTheLaterParts) {
   auto values = defaults();
-  values[test_layout::index(test_layout::Param::mix)] = 25.0f;
+  values[test_layout::index(test_layout::Param::Mix)] = 25.0f;
   const auto current = encode(PARAMS, values, std::vector<UiEntry>{{"preset.name", "x"}}, 2.0f);
   Blob v1(current.begin(), current.begin() + RECORDS_END);
   v1[4] = 1;
@@ -180,7 +180,7 @@ TEST(StateBlob, ForeignIdsAreSkippedAndNonFiniteValuesFallBack) {
   const auto state = load(encode(foreign, stored, {}, 1.0f));
   ASSERT_TRUE(state) << state.error().text();
   auto expected = defaults();
-  expected[test_layout::index(test_layout::Param::blur)] = 50.0f;
+  expected[test_layout::index(test_layout::Param::Blur)] = 50.0f;
   EXPECT_EQ(state->values, expected);
 }
 

@@ -19,6 +19,8 @@ namespace orvane::test_support {
 
 /// Runs each of `sides` in a child process of its own, all released at once, and returns
 /// what each printed. A child that fails to end in time is killed, and the test fails.
+/// Call it from a test that has started no thread: a child inherits every lock another
+/// thread held at the fork, but not the thread that would release it.
 inline std::vector<std::string> run_together(const std::vector<std::function<std::string()>>& sides) {
   int go[2];
   EXPECT_EQ(::pipe(go), 0);

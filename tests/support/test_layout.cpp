@@ -27,29 +27,29 @@ constexpr float KNOB_FINE = 0.1f;
 
 binding::ParamKnob knob(Param param) { return {index(param), KNOB_SPAN, KNOB_FINE, KNOB_WHEEL_STEP}; }
 
-bool hold_on(const model::Model& model) { return model.value(index(Param::hold)) >= 0.5f; }
+bool hold_on(const model::Model& model) { return model.value(index(Param::Hold)) >= 0.5f; }
 bool hold_off(const model::Model& model) { return !hold_on(model); }
 
 // Faded while `when` holds; it names Hold too, so that a click on Hold redraws it.
 std::unique_ptr<Binding> dimmed(Param param, binding::Dimmed::Inner inner, bool (*when)(const model::Model&)) {
-  return std::make_unique<binding::Dimmed>(std::vector<uint32_t>{index(param), index(Param::hold)}, std::move(inner),
+  return std::make_unique<binding::Dimmed>(std::vector<uint32_t>{index(param), index(Param::Hold)}, std::move(inner),
                                            when);
 }
 
 std::vector<std::unique_ptr<Binding>> bindings() {
   std::array<std::unique_ptr<Binding>, CONTROLS.size()> slots;
   const auto at = [&](ControlSlot slot) -> std::unique_ptr<Binding>& { return slots[id(slot)]; };
-  at(ControlSlot::level) = dimmed(Param::level, knob(Param::level), hold_on);
-  at(ControlSlot::hold) = std::make_unique<binding::ParamToggle>(index(Param::hold));
-  at(ControlSlot::sense) = dimmed(Param::sense, binding::ParamToggle(index(Param::sense)), hold_off);
-  at(ControlSlot::release) = dimmed(Param::release, knob(Param::release), hold_off);
-  at(ControlSlot::curve) = std::make_unique<binding::ParamKnob>(knob(Param::curve));
-  at(ControlSlot::detail) = std::make_unique<binding::ParamKnob>(knob(Param::detail));
-  at(ControlSlot::blur) = std::make_unique<binding::ParamKnob>(knob(Param::blur));
-  at(ControlSlot::mix) = std::make_unique<binding::ParamKnob>(knob(Param::mix));
-  at(ControlSlot::graph) = std::make_unique<binding::Unbound>();
-  at(ControlSlot::shape) = std::make_unique<binding::ParamToggle>(index(Param::shape));
-  at(ControlSlot::route) = std::make_unique<binding::ParamSelector>(index(Param::route));
+  at(ControlSlot::Level) = dimmed(Param::Level, knob(Param::Level), hold_on);
+  at(ControlSlot::Hold) = std::make_unique<binding::ParamToggle>(index(Param::Hold));
+  at(ControlSlot::Sense) = dimmed(Param::Sense, binding::ParamToggle(index(Param::Sense)), hold_off);
+  at(ControlSlot::Release) = dimmed(Param::Release, knob(Param::Release), hold_off);
+  at(ControlSlot::Curve) = std::make_unique<binding::ParamKnob>(knob(Param::Curve));
+  at(ControlSlot::Detail) = std::make_unique<binding::ParamKnob>(knob(Param::Detail));
+  at(ControlSlot::Blur) = std::make_unique<binding::ParamKnob>(knob(Param::Blur));
+  at(ControlSlot::Mix) = std::make_unique<binding::ParamKnob>(knob(Param::Mix));
+  at(ControlSlot::Graph) = std::make_unique<binding::Unbound>();
+  at(ControlSlot::Shape) = std::make_unique<binding::ParamToggle>(index(Param::Shape));
+  at(ControlSlot::Route) = std::make_unique<binding::ParamSelector>(index(Param::Route));
   std::vector<std::unique_ptr<Binding>> list;
   for (auto& binding : slots) {
     if (!binding) base::fatal("a test layout control has no binding: fill every ControlSlot in bindings()");
@@ -149,7 +149,7 @@ float curve_to_knob(float y) { return std::log10(std::max(y, 1e-6f)); }
 
 std::unique_ptr<editor::EditorState> state(std::unique_ptr<bridge::EngineLink> engine) {
   auto editor = std::make_unique<editor::EditorState>(LAYOUT, PARAMS, bindings(), std::move(engine));
-  editor->set_widget(id(ControlSlot::graph), [](const editor::EditorState&) { return std::make_unique<Graph>(); });
+  editor->set_widget(id(ControlSlot::Graph), [](const editor::EditorState&) { return std::make_unique<Graph>(); });
   return editor;
 }
 

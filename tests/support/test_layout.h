@@ -58,18 +58,18 @@ inline constexpr std::array<ParamSpec, 10> PARAMS{{
 }};
 
 /// A parameter by name; `index` gives its table position.
-enum class Param : uint32_t { level, hold, curve, detail, blur, shape, mix, route, release, sense };
+enum class Param : uint32_t { Level, Hold, Curve, Detail, Blur, Shape, Mix, Route, Release, Sense };
 
 constexpr uint32_t index(Param param) { return static_cast<uint32_t>(param); }
 
-static_assert(PARAMS[index(Param::sense)].name == "Sense" && PARAMS.size() == index(Param::sense) + 1,
+static_assert(PARAMS[index(Param::Sense)].name == "Sense" && PARAMS.size() == index(Param::Sense) + 1,
               "Param follows PARAMS");
 
 /// The sprite knobs' skin, 56 units square: layer 0 the body, layer 1 the pointer.
 extern const core::Skin SPRITE_KNOB;
 
 /// A control by name; its value is its id and its position in CONTROLS.
-enum class ControlSlot : uint16_t { level, hold, sense, release, curve, detail, blur, graph, shape, route, mix };
+enum class ControlSlot : uint16_t { Level, Hold, Sense, Release, Curve, Detail, Blur, Graph, Shape, Route, Mix };
 
 constexpr core::ControlId id(ControlSlot slot) { return static_cast<core::ControlId>(slot); }
 
@@ -83,24 +83,24 @@ constexpr core::Control control(ControlSlot slot, std::string_view name, Tag kin
 
 /// Every control, left to right; the strip's top 40 units and bottom 20 are bare.
 inline constexpr std::array<core::Control, 11> CONTROLS{{
-    detail::control(ControlSlot::level, "level", detail::Tag::Knob, {214, 60, 56, 56}),
-    detail::control(ControlSlot::hold, "hold", detail::Tag::Button, {310, 74, 28, 28}),
-    detail::control(ControlSlot::sense, "sense", detail::Tag::Toggle, {366, 65, 46, 46}),
-    detail::control(ControlSlot::release, "release", detail::Tag::Knob, {450, 60, 56, 56}),
-    detail::control(ControlSlot::curve, "curve", detail::Tag::Knob, {550, 60, 56, 56}, &SPRITE_KNOB),
-    detail::control(ControlSlot::detail, "detail", detail::Tag::Knob, {650, 60, 56, 56}),
-    detail::control(ControlSlot::blur, "blur", detail::Tag::Knob, {750, 60, 56, 56}),
-    detail::control(ControlSlot::graph, "graph", detail::Tag::Canvas, {850, 44, 150, 80}),
-    detail::control(ControlSlot::shape, "shape", detail::Tag::Toggle, {1030, 65, 46, 46}),
-    detail::control(ControlSlot::route, "route", detail::Tag::Toggle, {1092, 65, 46, 46}),
-    detail::control(ControlSlot::mix, "mix", detail::Tag::Knob, {1170, 60, 56, 56}, &SPRITE_KNOB),
+    detail::control(ControlSlot::Level, "level", detail::Tag::Knob, {214, 60, 56, 56}),
+    detail::control(ControlSlot::Hold, "hold", detail::Tag::Button, {310, 74, 28, 28}),
+    detail::control(ControlSlot::Sense, "sense", detail::Tag::Toggle, {366, 65, 46, 46}),
+    detail::control(ControlSlot::Release, "release", detail::Tag::Knob, {450, 60, 56, 56}),
+    detail::control(ControlSlot::Curve, "curve", detail::Tag::Knob, {550, 60, 56, 56}, &SPRITE_KNOB),
+    detail::control(ControlSlot::Detail, "detail", detail::Tag::Knob, {650, 60, 56, 56}),
+    detail::control(ControlSlot::Blur, "blur", detail::Tag::Knob, {750, 60, 56, 56}),
+    detail::control(ControlSlot::Graph, "graph", detail::Tag::Canvas, {850, 44, 150, 80}),
+    detail::control(ControlSlot::Shape, "shape", detail::Tag::Toggle, {1030, 65, 46, 46}),
+    detail::control(ControlSlot::Route, "route", detail::Tag::Toggle, {1092, 65, 46, 46}),
+    detail::control(ControlSlot::Mix, "mix", detail::Tag::Knob, {1170, 60, 56, 56}, &SPRITE_KNOB),
 }};
 
 /// The strip: 1290 x 150 logical units, no page groups.
 inline constexpr core::Layout LAYOUT{CONTROLS, {}, {1290.0f, 150.0f}};
 
 static_assert(LAYOUT.ids_match_positions(), "a control's id is its position in CONTROLS");
-static_assert(CONTROLS[id(ControlSlot::mix)].name == "mix" && id(ControlSlot::mix) + 1 == CONTROLS.size(),
+static_assert(CONTROLS[id(ControlSlot::Mix)].name == "mix" && id(ControlSlot::Mix) + 1 == CONTROLS.size(),
               "ControlSlot follows CONTROLS");
 
 /// Logical units of vertical drag that sweep a knob's whole range.
@@ -109,8 +109,8 @@ inline constexpr float KNOB_SPAN = 200.0f;
 inline constexpr float KNOB_WHEEL_STEP = 0.01f;
 
 /// The parameters the graph shows, one bar each, left to right.
-inline constexpr std::array<Param, 7> GRAPHED{Param::level, Param::hold,  Param::curve, Param::detail,
-                                              Param::blur,  Param::shape, Param::mix};
+inline constexpr std::array<Param, 7> GRAPHED{Param::Level, Param::Hold,  Param::Curve, Param::Detail,
+                                              Param::Blur,  Param::Shape, Param::Mix};
 
 /// The editor state of the strip over `engine`, the graph drawn by its own widget.
 std::unique_ptr<editor::EditorState> state(std::unique_ptr<bridge::EngineLink> engine);

@@ -77,5 +77,21 @@ TEST(BlendCoverage, KeepsEveryWordValidPremultiplied) {
   }
 }
 
+// Text drawing lays a fully covered pixel of an opaque ink without reading what is beneath:
+// the blend must give the ink itself over anything.
+TEST(BlendCoverage, FullCoverageOfAnOpaqueInkIsTheInkOverAnything) {
+  const InkColour inks[] = {{255, 0, 0, 255}, {237, 237, 237, 255}, {0, 3, 7, 255}, {255, 255, 255, 255}};
+  for (const InkColour& ink : inks) {
+    SCOPED_TRACE(testing::Message() << ink.r << " " << ink.g << " " << ink.b);
+    const uint32_t word = core::argb(255, ink.r, ink.g, ink.b);
+    for (uint32_t alpha = 0; alpha <= 255; alpha += 5) {
+      for (uint32_t channel = 0; channel <= alpha; channel += 3) {
+        const uint32_t dst = core::argb(alpha, channel, alpha - channel, channel / 2);
+        ASSERT_EQ(blend_coverage(dst, 255, ink), word) << std::hex << dst;
+      }
+    }
+  }
+}
+
 }  // namespace coverage_blend_test
 }  // namespace orvane::text

@@ -389,8 +389,8 @@ std::expected<void, std::string> GuiSession::run(const std::optional<std::string
     // Step 2: what the window manager did, then what the plug-in asked for.
     if (window_.broken()) return std::unexpected("the connection to the X server was lost");
     for (const WindowEvent& event : window_.take_events()) {
-      if (event.kind == WindowEvent::Kind::close) quit_ = true;
-      if (event.kind == WindowEvent::Kind::resized) follow_window({event.width, event.height});
+      if (event.kind == WindowEvent::Kind::Close) quit_ = true;
+      if (event.kind == WindowEvent::Kind::Resized) follow_window({event.width, event.height});
     }
     if (host_.take_callback_request()) plugin->on_main_thread(plugin);
     apply_requests();

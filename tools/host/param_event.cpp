@@ -6,12 +6,12 @@ namespace orvane::host {
 
 std::string param_event_line(const ParamEvent& event, std::string_view name) {
   switch (event.kind) {
-    case ParamEvent::Kind::value:
+    case ParamEvent::Kind::Value:
       // The shortest text that reads back as the same double.
       return fmt::format("value {} {} {}", event.id, name, event.value);
-    case ParamEvent::Kind::gesture_begin:
+    case ParamEvent::Kind::GestureBegin:
       return fmt::format("gesture-begin {} {}", event.id, name);
-    case ParamEvent::Kind::gesture_end:
+    case ParamEvent::Kind::GestureEnd:
       return fmt::format("gesture-end {} {}", event.id, name);
   }
   return {};

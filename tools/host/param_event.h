@@ -14,7 +14,7 @@ namespace orvane::host {
 
 /// One value change or gesture edge of one parameter.
 struct ParamEvent {
-  enum class Kind : uint8_t { value, gesture_begin, gesture_end };
+  enum class Kind : uint8_t { Value, GestureBegin, GestureEnd };
   Kind kind;
   uint32_t id;
   /// The new value (plain units); unused for gestures.
@@ -31,12 +31,12 @@ void each_param_event(const EventList& list, Take&& take) noexcept {
     if (e->space_id != abi::CLAP_CORE_EVENT_SPACE_ID) continue;
     if (e->type == abi::CLAP_EVENT_PARAM_VALUE && e->size >= sizeof(abi::clap_event_param_value)) {
       const auto* v = reinterpret_cast<const abi::clap_event_param_value*>(e);
-      take(ParamEvent{ParamEvent::Kind::value, v->param_id, v->value});
+      take(ParamEvent{ParamEvent::Kind::Value, v->param_id, v->value});
     } else if ((e->type == abi::CLAP_EVENT_PARAM_GESTURE_BEGIN || e->type == abi::CLAP_EVENT_PARAM_GESTURE_END) &&
                e->size >= sizeof(abi::clap_event_param_gesture)) {
       const auto* g = reinterpret_cast<const abi::clap_event_param_gesture*>(e);
-      const auto kind = e->type == abi::CLAP_EVENT_PARAM_GESTURE_BEGIN ? ParamEvent::Kind::gesture_begin
-                                                                      : ParamEvent::Kind::gesture_end;
+      const auto kind = e->type == abi::CLAP_EVENT_PARAM_GESTURE_BEGIN ? ParamEvent::Kind::GestureBegin
+                                                                      : ParamEvent::Kind::GestureEnd;
       take(ParamEvent{kind, g->param_id, 0.0});
     }
   }

@@ -152,17 +152,17 @@ std::expected<void, std::string> render(const RenderRequest& request) {
   RenderLoop loop(in.get(), out->get(), channels, request.block, instance.plugin(), timeline);
   const int64_t total = in_info.frames;
   const int64_t wake_every = request.progress ? std::max<int64_t>(1, total / PROGRESS_STEPS) : 0;
-  RenderLoop::End end = RenderLoop::End::finished;
+  RenderLoop::End end = RenderLoop::End::Finished;
   instance.run_serving([&] { end = loop.run(&host, wake_every); },
                         [&] {
                           if (request.progress) show_progress(loop.frames_done(), total);
                         });
   if (request.progress) fmt::print(stderr, "\n");
   instance.deactivate();
-  if (end == RenderLoop::End::process_failed) {
+  if (end == RenderLoop::End::ProcessFailed) {
     return std::unexpected("the plug-in failed to process audio (see the messages above)");
   }
-  if (end == RenderLoop::End::write_failed) {
+  if (end == RenderLoop::End::WriteFailed) {
     return std::unexpected(fmt::format("cannot write {}: {}", request.output, sf_strerror(out->get())));
   }
 

@@ -43,18 +43,18 @@ RenderLoop::End RenderLoop::run(Host* host, int64_t wake_every) noexcept {
   for (;;) {
     // Step 1: the next block of the input, one buffer per channel.
     const sf_count_t read = sf_readf_float(in_, interleaved_.data(), block_frames_);
-    if (read <= 0) return End::finished;
+    if (read <= 0) return End::Finished;
     const auto frames = static_cast<uint32_t>(read);
     channels_ == 1 ? split<1>(interleaved_.data(), block_, frames) : split<2>(interleaved_.data(), block_, frames);
 
     // Step 2: the plug-in, with the automation that falls in this block.
     abi::clap_process process = block_.process(frames);
     process.in_events = timeline_.block(position, frames);
-    if (plugin_->process(plugin_, &process) == abi::CLAP_PROCESS_ERROR) return End::process_failed;
+    if (plugin_->process(plugin_, &process) == abi::CLAP_PROCESS_ERROR) return End::ProcessFailed;
 
     // Step 3: the output, interleaved again.
     channels_ == 1 ? join<1>(block_, interleaved_.data(), frames) : join<2>(block_, interleaved_.data(), frames);
-    if (sf_writef_float(out_, interleaved_.data(), frames) != frames) return End::write_failed;
+    if (sf_writef_float(out_, interleaved_.data(), frames) != frames) return End::WriteFailed;
 
     position += frames;
     done_.store(position, std::memory_order_relaxed);

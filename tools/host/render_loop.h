@@ -21,7 +21,7 @@ namespace orvane::host {
 class RenderLoop {
  public:
   /// How the loop ended.
-  enum class End : uint8_t { finished, process_failed, write_failed };
+  enum class End : uint8_t { Finished, ProcessFailed, WriteFailed };
 
   /// A loop over `in` into `out` (both `channels` wide: 1 or 2) in blocks of at most `block` frames.
   RenderLoop(SNDFILE* in, SNDFILE* out, uint32_t channels, uint32_t block, const clap::abi::clap_plugin* plugin,

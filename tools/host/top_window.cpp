@@ -105,14 +105,14 @@ std::vector<WindowEvent> TopWindow::take_events() {
       case XCB_CONFIGURE_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_configure_notify_event_t*>(raw);
         if (e->window != window_) break;
-        if (!events.empty() && events.back().kind == WindowEvent::Kind::resized) events.pop_back();
-        events.push_back({WindowEvent::Kind::resized, e->width, e->height});
+        if (!events.empty() && events.back().kind == WindowEvent::Kind::Resized) events.pop_back();
+        events.push_back({WindowEvent::Kind::Resized, e->width, e->height});
         break;
       }
       case XCB_CLIENT_MESSAGE: {
         const auto* e = reinterpret_cast<const xcb_client_message_event_t*>(raw);
         if (e->type == wm_protocols_ && e->format == 32 && e->data.data32[0] == wm_delete_window_) {
-          events.push_back({WindowEvent::Kind::close});
+          events.push_back({WindowEvent::Kind::Close});
         }
         break;
       }

@@ -19,7 +19,7 @@ namespace orvane::host {
 
 /// Something the window manager or the user did to the window.
 struct WindowEvent {
-  enum class Kind : uint8_t { resized, close };
+  enum class Kind : uint8_t { Resized, Close };
   Kind kind;
   uint32_t width = 0;
   uint32_t height = 0;

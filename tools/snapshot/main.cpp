@@ -42,16 +42,16 @@ void nothing(ViewFrame&) {}
 
 // The pointer rests on the Bit Depth knob until its tooltip shows.
 void rest_on_bit_depth(ViewFrame& frame) {
-  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::bit_depth)}, 10.0});
+  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::BitDepth)}, 10.0});
   frame.tick(510.0);
 }
 
 // The Mix knob is half way through a drag down, its value following the pointer.
 void dragging_mix(ViewFrame& frame) {
-  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::mix)}, 10.0});
-  frame.send(RawInput{RawKind::Down{{}, centre(ControlSlot::mix), orvane::core::Button::left()}, 20.0});
-  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::mix, 30.0f)}, 40.0});
-  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::mix, 61.0f)}, 60.0});
+  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::Mix)}, 10.0});
+  frame.send(RawInput{RawKind::Down{{}, centre(ControlSlot::Mix), orvane::core::Button::left()}, 20.0});
+  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::Mix, 30.0f)}, 40.0});
+  frame.send(RawInput{RawKind::Move{{}, centre(ControlSlot::Mix, 61.0f)}, 60.0});
 }
 
 // A dropped preset has just been imported.
@@ -70,28 +70,28 @@ struct Scene {
 const Scene SCENES[] = {
     {"defaults", {}, nothing, EVERY_ZOOM},
     {"auto_gain",
-     {{Param::auto_gain, 1.0f},
-      {Param::gain, 12.0f},
-      {Param::decay, 900.0f},
-      {Param::gamma, -0.4f},
-      {Param::bit_depth, 6.5f},
-      {Param::smoothing, 40.0f},
-      {Param::crush_mode, 1.0f},
-      {Param::mix, 70.0f},
-      {Param::stereo, 1.0f},
-      {Param::detect, 0.0f}},
+     {{Param::AutoGain, 1.0f},
+      {Param::Gain, 12.0f},
+      {Param::Decay, 900.0f},
+      {Param::Gamma, -0.4f},
+      {Param::BitDepth, 6.5f},
+      {Param::Smoothing, 40.0f},
+      {Param::CrushMode, 1.0f},
+      {Param::Mix, 70.0f},
+      {Param::Stereo, 1.0f},
+      {Param::Detect, 0.0f}},
      nothing,
      EVERY_ZOOM},
-    {"auto_gain_on", {{Param::auto_gain, 1.0f}}, nothing, ONE_AND_TWO},
+    {"auto_gain_on", {{Param::AutoGain, 1.0f}}, nothing, ONE_AND_TWO},
     {"tooltip", {}, rest_on_bit_depth, ONE_AND_TWO},
     {"drag", {}, dragging_mix, ONE_AND_TWO},
     {"notice", {}, imported, ONE_AND_TWO},
     // The display: a coarse soft symmetric grid, a driven, curved, partly dry sound, and a
     // fine grid just driven into its ends.
-    {"crush_coarse", {{Param::bit_depth, 2.5f}, {Param::crush_mode, 1.0f}, {Param::smoothing, 40.0f}}, nothing,
+    {"crush_coarse", {{Param::BitDepth, 2.5f}, {Param::CrushMode, 1.0f}, {Param::Smoothing, 40.0f}}, nothing,
      EVERY_ZOOM},
-    {"crush_driven", {{Param::gain, 12.0f}, {Param::gamma, -0.5f}, {Param::mix, 60.0f}}, nothing, EVERY_ZOOM},
-    {"crush_fine", {{Param::bit_depth, 12.0f}, {Param::gain, 4.0f}}, nothing, ONE_AND_TWO},
+    {"crush_driven", {{Param::Gain, 12.0f}, {Param::Gamma, -0.5f}, {Param::Mix, 60.0f}}, nothing, EVERY_ZOOM},
+    {"crush_fine", {{Param::BitDepth, 12.0f}, {Param::Gain, 4.0f}}, nothing, ONE_AND_TWO},
 };
 
 }  // namespace

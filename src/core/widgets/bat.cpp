@@ -28,7 +28,7 @@ void Bat::draw(const Pixels& target, const Rect& rect, const Transform& transfor
   const float reach = v >= 0.5f ? -0.85f * r : 0.85f * r;
   const Point line[] = {centre, {centre.x, centre.y + reach}};
   canvas.polyline(line);
-  canvas.stroke(lever, lever_width, Cap::round);
+  canvas.stroke(lever, lever_width, Cap::Round);
 }
 
 }  // namespace orvane::core

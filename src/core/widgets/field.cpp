@@ -23,7 +23,7 @@ void Field::draw(const Pixels& target, const Rect& rect, const Transform& transf
   canvas.rounded_rect(frame, CORNER_RADIUS);
   canvas.fill(hot ? colours.background_hot : colours.background);
   canvas.rounded_rect(frame, CORNER_RADIUS);
-  canvas.stroke(colours.outline, 1.0f / s, Cap::butt);
+  canvas.stroke(colours.outline, 1.0f / s, Cap::Butt);
 
   const float q = std::min(rect.h, 16.0f);
   const float c = std::max(0.18f * q, 2.0f);
@@ -31,7 +31,7 @@ void Field::draw(const Pixels& target, const Rect& rect, const Transform& transf
   const float cy = rect.y + rect.h / 2.0f;
   const Point chevron[] = {{cx - c, cy - c / 2.0f}, {cx, cy + c / 2.0f}, {cx + c, cy - c / 2.0f}};
   canvas.polyline(chevron);
-  canvas.stroke(colours.chevron, CHEVRON_WIDTH, Cap::round);
+  canvas.stroke(colours.chevron, CHEVRON_WIDTH, Cap::Round);
 }
 
 }  // namespace orvane::core

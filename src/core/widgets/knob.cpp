@@ -50,7 +50,7 @@ void Knob::draw(const Pixels& target, const Rect& rect, const Transform& transfo
 
   // Step 1: the track over the whole sweep.
   canvas.polyline(arc(centre, arc_radius, SWEEP_START, SWEEP_START + SWEEP, density));
-  canvas.stroke(colours.track, arc_width, Cap::round);
+  canvas.stroke(colours.track, arc_width, Cap::Round);
 
   // Step 2: the value arc from the origin, so a bipolar value grows both ways from the top.
   const float value_angle = angle_of(state.value);
@@ -59,7 +59,7 @@ void Knob::draw(const Pixels& target, const Rect& rect, const Transform& transfo
   const float to = std::max(value_angle, origin_angle);
   if (to - from > MIN_VALUE_ARC) {
     canvas.polyline(arc(centre, arc_radius, from, to, density));
-    canvas.stroke(colours.value, arc_width, Cap::round);
+    canvas.stroke(colours.value, arc_width, Cap::Round);
   }
 
   // Step 3: the body.
@@ -69,7 +69,7 @@ void Knob::draw(const Pixels& target, const Rect& rect, const Transform& transfo
   // Step 4: the pointer, lit while the knob is being turned.
   const Point pointer[] = {at_angle(centre, 0.18f * r, value_angle), at_angle(centre, 0.56f * r, value_angle)};
   canvas.polyline(pointer);
-  canvas.stroke(state.pressed ? colours.value : colours.pointer, 0.09f * r, Cap::round);
+  canvas.stroke(state.pressed ? colours.value : colours.pointer, 0.09f * r, Cap::Round);
 }
 
 }  // namespace orvane::core

@@ -183,12 +183,12 @@ void Scope::draw(const Pixels& target, const Rect& rect, const Transform& transf
   Canvas canvas(target, transform);
   if (!draw_by_columns(target, transform, width)) {
     canvas.polyline(points_);
-    canvas.stroke(style.trace, width, Cap::round, Join::round);
+    canvas.stroke(style.trace, width, Cap::Round, Join::Round);
   }
   if (style.baseline) {
     const Point line[] = {{rect.x, centre}, {rect.x + rect.w, centre}};
     canvas.polyline(line);
-    canvas.stroke(style.baseline->colour, style.baseline->width, Cap::butt);
+    canvas.stroke(style.baseline->colour, style.baseline->width, Cap::Butt);
   }
 }
 

@@ -10,7 +10,7 @@ void Tab::draw(const Pixels& target, const Rect& rect, const Transform& transfor
   canvas.rounded_rect(rect, radius);
   canvas.fill(state.selected ? colours.background_selected : colours.background);
   canvas.rounded_rect(rect, radius);
-  canvas.stroke(colours.outline, 1.0f, Cap::butt);
+  canvas.stroke(colours.outline, 1.0f, Cap::Butt);
 
   const float e = 0.3f * rect.h;
   const float cy = rect.y + rect.h / 2.0f;

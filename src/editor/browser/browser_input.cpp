@@ -240,31 +240,31 @@ Reply PresetBrowser::activate_place(size_t row, EditorState& editor) {
 
 Reply PresetBrowser::footer_action(Action action, EditorState& editor) {
   switch (action) {
-    case Action::export_:
+    case Action::Export:
       // "Export" leads the footer whenever there is a service.
       return Reply::Push{export_menu(menu_context(), footer_button(0))};
-    case Action::import_:
+    case Action::Import:
       // The file arrives later, as an event the view drains.
       if (io_) io_->import_();
       return Reply{};
-    case Action::share: {
+    case Action::Share: {
       if (!io_) return Reply{};
       auto shared = io_->share(editor.preset().current_preset_text(editor.model()).second);
       say(shared ? std::string("Link copied") : std::move(shared.error()));
       return Reply::Redraw{};
     }
-    case Action::random:
+    case Action::Random:
       editor.randomise_preset();
       say(std::nullopt);
       return Reply::Redraw{};
-    case Action::init:
+    case Action::Init:
       editor.init_preset();
       say(std::nullopt);
       return Reply::Redraw{};
-    case Action::save: {
+    case Action::Save: {
       const auto saved = editor.preset().save_preset_in_place(editor.model());
       // A preset with no user place has nowhere to be saved in: it is saved as.
-      if (!saved) return footer_action(Action::save_as, editor);
+      if (!saved) return footer_action(Action::SaveAs, editor);
       if (*saved) {
         editor.preset().set_notice(saved_notice(editor.preset().name().value_or("")));
       } else {
@@ -272,7 +272,7 @@ Reply PresetBrowser::footer_action(Action action, EditorState& editor) {
       }
       return Reply::Redraw{};
     }
-    case Action::save_as:
+    case Action::SaveAs:
       if (std::unique_ptr<Panel> dialog = save_as_dialog(editor, rect_, place_.user_folder())) {
         return Reply::Push{std::move(dialog)};
       }

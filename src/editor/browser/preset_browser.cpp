@@ -59,14 +59,14 @@ PresetBrowser::PresetBrowser(const core::Rect& rect, core::Size surface, std::un
   // The footer, with the service's buttons only when there is a service.
   std::vector<std::pair<std::string, Action>> buttons;
   if (io_) {
-    buttons.emplace_back("Export", Action::export_);
-    buttons.emplace_back("Import", Action::import_);
-    if (io_->can_share()) buttons.emplace_back("Share", Action::share);
+    buttons.emplace_back("Export", Action::Export);
+    buttons.emplace_back("Import", Action::Import);
+    if (io_->can_share()) buttons.emplace_back("Share", Action::Share);
   }
-  buttons.emplace_back("Random", Action::random);
-  buttons.emplace_back("Init", Action::init);
-  buttons.emplace_back("Save", Action::save);
-  buttons.emplace_back("Save As\u2026", Action::save_as);
+  buttons.emplace_back("Random", Action::Random);
+  buttons.emplace_back("Init", Action::Init);
+  buttons.emplace_back("Save", Action::Save);
+  buttons.emplace_back("Save As\u2026", Action::SaveAs);
   for (auto& [label, action] : buttons) {
     const float width = lettering_.width(label, TEXT_SIZE, 1.0f) + BUTTON_PADDING;
     footer_.push_back({std::move(label), action, width});
@@ -237,8 +237,8 @@ std::optional<std::string> PresetBrowser::user_message() const {
 std::optional<core::Rect> PresetBrowser::opaque() const { return opaque_inside_rim(rect_); }
 
 core::CursorShape PresetBrowser::cursor(core::Point position) const {
-  return places_.row_at(position) || presets_.row_at(position) ? core::CursorShape::pointing_hand
-                                                                : core::CursorShape::arrow;
+  return places_.row_at(position) || presets_.row_at(position) ? core::CursorShape::PointingHand
+                                                                : core::CursorShape::Arrow;
 }
 
 float PresetBrowser::places_width() const {

@@ -107,7 +107,7 @@ class PresetBrowser final : public Panel {
     core::Point pointer;
   };
   // What a footer button does.
-  enum class Action : uint8_t { export_, import_, share, random, init, save, save_as };
+  enum class Action : uint8_t { Export, Import, Share, Random, Init, Save, SaveAs };
   struct FooterButton {
     std::string label;
     Action action;

@@ -57,7 +57,7 @@ std::optional<core::Rect> opaque_inside_rim(const core::Rect& dialog) {
 }
 
 core::CursorShape dialog_cursor(const core::Rect& dialog, core::Point p) {
-  return button_under(dialog, p) ? core::CursorShape::pointing_hand : core::CursorShape::arrow;
+  return button_under(dialog, p) ? core::CursorShape::PointingHand : core::CursorShape::Arrow;
 }
 
 }  // namespace orvane::editor

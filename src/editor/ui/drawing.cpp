@@ -36,7 +36,7 @@ void outline_in(const core::Pixels& target, const core::Rect& rect, const core::
   const core::Rect path{edge.x + width / 2.0f, edge.y + width / 2.0f, edge.w - width, edge.h - width};
   core::Canvas canvas(target, transform);
   canvas.rounded_rect(path, BOX_RADIUS);
-  canvas.stroke(colour, width, core::Cap::butt);
+  canvas.stroke(colour, width, core::Cap::Butt);
 }
 
 float centred_baseline(const Lettering& lettering, float y, float h) {
@@ -81,7 +81,7 @@ void draw_close(const core::Pixels& target, const core::Rect& rect, bool hovered
   for (const float turn : {1.0f, -1.0f}) {
     const std::array<core::Point, 2> stroke{core::Point{c.x - r, c.y - turn * r}, core::Point{c.x + r, c.y + turn * r}};
     canvas.polyline(stroke);
-    canvas.stroke(colour, 1.4f, core::Cap::round);
+    canvas.stroke(colour, 1.4f, core::Cap::Round);
   }
 }
 

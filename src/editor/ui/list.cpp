@@ -105,7 +105,7 @@ void List::draw(const core::Pixels& target, const core::Transform& transform) {
 }
 
 core::CursorShape List::cursor(core::Point position) const {
-  return row_at(position) ? core::CursorShape::pointing_hand : core::CursorShape::arrow;
+  return row_at(position) ? core::CursorShape::PointingHand : core::CursorShape::Arrow;
 }
 
 std::optional<core::Rect> List::opaque() const { return opaque_inside_rim(rect_); }

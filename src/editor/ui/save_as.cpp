@@ -65,7 +65,7 @@ void SaveAs::draw(const core::Pixels& target, const core::Transform& transform) 
   const std::array<core::Point, 3> chevron{{{cx - 3.0f, cy - 1.5f}, {cx, cy + 1.5f}, {cx + 3.0f, cy - 1.5f}}};
   core::Canvas canvas(target, transform);
   canvas.polyline(chevron);
-  canvas.stroke(theme.muted.rgba(), 1.2f, core::Cap::round);
+  canvas.stroke(theme.muted.rgba(), 1.2f, core::Cap::Round);
   // Beside the buttons; a message too long for that takes the free lines above
   // them, wrapped, since a reason cut short tells the user nothing.
   if (error) {

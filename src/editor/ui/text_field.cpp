@@ -124,7 +124,7 @@ void TextField::set_text(std::string_view text) {
   scroll_ = 0.0f;
 }
 
-core::CursorShape TextField::cursor(core::Point) const { return core::CursorShape::text_beam; }
+core::CursorShape TextField::cursor(core::Point) const { return core::CursorShape::TextBeam; }
 
 void TextField::draw(const core::Pixels& target, const core::Transform& transform) {
   const Theme& theme = current_theme();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/ui/box_memo.h"
 #include "editor/ui/drawing.h"
 #include "editor/ui/message_lines.h"
 #include "editor/ui/theme.h"
@@ -63,8 +64,9 @@ Tip Tip::centred_low(std::string text, core::Size surface, float scale, Letterin
 
 void Tip::draw(const core::Pixels& target, const core::Transform& transform) {
   const Theme& theme = current_theme();
-  fill_rounded(target, rect_, theme.panel.rgba(), transform);
-  outline_in(target, rect_, theme.line.rgba(), transform, 1.0f / transform.sx);
+  // One memo for the thread's tooltips: each step of a drag makes a new tip in the same box.
+  thread_local BoxMemo boxes;
+  boxes.draw(target, rect_, theme.panel.rgba(), theme.line.rgba(), transform);
   float baseline = origin_.y;
   for (const std::string& line : lines_) {
     lettering_.draw(target, line, theme.text.rgba(), TEXT_SIZE, transform, origin_.x, baseline, std::nullopt);

@@ -56,13 +56,13 @@ void EditorView::react(core::ControlId control, const ControlEvent& event) {
 
 void EditorView::perform(EditorState& state, const binding::ViewRequest& request) {
   switch (request.kind) {
-    case Kind::open_control_panel: {
+    case Kind::OpenControlPanel: {
       const PanelFactory* factory = state.panel_factory(request.control);
       if (factory == nullptr) return;
       if (std::unique_ptr<Panel> panel = (*factory)(state)) open_panel(state, std::move(panel));
       return;
     }
-    case Kind::show_tab: {
+    case Kind::ShowTab: {
       const auto& controls = layout_.controls;
       const core::Control* control = request.control < controls.size() ? &controls[request.control] : nullptr;
       const auto group = control != nullptr && control->kind.tag == core::ControlKind::Tag::Tab
@@ -76,10 +76,10 @@ void EditorView::perform(EditorState& state, const binding::ViewRequest& request
       state.show_page(*group, control->kind.index);
       return;
     }
-    case Kind::step_preset:
+    case Kind::StepPreset:
       if (auto message = state.step_preset(request.direction != 0)) state.preset().set_notice(std::move(*message));
       return;
-    case Kind::save:
+    case Kind::Save:
       if (const auto saved = state.preset().save_preset_in_place(state.model()); !saved) {
         open_save_as(state);
       } else if (*saved) {
@@ -88,26 +88,26 @@ void EditorView::perform(EditorState& state, const binding::ViewRequest& request
         state.preset().set_notice(saved->error());
       }
       return;
-    case Kind::save_as:
+    case Kind::SaveAs:
       open_save_as(state);
       return;
-    case Kind::init:
+    case Kind::Init:
       state.init_preset();
       return;
-    case Kind::randomise:
+    case Kind::Randomise:
       state.randomise_preset();
       return;
-    case Kind::match_level:
+    case Kind::MatchLevel:
       state.match_level(request.meter, request.param, request.value);
       return;
-    case Kind::open_menu:
+    case Kind::OpenMenu:
       open_panel(state, menu(state, request.control, request.param, compositor_.scale()));
       return;
-    case Kind::open_browser:
+    case Kind::OpenBrowser:
       // Without a store there is nothing to browse.
       if (std::unique_ptr<PresetBrowser> browser = browser_for(state)) open_panel(state, std::move(browser));
       return;
-    case Kind::none:
+    case Kind::None:
       return;
   }
   // Kinds from a newer framework fall through the switch and do nothing.

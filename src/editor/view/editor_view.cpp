@@ -16,10 +16,10 @@ using core::CursorShape;
 // By control kind number: what the pointer looks like over a control whose binding does
 // not say. Dragged kinds show the up-down arrows, clicked kinds the pointing hand.
 constexpr std::array<CursorShape, core::ControlKind::NAMES.size()> KIND_CURSORS{
-    CursorShape::up_down,       CursorShape::up_down,       CursorShape::up_down,       CursorShape::pointing_hand,
-    CursorShape::pointing_hand, CursorShape::pointing_hand, CursorShape::pointing_hand, CursorShape::pointing_hand,
-    CursorShape::arrow,         CursorShape::arrow,         CursorShape::arrow,         CursorShape::pointing_hand,
-    CursorShape::pointing_hand,
+    CursorShape::UpDown,       CursorShape::UpDown,       CursorShape::UpDown,       CursorShape::PointingHand,
+    CursorShape::PointingHand, CursorShape::PointingHand, CursorShape::PointingHand, CursorShape::PointingHand,
+    CursorShape::Arrow,         CursorShape::Arrow,         CursorShape::Arrow,         CursorShape::PointingHand,
+    CursorShape::PointingHand,
 };
 
 // The logical position a pointer event carries, if it is one that moves the pointer.
@@ -149,13 +149,13 @@ std::span<const core::PixelRect> EditorView::render(EditorState& state, const co
 core::CursorShape EditorView::cursor(const EditorState& state) const {
   if (!panels_.empty()) {
     const auto top = panels_.back()->borrow(PANEL_IN_USE);
-    if (!pointer_) return CursorShape::arrow;
-    return top->rect().contains(pointer_->x, pointer_->y) ? top->cursor(*pointer_) : CursorShape::arrow;
+    if (!pointer_) return CursorShape::Arrow;
+    return top->rect().contains(pointer_->x, pointer_->y) ? top->cursor(*pointer_) : CursorShape::Arrow;
   }
   const auto control = recognizer_.pressed() ? recognizer_.pressed() : recognizer_.hovered();
-  if (!control) return CursorShape::arrow;
+  if (!control) return CursorShape::Arrow;
   const CursorShape own = state.controller().binding(*control).cursor();
-  return own != CursorShape::no_preference ? own : kind_cursor(layout_.controls[*control].kind.tag);
+  return own != CursorShape::NoPreference ? own : kind_cursor(layout_.controls[*control].kind.tag);
 }
 
 bool EditorView::takes_text() const {

@@ -42,22 +42,22 @@ void EditorView::handle_modal(EditorState& state, const core::RawInput& input) {
   const SharedPanel top = panels_.back();
   const core::Rect before = top->borrow(PANEL_IN_USE)->rect();
   const auto inside = [&](core::Point p) { return before.contains(p.x, p.y); };
-  enum class Route { ignore, deliver, close };
+  enum class Route { Ignore, Deliver, Close };
   const Route route = std::visit(
       base::Overloaded{
-          [&](const RawKind::Down& down) { return inside(down.position) ? Route::deliver : Route::close; },
-          [](const RawKind::Move&) { return Route::deliver; },
-          [](const RawKind::Up&) { return Route::deliver; },
-          [&](const RawKind::Wheel& wheel) { return inside(wheel.position) ? Route::deliver : Route::ignore; },
+          [&](const RawKind::Down& down) { return inside(down.position) ? Route::Deliver : Route::Close; },
+          [](const RawKind::Move&) { return Route::Deliver; },
+          [](const RawKind::Up&) { return Route::Deliver; },
+          [&](const RawKind::Wheel& wheel) { return inside(wheel.position) ? Route::Deliver : Route::Ignore; },
           [](const RawKind::Key& key) {
-            return key.pressed && key.key == core::Key::named(core::Key::Tag::Escape) ? Route::close : Route::deliver;
+            return key.pressed && key.key == core::Key::named(core::Key::Tag::Escape) ? Route::Close : Route::Deliver;
           },
-          [](const auto&) { return Route::ignore; },
+          [](const auto&) { return Route::Ignore; },
       },
       input.kind.value);
-  if (route == Route::close) {
+  if (route == Route::Close) {
     apply_reply(before, Reply::Close{});
-  } else if (route == Route::deliver) {
+  } else if (route == Route::Deliver) {
     Reply reply = top->borrow_mut(PANEL_IN_USE)->input(input, state);
     apply_reply(before, std::move(reply));
   }

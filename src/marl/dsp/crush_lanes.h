@@ -165,7 +165,7 @@ template <class V>
 // vectors tests nothing: where the drive comes from, whether the lanes are centred, whether
 // the mix is held, how many dry channels the wet value goes into (0: none, out = wet), and
 // whether a curve is applied.
-enum class DriveFrom : uint8_t { held, ramp, lanes };
+enum class DriveFrom : uint8_t { Held, Ramp, Lanes };
 struct Form {
   DriveFrom drive;
   bool centred;
@@ -204,9 +204,9 @@ template <class V, Form F>
 [[gnu::always_inline]] inline void run_vector(const Prepared& p, const Constants<V>& k, const CrushLanes& job,
                                               const CallConstants<V>& c, uint32_t i, const LanePointers& at) {
   using Vec = typename V::Vec;
-  const Divisor<V>* held = F.drive == DriveFrom::held ? &c.drive : nullptr;
-  const Vec drive = F.drive == DriveFrom::held   ? c.drive.b
-                    : F.drive == DriveFrom::ramp ? ramp<V>(job.drive_ramp, i)
+  const Divisor<V>* held = F.drive == DriveFrom::Held ? &c.drive : nullptr;
+  const Vec drive = F.drive == DriveFrom::Held   ? c.drive.b
+                    : F.drive == DriveFrom::Ramp ? ramp<V>(job.drive_ramp, i)
                                                  : V::load(at.drive);
   const Vec wet = crush_vector<V, F.curved>(p, k, V::load(at.x), drive, held, F.centred ? at.centre : nullptr);
   if constexpr (F.dry == 0) {
@@ -236,7 +236,7 @@ inline void run_job(const Prepared& p, const Constants<V>& k, const CrushLanes& 
   alignas(64) float to2[W];
   const uint32_t n = job.n;
   for (uint32_t i = 0; i < n; i += W) {
-    LanePointers at{job.x + i, F.drive == DriveFrom::lanes ? job.drive + i : nullptr,
+    LanePointers at{job.x + i, F.drive == DriveFrom::Lanes ? job.drive + i : nullptr,
                     F.centred ? job.centre + i : nullptr, F.dry > 0 ? job.dry + i : nullptr,
                     F.dry > 1 ? job.dry2 + i : nullptr, job.out + i, F.dry > 1 ? job.out2 + i : nullptr};
     const uint32_t rest = n - i;
@@ -245,7 +245,7 @@ inline void run_job(const Prepared& p, const Constants<V>& k, const CrushLanes& 
       for (uint32_t j = 0; j < W; ++j) {
         const bool real = j < rest;
         tx[j] = real ? job.x[i + j] : 0.0f;
-        td[j] = F.drive == DriveFrom::lanes && real ? job.drive[i + j] : 0.0f;
+        td[j] = F.drive == DriveFrom::Lanes && real ? job.drive[i + j] : 0.0f;
         tc[j] = F.centred && real ? job.centre[i + j] : 0.0f;
         tdry[j] = F.dry > 0 && real ? job.dry[i + j] : 0.0f;
         tdry2[j] = F.dry > 1 && real ? job.dry2[i + j] : 0.0f;
@@ -292,7 +292,7 @@ inline FormRunner<V> runner(size_t form, std::index_sequence<I...>) {
 
 template <class V, bool CURVED>
 inline void run_in_form(const Prepared& p, const CrushLanes& job, DriveFrom drive, float held_drive, size_t form) {
-  const CallConstants<V> c(drive == DriveFrom::held ? held_drive : 1.0f, job.mix.base);
+  const CallConstants<V> c(drive == DriveFrom::Held ? held_drive : 1.0f, job.mix.base);
   runner<V, CURVED>(form, std::make_index_sequence<FORM_COUNT>())(p, job, c);
 }
 
@@ -304,9 +304,9 @@ inline void crush_lanes(const Prepared& p, const CrushLanes& job) {
   // A gain that is not gliding drives every lane alike, so its reciprocal is taken once; a
   // drive too large for a normal reciprocal keeps the division. A held mix is splatted once.
   const float held = job.drive_ramp.base > MIN_DRIVE ? job.drive_ramp.base : MIN_DRIVE;
-  const DriveFrom drive = job.drive                                          ? DriveFrom::lanes
-                          : job.drive_ramp.step == 0.0f && held < 0x1p100f ? DriveFrom::held
-                                                                           : DriveFrom::ramp;
+  const DriveFrom drive = job.drive                                          ? DriveFrom::Lanes
+                          : job.drive_ramp.step == 0.0f && held < 0x1p100f ? DriveFrom::Held
+                                                                           : DriveFrom::Ramp;
   const bool centred = job.centre != nullptr;
   const bool mix_held = job.mix.step == 0.0f;
   const size_t dry = job.dry == nullptr ? 0 : job.dry2 == nullptr ? 1 : 2;

@@ -36,7 +36,7 @@ bool finite(const Rect& r) {
 void stroke_line(Canvas& canvas, std::span<const Point> points, const Rgba& colour, float width) {
   if (!std::ranges::all_of(points, [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); })) return;
   canvas.polyline(points);
-  canvas.stroke(colour, width, Cap::round, Join::round);
+  canvas.stroke(colour, width, Cap::Round, Join::Round);
 }
 
 CycleSettings cycle_settings(const std::array<float, 7>& values) {

@@ -39,7 +39,7 @@ std::string globs(const FileFilter& filter) {
 // take for a dead button; an unparented dialog still works.
 std::vector<std::string> zenity_arguments(const DialogRequest& request) {
   std::vector<std::string> args{"zenity", "--file-selection", "--title=" + request.title};
-  if (request.kind == DialogKind::save_file) {
+  if (request.kind == DialogKind::SaveFile) {
     args.insert(args.end(), {"--save", "--confirm-overwrite", "--filename=" + request.suggested_name});
   }
   args.push_back(fmt::format("--file-filter={} | {}", request.filter.name, globs(request.filter)));
@@ -53,7 +53,7 @@ std::vector<std::string> kdialog_arguments(const DialogRequest& request) {
   if (request.parent) args.insert(args.end(), {"--attach", std::to_string(*request.parent)});
   const char* home = std::getenv("HOME");
   const std::string start = home != nullptr && home[0] == '/' ? home : ".";
-  if (request.kind == DialogKind::save_file) {
+  if (request.kind == DialogKind::SaveFile) {
     args.insert(args.end(), {"--getsavefilename", start + "/" + request.suggested_name});
   } else {
     args.insert(args.end(), {"--getopenfilename", start});
@@ -79,7 +79,7 @@ struct SpawnAttributes {
 std::expected<std::unique_ptr<ChildDialog>, int> ChildDialog::start(DialogProgram program,
                                                                     const DialogRequest& request) {
   const std::vector<std::string> args =
-      program == DialogProgram::zenity ? zenity_arguments(request) : kdialog_arguments(request);
+      program == DialogProgram::Zenity ? zenity_arguments(request) : kdialog_arguments(request);
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -133,18 +133,18 @@ ChildDialog::Output ChildDialog::drain() {
   while (printed_.size() <= OUTPUT_LIMIT) {
     const ssize_t n = read(output_.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return errno == EAGAIN ? Output::open : Output::closed;
-    if (n == 0) return Output::closed;
+    if (n < 0) return errno == EAGAIN ? Output::Open : Output::Closed;
+    if (n == 0) return Output::Closed;
     printed_.append(buffer, static_cast<size_t>(n));
   }
-  return Output::too_long;
+  return Output::TooLong;
 }
 
 std::optional<DialogResult> ChildDialog::poll() {
   // A program that went on printing is given up; the destructor kills and reaps it.
   const Output output = drain();
-  if (output == Output::too_long) return DialogResult(std::unexpected(std::string(ANSWER_TOO_LONG)));
-  const bool at_end = output == Output::closed;
+  if (output == Output::TooLong) return DialogResult(std::unexpected(std::string(ANSWER_TOO_LONG)));
+  const bool at_end = output == Output::Closed;
   int status = 0;
   pid_t reaped = waitpid(pid_, &status, WNOHANG);
   while (reaped < 0 && errno == EINTR) reaped = waitpid(pid_, &status, WNOHANG);
@@ -160,7 +160,7 @@ std::optional<DialogResult> ChildDialog::poll() {
     return std::nullopt;
   }
   gone_ = true;
-  if (drain() == Output::too_long) return DialogResult(std::unexpected(std::string(ANSWER_TOO_LONG)));
+  if (drain() == Output::TooLong) return DialogResult(std::unexpected(std::string(ANSWER_TOO_LONG)));
   return DialogResult(succeeded ? chosen_path(printed_) : std::nullopt);
 }
 

@@ -26,7 +26,7 @@ inline constexpr std::string_view ANSWER_TOO_LONG = "the file dialog's answer wa
 std::optional<std::string> chosen_path(std::string_view printed);
 
 /// The dialog programs, in the order they are tried.
-enum class DialogProgram : uint8_t { zenity, kdialog };
+enum class DialogProgram : uint8_t { Zenity, KDialog };
 
 /// One dialog program running as a child process.
 class ChildDialog final : public PendingDialog {
@@ -44,7 +44,7 @@ class ChildDialog final : public PendingDialog {
   std::optional<DialogResult> poll() override;
 
  private:
-  enum class Output : uint8_t { open, closed, too_long };
+  enum class Output : uint8_t { Open, Closed, TooLong };
   // Reads what the program has written so far, stopping past the limit.
   Output drain();
 

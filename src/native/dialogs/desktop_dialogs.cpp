@@ -34,9 +34,9 @@ class DesktopDialog final : public PendingDialog {
   std::optional<DialogResult> poll() override {
     if (portal_) {
       switch (portal_->poll()) {
-        case PortalDialog::Status::open: return std::nullopt;
-        case PortalDialog::Status::ended: return portal_->take_result();
-        case PortalDialog::Status::no_portal:
+        case PortalDialog::Status::Open: return std::nullopt;
+        case PortalDialog::Status::Ended: return portal_->take_result();
+        case PortalDialog::Status::NoPortal:
           portal_.reset();
           start_program();
           break;
@@ -49,7 +49,7 @@ class DesktopDialog final : public PendingDialog {
  private:
   void start_program() {
     int error = ENOENT;
-    for (const DialogProgram program : {DialogProgram::zenity, DialogProgram::kdialog}) {
+    for (const DialogProgram program : {DialogProgram::Zenity, DialogProgram::KDialog}) {
       auto started = ChildDialog::start(program, request_);
       if (started) {
         program_ = std::move(*started);

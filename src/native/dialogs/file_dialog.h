@@ -18,9 +18,9 @@ namespace orvane::native {
 /// Which question a dialog asks.
 enum class DialogKind : uint8_t {
   /// Pick an existing file to read.
-  open_file,
+  OpenFile,
   /// Name a file to write, new or existing.
-  save_file,
+  SaveFile,
 };
 
 /// The one file filter a dialog offers.
@@ -35,7 +35,7 @@ struct FileFilter {
 
 /// One dialog to show.
 struct DialogRequest {
-  DialogKind kind = DialogKind::open_file;
+  DialogKind kind = DialogKind::OpenFile;
   std::string title;
   /// The window the dialog belongs to (an X11 window id); none shows it on its own.
   std::optional<uint64_t> parent;

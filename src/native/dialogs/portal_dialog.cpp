@@ -107,7 +107,7 @@ class Writer {
 };
 
 Message file_chooser_call(const DialogRequest& request, const std::string& token) {
-  const bool save = request.kind == DialogKind::save_file;
+  const bool save = request.kind == DialogKind::SaveFile;
   Message message = owned(dbus_message_new_method_call(PORTAL_NAME, PORTAL_PATH, FILE_CHOOSER,
                                                        save ? "SaveFile" : "OpenFile"));
   if (!message) return message;
@@ -163,7 +163,7 @@ PortalDialog::PortalDialog(DBusConnection* connection, DialogRequest request, Di
 
 PortalDialog::~PortalDialog() {
   // The dialog goes with the request.
-  if (step_ == Step::waiting && !result_) close_request();
+  if (step_ == Step::Waiting && !result_) close_request();
   pending_.reset();
   if (filtering_) dbus_connection_remove_filter(connection_.get(), &PortalDialog::filter, this);
 }
@@ -237,19 +237,19 @@ DBusHandlerResult PortalDialog::filter(DBusConnection*, DBusMessage* message, vo
 }
 
 PortalDialog::Status PortalDialog::poll() {
-  if (result_) return Status::ended;
+  if (result_) return Status::Ended;
   DBusConnection* connection = connection_.get();
   dbus_connection_read_write(connection, 0);
   while (dbus_connection_dispatch(connection) == DBUS_DISPATCH_DATA_REMAINS) {
   }
   const Status status = advance();
-  if (status != Status::open) return status;
+  if (status != Status::Open) return status;
   // A bus that went away, or a reply that never came, leaves nobody to answer.
   if (!dbus_connection_get_is_connected(connection)) {
-    return step_ == Step::waiting ? end(DialogResult(std::nullopt)) : Status::no_portal;
+    return step_ == Step::Waiting ? end(DialogResult(std::nullopt)) : Status::NoPortal;
   }
-  if (clock_() <= deadline_) return Status::open;
-  if (step_ != Step::waiting) return Status::no_portal;
+  if (clock_() <= deadline_) return Status::Open;
+  if (step_ != Step::Waiting) return Status::NoPortal;
   // Nothing may keep Import and Export dead for good: a dialog left unanswered this long is
   // closed, and the next press opens a new one.
   close_request();
@@ -257,20 +257,20 @@ PortalDialog::Status PortalDialog::poll() {
 }
 
 PortalDialog::Status PortalDialog::advance() {
-  if (step_ != Step::waiting) {
-    if (!dbus_pending_call_get_completed(pending_.get())) return Status::open;
+  if (step_ != Step::Waiting) {
+    if (!dbus_pending_call_get_completed(pending_.get())) return Status::Open;
     const Message reply = owned(dbus_pending_call_steal_reply(pending_.get()));
     pending_.reset();
-    if (!reply || dbus_message_get_type(reply.get()) != DBUS_MESSAGE_TYPE_METHOD_RETURN) return Status::no_portal;
+    if (!reply || dbus_message_get_type(reply.get()) != DBUS_MESSAGE_TYPE_METHOD_RETURN) return Status::NoPortal;
     const char* value = nullptr;
-    const int type = step_ == Step::hello ? DBUS_TYPE_STRING : DBUS_TYPE_OBJECT_PATH;
-    if (!dbus_message_get_args(reply.get(), nullptr, type, &value, DBUS_TYPE_INVALID)) return Status::no_portal;
-    if (step_ == Step::hello) {
-      step_ = Step::call;
-      return send_call(value) ? Status::open : Status::no_portal;
+    const int type = step_ == Step::Hello ? DBUS_TYPE_STRING : DBUS_TYPE_OBJECT_PATH;
+    if (!dbus_message_get_args(reply.get(), nullptr, type, &value, DBUS_TYPE_INVALID)) return Status::NoPortal;
+    if (step_ == Step::Hello) {
+      step_ = Step::Call;
+      return send_call(value) ? Status::Open : Status::NoPortal;
     }
     const char* sender = dbus_message_get_sender(reply.get());
-    if (sender == nullptr) return Status::no_portal;
+    if (sender == nullptr) return Status::NoPortal;
     portal_ = sender;
     if (handle_ != value) {
       handle_ = value;
@@ -278,7 +278,7 @@ PortalDialog::Status PortalDialog::advance() {
                          fmt::format("type='signal',interface='{}',member='Response',path='{}'", PORTAL_REQUEST, handle_).c_str(),
                          nullptr);
     }
-    step_ = Step::waiting;
+    step_ = Step::Waiting;
     deadline_ = clock_() + ANSWER_WAIT;
   }
   // Only the portal that took the request answers it, on the request's own object; a
@@ -290,12 +290,12 @@ PortalDialog::Status PortalDialog::advance() {
   responses_.clear();
   // Unique names are never reused on a bus, so only the loss of this very portal counts.
   if (std::find(vanished_.begin(), vanished_.end(), portal_) != vanished_.end()) return end(DialogResult(std::nullopt));
-  return Status::open;
+  return Status::Open;
 }
 
 PortalDialog::Status PortalDialog::end(DialogResult result) {
   result_ = std::move(result);
-  return Status::ended;
+  return Status::Ended;
 }
 
 DialogResult PortalDialog::take_result() {

@@ -27,12 +27,12 @@ class PortalDialog {
  public:
   /// What a poll found.
   enum class Status : uint8_t {
-    open,
+    Open,
     /// The dialog ended; `take_result` has the answer.
-    ended,
+    Ended,
     /// No portal took the request (none on the bus, or it refused): another kind of
     /// dialog should be shown instead.
-    no_portal,
+    NoPortal,
   };
 
   /// How long the bus and the portal may take to acknowledge a call before the portal is
@@ -53,7 +53,7 @@ class PortalDialog {
 
   /// Reads and handles what arrived, without blocking.
   Status poll();
-  /// The dialog's answer once `poll` said `ended`.
+  /// The dialog's answer once `poll` said `Ended`.
   DialogResult take_result();
 
  private:
@@ -63,7 +63,7 @@ class PortalDialog {
   struct PendingCallReleaser {
     void operator()(DBusPendingCall* call) const;
   };
-  enum class Step : uint8_t { hello, call, waiting };
+  enum class Step : uint8_t { Hello, Call, Waiting };
 
   static DBusHandlerResult filter(DBusConnection* connection, DBusMessage* message, void* self);
   bool send(DBusMessage* message);
@@ -80,7 +80,7 @@ class PortalDialog {
   std::unique_ptr<DBusPendingCall, PendingCallReleaser> pending_;
   DialogRequest request_;
   DialogClock clock_;
-  Step step_ = Step::hello;
+  Step step_ = Step::Hello;
   std::chrono::steady_clock::time_point deadline_;
   std::string token_;
   // Where the Response comes: the path predicted from the token, and the one the portal

@@ -81,7 +81,7 @@ std::optional<std::expected<void, std::string>> replace_beside(const std::string
   if (const auto error = write_whole(temporary->file.get(), text)) return undo(*error);
   if (::fdatasync(temporary->file.get()) != 0) return undo(errno);
   if (const int error = temporary->file.close(); error != 0) return undo(error);
-  if (const auto error = publish(dir.get(), temporary->name, dir.get(), name, Publish::replace)) return undo(*error);
+  if (const auto error = publish(dir.get(), temporary->name, dir.get(), name, Publish::Replace)) return undo(*error);
   return std::expected<void, std::string>{};
 }
 
@@ -130,11 +130,11 @@ std::expected<void, std::string> write_export(const std::string& path, std::stri
 DialogRequest export_dialog(std::string_view file_name, std::optional<uint64_t> parent) {
   const size_t dot = file_name.find_last_of('.');
   const bool library = dot != std::string_view::npos && file_name.substr(dot + 1) == "presetbank";
-  return dialog(DialogKind::save_file, library ? LIBRARY_EXPORT : PRESET_EXPORT, parent, file_name);
+  return dialog(DialogKind::SaveFile, library ? LIBRARY_EXPORT : PRESET_EXPORT, parent, file_name);
 }
 
 DialogRequest import_dialog(std::optional<uint64_t> parent) {
-  return dialog(DialogKind::open_file, IMPORT, parent, {});
+  return dialog(DialogKind::OpenFile, IMPORT, parent, {});
 }
 
 void NativePresetIo::export_(std::string_view file_name, std::string_view text) {

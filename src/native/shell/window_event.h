@@ -76,10 +76,10 @@ struct WindowEvent {
 /// What the window tells the shell about an event it was handed.
 enum class EventReply : uint8_t {
   /// The editor did not take it; a key goes on to the host.
-  ignored,
-  consumed,
+  Ignored,
+  Consumed,
   /// A file drag over the window would be accepted as a copy.
-  accept_drop,
+  AcceptDrop,
 };
 
 }  // namespace orvane::native

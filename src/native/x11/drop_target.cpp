@@ -123,7 +123,7 @@ void DropTarget::position(const xcb_client_message_event_t& message) {
     inside = geometry && at->dst_x >= 0 && at->dst_y >= 0 && at->dst_x < geometry->width && at->dst_y < geometry->height;
   }
   // Over the host's part of a proxied top-level the drop is not ours to take.
-  accepted_ = uri_list_ && inside && deliver_({WindowEvent::FileDragMoved{}}) == EventReply::accept_drop;
+  accepted_ = uri_list_ && inside && deliver_({WindowEvent::FileDragMoved{}}) == EventReply::AcceptDrop;
   // Bit 1 asks for a position message on every move, so leaving the editor's area over
   // the host's window flips the answer.
   const uint32_t flags = (accepted_ ? 1u : 0u) | 2u;

@@ -24,7 +24,8 @@ class Waker {
   /// for two periods: a host timer that drives the window needs no second wake-up per
   /// frame, and one that falls silent still leaves the window its own.
   void set_timer(bool armed) noexcept { armed_.store(armed, std::memory_order_relaxed); }
-  /// The main thread has read the connection: the next readiness deserves a new wake.
+  /// The main thread has read the connection: the next readiness deserves a new wake, and
+  /// gets it at once, however soon it comes.
   void pumped() noexcept;
 
  private:
@@ -34,6 +35,9 @@ class Waker {
   double period_ms_;
   int timer_fd_ = -1;
   int stop_fd_ = -1;
+  // Written by a pump that follows a wake, so the thread goes back to watching the
+  // connection without waiting for its timer.
+  int rearm_fd_ = -1;
   std::function<void()> wake_;
   std::atomic<bool> pending_{false};
   std::atomic<bool> armed_{true};

@@ -318,7 +318,7 @@ class X11Window : public ShellWindow {
     return EventPtr(xcb_poll_for_event(connection_.get()), &std::free);
   }
 
-  EventReply deliver(const WindowEvent& event) { return handler_ ? handler_->on_event(event) : EventReply::ignored; }
+  EventReply deliver(const WindowEvent& event) { return handler_ ? handler_->on_event(event) : EventReply::Ignored; }
 
   // The host's top-level window: the ancestor whose parent is the root.
   xcb_window_t top_level() {
@@ -336,7 +336,7 @@ class X11Window : public ShellWindow {
   void key(const xcb_key_press_event_t& event, bool pressed) {
     last_time_ = event.time;
     WindowEvent::KeyChanged key{keyboard_.name(event.detail, event.state), pressed, modifiers_of(event.state)};
-    if (deliver({std::move(key)}) != EventReply::ignored) return;
+    if (deliver({std::move(key)}) != EventReply::Ignored) return;
     // Keys the editor leaves alone go on to the host's window, so its shortcuts keep
     // working while the pointer is over the editor.
     xcb_key_press_event_t forwarded = event;

@@ -298,7 +298,7 @@ TEST_F(GuiZoomTest, AHostValueIsPresentedOnTheTimerTickThatTakesItIn) {
     timer->on_timer(plugin, 0);
   }
   orvane::clap::MainThread& main = *orvane::clap::Clap::from(plugin)->main();
-  const uint32_t gain = ostrel::index(ostrel::Param::gain);
+  const uint32_t gain = ostrel::index(ostrel::Param::Gain);
   const float before = main.editor.borrow()->model().value(gain);
   const uint64_t presented = main.window->inner()->borrow()->presenter().presented();
   main.link->end().publish_host(gain, 3.0f);

@@ -255,7 +255,7 @@ TEST_F(BrowserModel, UpdateCatchesUpOnlyWhenSomethingChanged) {
 TEST_F(BrowserTest, TheViewOpensTheBrowserOnRequestOnlyWithAStore) {
   put(std::nullopt, "Deep");
   ViewDriver driver(*state);
-  state->view_requests().push_back({.kind = binding::ViewRequestKind::open_browser});
+  state->view_requests().push_back({.kind = binding::ViewRequestKind::OpenBrowser});
   tick(driver);
   ASSERT_EQ(driver.view.panel_count(), 1u);
   EXPECT_TRUE(driver.view.takes_text());

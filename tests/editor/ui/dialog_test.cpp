@@ -62,8 +62,8 @@ TEST_F(DialogTest, SaveAsLaysOutItsRowsAndButtons) {
   EXPECT_EQ(cancel_button(dialog.rect()), (core::Rect{220, 108, 72, 22}));
   EXPECT_EQ(confirm_button(dialog.rect()), (core::Rect{298, 108, 72, 22}));
   EXPECT_TRUE(dialog.takes_text());
-  EXPECT_EQ(dialog.cursor({300, 115}), core::CursorShape::pointing_hand);
-  EXPECT_EQ(dialog.cursor({200, 30}), core::CursorShape::arrow);
+  EXPECT_EQ(dialog.cursor({300, 115}), core::CursorShape::PointingHand);
+  EXPECT_EQ(dialog.cursor({200, 30}), core::CursorShape::Arrow);
 }
 
 TEST_F(DialogTest, TheFolderMenuOpensOnTheChoiceAndSharesIt) {
@@ -146,7 +146,7 @@ class SaveAsFlow : public ViewTest {
     for (const char c : text) driver.send(typed(static_cast<unsigned char>(c)));
   }
   void request_save_as(ViewDriver& driver) {
-    state->view_requests().push_back({.kind = binding::ViewRequestKind::save_as});
+    state->view_requests().push_back({.kind = binding::ViewRequestKind::SaveAs});
     driver.tick(100);
   }
   test_support::MemoryStore* store = nullptr;
@@ -206,7 +206,7 @@ TEST_F(SaveAsFlow, AnExistingNameAsksBeforeReplacing) {
 
 TEST_F(ViewTest, WithoutAStoreSaveAsOpensNothing) {
   ViewDriver driver(*state);
-  state->view_requests().push_back({.kind = binding::ViewRequestKind::save_as});
+  state->view_requests().push_back({.kind = binding::ViewRequestKind::SaveAs});
   driver.tick(100);
   EXPECT_EQ(driver.view.panel_count(), 0u);
 }

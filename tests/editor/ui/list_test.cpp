@@ -64,8 +64,8 @@ TEST_F(ListTest, ARowIsChosenOnlyWhenPressAndReleaseMeetOnIt) {
 
   send(list, press({50, 13 + 18 * 5 + 9}, 40));
   EXPECT_FALSE(list.pressed) << "below the last row";
-  EXPECT_EQ(list.cursor(row3), core::CursorShape::pointing_hand);
-  EXPECT_EQ(list.cursor({50, 140}), core::CursorShape::arrow);
+  EXPECT_EQ(list.cursor(row3), core::CursorShape::PointingHand);
+  EXPECT_EQ(list.cursor({50, 140}), core::CursorShape::Arrow);
 }
 
 TEST_F(ListTest, KeysMoveTheSelectionAndKeepItInView) {

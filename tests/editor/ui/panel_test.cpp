@@ -12,7 +12,7 @@ namespace panel_test {
 struct NoPanel final : Panel {
   core::Rect rect() const override { return {}; }
   void draw(const core::Pixels&, const core::Transform&) override {}
-  core::CursorShape cursor(core::Point) const override { return core::CursorShape::arrow; }
+  core::CursorShape cursor(core::Point) const override { return core::CursorShape::Arrow; }
   Reply input(const core::RawInput&, EditorState&) override { return {}; }
 };
 

@@ -129,7 +129,7 @@ TEST_F(TextFieldTest, ThePointerPlacesTheCaretAndDragsASelection) {
   send(f, {RawKind::Down{{true}, {at(5) + 30.0f, y}, core::Button::left()}, 40});
   EXPECT_EQ(f.anchor(), 1u) << "shift keeps the anchor";
   EXPECT_EQ(f.caret(), 5u) << "past the end is the end";
-  EXPECT_EQ(f.cursor({0, 0}), core::CursorShape::text_beam);
+  EXPECT_EQ(f.cursor({0, 0}), core::CursorShape::TextBeam);
 }
 
 TEST_F(TextFieldTest, EnterCommitsTheText) {

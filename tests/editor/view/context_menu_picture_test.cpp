@@ -80,7 +80,7 @@ TEST_F(MenuPicture, EveryMenuAtZoomOneAndTwo) {
     EXPECT_EQ(pixel(driver, {41, 108}), 0xFF18181Bu) << "the theme's panel colour behind the rows";
     key(driver, core::Key::Tag::Escape);
 
-    click(driver, centre(ControlSlot::detail), core::Button::right());
+    click(driver, centre(ControlSlot::Detail), core::Button::right());
     shoot(driver, "control_menu_" + z);
     click(driver, row_middle(driver, 0));
     type(driver, "lots");

@@ -96,7 +96,7 @@ const std::vector<std::string> FACEPLATE_ITEMS{"Presets\u2026", "Save Preset\u20
                                                "Paste Settings"};
 
 TEST_F(ContextMenuTest, SecondaryPressOutsideControlsOpensFaceplateMenu) {
-  for (const Point at : {EMPTY_SPOT, centre(ControlSlot::graph)}) {
+  for (const Point at : {EMPTY_SPOT, centre(ControlSlot::Graph)}) {
     SCOPED_TRACE(::testing::Message() << at.x << "," << at.y);
     right_click(at);
     const Seen seen = menu();
@@ -117,23 +117,23 @@ TEST_F(ContextMenuTest, DisabledItemsChooseNothing) {
 }
 
 TEST_F(ContextMenuTest, UndoAndRedoNameWhatTheyChange) {
-  type_value(ControlSlot::detail, "6");
+  type_value(ControlSlot::Detail, "6");
   right_click(EMPTY_SPOT);
   EXPECT_EQ(menu().items[4], "Undo Detail");
   EXPECT_TRUE(menu().enabled[4]);
   EXPECT_FALSE(menu().enabled[5]);
   choose("Undo Detail");
-  EXPECT_EQ(value_of(*state, Param::detail), 4.0f);
+  EXPECT_EQ(value_of(*state, Param::Detail), 4.0f);
 
   right_click(EMPTY_SPOT);
   EXPECT_EQ(menu().items[4], "Undo");
   EXPECT_EQ(menu().items[5], "Redo Detail");
   EXPECT_EQ(menu().enabled, (std::vector<bool>{false, false, true, true, false, true, false, false, false}));
   choose("Redo Detail");
-  EXPECT_EQ(value_of(*state, Param::detail), 6.0f);
+  EXPECT_EQ(value_of(*state, Param::Detail), 6.0f);
 
   // Init changes several parameters at once, so its step has no single name.
-  type_value(ControlSlot::mix, "50");
+  type_value(ControlSlot::Mix, "50");
   right_click(EMPTY_SPOT);
   choose("Init");
   right_click(EMPTY_SPOT);
@@ -142,9 +142,9 @@ TEST_F(ContextMenuTest, UndoAndRedoNameWhatTheyChange) {
 }
 
 TEST_F(ContextMenuTest, SecondaryPressOnAParameterControlOpensItsMenu) {
-  for (const auto slot : {ControlSlot::level, ControlSlot::release, ControlSlot::curve, ControlSlot::detail,
-                          ControlSlot::blur, ControlSlot::mix, ControlSlot::hold, ControlSlot::sense,
-                          ControlSlot::shape, ControlSlot::route}) {
+  for (const auto slot : {ControlSlot::Level, ControlSlot::Release, ControlSlot::Curve, ControlSlot::Detail,
+                          ControlSlot::Blur, ControlSlot::Mix, ControlSlot::Hold, ControlSlot::Sense,
+                          ControlSlot::Shape, ControlSlot::Route}) {
     SCOPED_TRACE(control_of(slot).name);
     right_click(centre(slot));
     EXPECT_EQ(menu().items, (std::vector<std::string>{"Type a Value\u2026", "Reset to Default"}));
@@ -160,23 +160,23 @@ TEST_F(ContextMenuTest, TheHostsItemsFollowOursAndWaitForTheHost) {
     asked_for.push_back(param);
     return std::vector<HostItem>{{"Automate", true, 70}, {"Learn MIDI", false, 71}};
   });
-  right_click(centre(ControlSlot::mix));
+  right_click(centre(ControlSlot::Mix));
   EXPECT_EQ(menu().items, (std::vector<std::string>{"Type a Value\u2026", "Reset to Default", "Automate", "Learn MIDI"}));
   EXPECT_EQ(menu().enabled, (std::vector<bool>{true, true, true, false}));
-  EXPECT_EQ(asked_for, std::vector<uint32_t>{test_layout::index(Param::mix)});
+  EXPECT_EQ(asked_for, std::vector<uint32_t>{test_layout::index(Param::Mix)});
   choose("Automate");
   EXPECT_EQ(driver.view.panel_count(), 0u);
-  EXPECT_EQ(state->host_menu().take_perform(), std::pair(test_layout::index(Param::mix), 70u));
+  EXPECT_EQ(state->host_menu().take_perform(), std::pair(test_layout::index(Param::Mix), 70u));
   EXPECT_EQ(state->host_menu().take_perform(), std::nullopt);
 
   // A host that pops up menus of its own is asked instead, and nothing opens here.
   state->host_menu().offer_popup(true);
-  right_click(centre(ControlSlot::level));
+  right_click(centre(ControlSlot::Level));
   EXPECT_EQ(driver.view.panel_count(), 0u);
   const auto popup = state->host_menu().take_popup();
   ASSERT_TRUE(popup);
-  EXPECT_EQ(popup->param, test_layout::index(Param::level));
-  EXPECT_EQ(popup->control, test_layout::id(ControlSlot::level));
+  EXPECT_EQ(popup->param, test_layout::index(Param::Level));
+  EXPECT_EQ(popup->control, test_layout::id(ControlSlot::Level));
   right_click(EMPTY_SPOT);
   EXPECT_EQ(menu().items, FACEPLATE_ITEMS) << "the faceplate's menu is always ours";
 }
@@ -207,17 +207,17 @@ TEST_F(ContextMenuTest, TypedValuesGoThroughEachParametersParser) {
     float expected;
   };
   const Row rows[] = {
-      {ControlSlot::level, Param::level, "12.5 dB", 12.5f},
-      {ControlSlot::level, Param::level, "-3 dB", 0.0f},  // below the range: clamped
-      {ControlSlot::hold, Param::hold, "on", 1.0f},
-      {ControlSlot::curve, Param::curve, "10", 1.0f},
-      {ControlSlot::detail, Param::detail, "6 bits", 6.0f},
-      {ControlSlot::blur, Param::blur, "40%", 40.0f},
-      {ControlSlot::shape, Param::shape, "Sharp", 1.0f},
-      {ControlSlot::mix, Param::mix, "25", 25.0f},
-      {ControlSlot::route, Param::route, "single", 0.0f},
-      {ControlSlot::release, Param::release, "250ms", 250.0f},
-      {ControlSlot::sense, Param::sense, "Fast", 0.0f},
+      {ControlSlot::Level, Param::Level, "12.5 dB", 12.5f},
+      {ControlSlot::Level, Param::Level, "-3 dB", 0.0f},  // below the range: clamped
+      {ControlSlot::Hold, Param::Hold, "on", 1.0f},
+      {ControlSlot::Curve, Param::Curve, "10", 1.0f},
+      {ControlSlot::Detail, Param::Detail, "6 bits", 6.0f},
+      {ControlSlot::Blur, Param::Blur, "40%", 40.0f},
+      {ControlSlot::Shape, Param::Shape, "Sharp", 1.0f},
+      {ControlSlot::Mix, Param::Mix, "25", 25.0f},
+      {ControlSlot::Route, Param::Route, "single", 0.0f},
+      {ControlSlot::Release, Param::Release, "250ms", 250.0f},
+      {ControlSlot::Sense, Param::Sense, "Fast", 0.0f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.text));
@@ -236,7 +236,7 @@ TEST_F(ContextMenuTest, TypedValuesGoThroughEachParametersParser) {
 }
 
 TEST_F(ContextMenuTest, PromptStartsOnTheFormattedValueWhollySelected) {
-  right_click(centre(ControlSlot::release));
+  right_click(centre(ControlSlot::Release));
   choose("Type a Value\u2026");
   ValuePrompt* shown = prompt();
   ASSERT_NE(shown, nullptr);
@@ -248,28 +248,28 @@ TEST_F(ContextMenuTest, PromptStartsOnTheFormattedValueWhollySelected) {
 }
 
 TEST_F(ContextMenuTest, RefusedTextKeepsThePromptOpenWithTheReason) {
-  type_value(ControlSlot::route, "Joine");
+  type_value(ControlSlot::Route, "Joine");
   ValuePrompt* shown = prompt();
   ASSERT_NE(shown, nullptr) << "still open";
   EXPECT_EQ(shown->error, "Route can't be \u201cJoine\u201d");
-  EXPECT_EQ(value_of(*state, Param::route), 2.0f);
+  EXPECT_EQ(value_of(*state, Param::Route), 2.0f);
   EXPECT_TRUE(sent.empty());
   // Correcting the text is enough: the dialog takes it from where it is.
   type("d");
   driver.send(key(core::Key::Tag::Enter, t += 10.0));
   EXPECT_EQ(driver.view.panel_count(), 0u);
-  EXPECT_EQ(value_of(*state, Param::route), 2.0f);
-  type_value(ControlSlot::route, "Split");
-  EXPECT_EQ(value_of(*state, Param::route), 1.0f);
+  EXPECT_EQ(value_of(*state, Param::Route), 2.0f);
+  type_value(ControlSlot::Route, "Split");
+  EXPECT_EQ(value_of(*state, Param::Route), 1.0f);
 }
 
 TEST_F(ContextMenuTest, ResetToDefaultIsOneGesture) {
-  type_value(ControlSlot::detail, "9");
+  type_value(ControlSlot::Detail, "9");
   sent.clear();
-  right_click(centre(ControlSlot::detail));
+  right_click(centre(ControlSlot::Detail));
   choose("Reset to Default");
-  EXPECT_EQ(value_of(*state, Param::detail), 4.0f);
-  const auto messages = sent_for(Param::detail);
+  EXPECT_EQ(value_of(*state, Param::Detail), 4.0f);
+  const auto messages = sent_for(Param::Detail);
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages.front().kind, bridge::MessageKind::Begin);
   EXPECT_EQ(messages.back().kind, bridge::MessageKind::End);
@@ -280,8 +280,8 @@ TEST_F(ContextMenuTest, CopyAndPasteSettingsAsOneUndoStep) {
   auto clipboard = std::make_shared<std::string>();
   state->set_copy_sink(std::make_shared<CopySink>([clipboard](std::string text) { *clipboard = std::move(text); }));
   state->set_paste_source(std::make_shared<PasteSource>([clipboard]() -> std::optional<std::string> { return *clipboard; }));
-  type_value(ControlSlot::detail, "3");
-  type_value(ControlSlot::mix, "60");
+  type_value(ControlSlot::Detail, "3");
+  type_value(ControlSlot::Mix, "60");
   right_click(EMPTY_SPOT);
   EXPECT_TRUE(menu().enabled[7]);
   EXPECT_TRUE(menu().enabled[8]);
@@ -293,12 +293,12 @@ TEST_F(ContextMenuTest, CopyAndPasteSettingsAsOneUndoStep) {
   const size_t steps = undo_steps();
   right_click(EMPTY_SPOT);
   choose("Paste Settings");
-  EXPECT_EQ(value_of(*state, Param::detail), 3.0f);
-  EXPECT_EQ(value_of(*state, Param::mix), 60.0f);
+  EXPECT_EQ(value_of(*state, Param::Detail), 3.0f);
+  EXPECT_EQ(value_of(*state, Param::Mix), 60.0f);
   EXPECT_EQ(undo_steps(), steps + 1);
   ASSERT_TRUE(state->undo());
-  EXPECT_EQ(value_of(*state, Param::detail), 4.0f) << "one undo takes the whole paste back";
-  EXPECT_EQ(value_of(*state, Param::mix), 100.0f);
+  EXPECT_EQ(value_of(*state, Param::Detail), 4.0f) << "one undo takes the whole paste back";
+  EXPECT_EQ(value_of(*state, Param::Mix), 100.0f);
 
   // Whatever the reader refuses, it says why, and nothing changes.
   *clipboard = "not a preset";
@@ -306,7 +306,7 @@ TEST_F(ContextMenuTest, CopyAndPasteSettingsAsOneUndoStep) {
   choose("Paste Settings");
   EXPECT_EQ(state->preset().notice(), model::Preset::parse(*clipboard).error());
   EXPECT_EQ(state->preset().notice(), "line 1: expected `key = value`, found \"not a preset\"");
-  EXPECT_EQ(value_of(*state, Param::detail), 4.0f);
+  EXPECT_EQ(value_of(*state, Param::Detail), 4.0f);
 }
 
 TEST_F(ContextMenuTest, ZoomOffersTheStepsWithTheCurrentOneMarked) {

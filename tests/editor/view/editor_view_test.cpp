@@ -44,7 +44,7 @@ TEST(EditorViewDeathTest, ACanvasWithoutAWidgetStopsTheProgram) {
 
 TEST_F(ViewTest, EditsMadeWhileNoViewExistedAreNotRedrawnAgain) {
   auto edit = state->model().edit(model::EditOrigin::Editor);
-  edit.set(test_layout::index(Param::mix), 30.0f);
+  edit.set(test_layout::index(Param::Mix), 30.0f);
   ViewDriver driver(*state);
   EXPECT_EQ(state->view_cursor(), state->model().log().end());
   driver.render();
@@ -60,11 +60,11 @@ TEST_F(ViewTest, ThePointerShapeFollowsTheControlUnderIt) {
     Point at;
     CursorShape shape;
   } rows[] = {
-      {"a knob is dragged up and down", centre(ControlSlot::level), CursorShape::up_down},
-      {"the Hold key is clicked", centre(ControlSlot::hold), CursorShape::pointing_hand},
-      {"a lever is clicked", centre(ControlSlot::route), CursorShape::pointing_hand},
-      {"the graph takes no input", centre(ControlSlot::graph), CursorShape::arrow},
-      {"bare faceplate", {5, 5}, CursorShape::arrow},
+      {"a knob is dragged up and down", centre(ControlSlot::Level), CursorShape::UpDown},
+      {"the Hold key is clicked", centre(ControlSlot::Hold), CursorShape::PointingHand},
+      {"a lever is clicked", centre(ControlSlot::Route), CursorShape::PointingHand},
+      {"the graph takes no input", centre(ControlSlot::Graph), CursorShape::Arrow},
+      {"bare faceplate", {5, 5}, CursorShape::Arrow},
   };
   double t = 0;
   for (const Row& row : rows) {
@@ -73,12 +73,12 @@ TEST_F(ViewTest, ThePointerShapeFollowsTheControlUnderIt) {
     EXPECT_EQ(driver.view.cursor(*state), row.shape);
   }
   // A pressed knob keeps its shape while the pointer strays during the drag.
-  driver.send(move(centre(ControlSlot::mix), t += 50));
-  driver.send(press(centre(ControlSlot::mix), t += 50));
-  driver.send(move(centre(ControlSlot::graph), t += 50));
-  EXPECT_EQ(driver.view.cursor(*state), CursorShape::up_down);
-  driver.send(release(centre(ControlSlot::graph), t += 50));
-  EXPECT_EQ(driver.view.cursor(*state), CursorShape::arrow);
+  driver.send(move(centre(ControlSlot::Mix), t += 50));
+  driver.send(press(centre(ControlSlot::Mix), t += 50));
+  driver.send(move(centre(ControlSlot::Graph), t += 50));
+  EXPECT_EQ(driver.view.cursor(*state), CursorShape::UpDown);
+  driver.send(release(centre(ControlSlot::Graph), t += 50));
+  EXPECT_EQ(driver.view.cursor(*state), CursorShape::Arrow);
   EXPECT_FALSE(driver.view.takes_text());
 }
 
@@ -146,16 +146,16 @@ class ViewWithPresets : public ViewTest {
 TEST_F(ViewWithPresets, ADroppedPresetLoadsAsOneUndoStepAndSaysSo) {
   ViewDriver driver(editor());
   driver.render();
-  driver.send(drop({file("notes.txt", "not a preset"), file("Bright.preset", BRIGHT)}, centre(ControlSlot::mix), 100));
+  driver.send(drop({file("notes.txt", "not a preset"), file("Bright.preset", BRIGHT)}, centre(ControlSlot::Mix), 100));
   tick_through_drop(driver, 100);
-  EXPECT_EQ(value_of(editor(), Param::detail), 6.0f);
-  EXPECT_EQ(value_of(editor(), Param::mix), 55.0f);
+  EXPECT_EQ(value_of(editor(), Param::Detail), 6.0f);
+  EXPECT_EQ(value_of(editor(), Param::Mix), 55.0f);
   EXPECT_EQ(driver.view.notice_text(), "Imported \u201cBright\u201d");
   EXPECT_EQ(driver.render(), (Names{"detail", "graph", "mix", "other"})) << "other: the notice";
 
   EXPECT_TRUE(editor().undo());
-  EXPECT_EQ(value_of(editor(), Param::detail), 4.0f);
-  EXPECT_EQ(value_of(editor(), Param::mix), 100.0f);
+  EXPECT_EQ(value_of(editor(), Param::Detail), 4.0f);
+  EXPECT_EQ(value_of(editor(), Param::Mix), 100.0f);
   EXPECT_FALSE(editor().undo()) << "the whole preset was one step";
 }
 
@@ -169,10 +169,10 @@ TEST_F(ViewWithPresets, ADroppedLibraryImportsIntoThePresetDirectoryAndSummarise
   EXPECT_EQ(driver.view.notice_text(), "Imported 2 presets");
   EXPECT_TRUE(std::filesystem::exists(presets() / "Bright.preset"));
   EXPECT_TRUE(std::filesystem::exists(presets() / "Drums" / "Snap.preset"));
-  EXPECT_EQ(value_of(editor(), Param::detail), 4.0f) << "importing a library loads nothing";
+  EXPECT_EQ(value_of(editor(), Param::Detail), 4.0f) << "importing a library loads nothing";
 
   // A file that is no preset is not the editor's: the drop goes on to the controls.
-  driver.send(drop({file("notes.txt", "x")}, centre(ControlSlot::level), 200));
+  driver.send(drop({file("notes.txt", "x")}, centre(ControlSlot::Level), 200));
   EXPECT_EQ(driver.view.notice_text(), "Imported 2 presets");
 }
 

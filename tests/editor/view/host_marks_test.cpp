@@ -43,8 +43,8 @@ void keep(const core::Image& frame, const char* name) {
 }
 
 TEST_F(ViewTest, HostMarksRedrawOnlyTheirControl) {
-  const uint32_t mix = test_layout::index(Param::mix);
-  const uint32_t level = test_layout::index(Param::level);
+  const uint32_t mix = test_layout::index(Param::Mix);
+  const uint32_t level = test_layout::index(Param::Level);
   for (uint32_t i = 0; i < test_layout::PARAMS.size(); ++i) {
     state->set_modulation(i, 0.0f);
     state->set_indication(i, 0);
@@ -52,7 +52,7 @@ TEST_F(ViewTest, HostMarksRedrawOnlyTheirControl) {
   ViewDriver driver(*state);
   driver.render();
   const core::Image plain = driver.frame;
-  const float mix_value = value_of(*state, Param::mix);
+  const float mix_value = value_of(*state, Param::Mix);
 
   struct Row {
     const char* what;
@@ -72,11 +72,11 @@ TEST_F(ViewTest, HostMarksRedrawOnlyTheirControl) {
     SCOPED_TRACE(row.what);
     row.change(*state);
     EXPECT_EQ(driver.render(), row.redrawn);
-    EXPECT_EQ(value_of(*state, Param::mix), mix_value) << "a mark never moves the value";
+    EXPECT_EQ(value_of(*state, Param::Mix), mix_value) << "a mark never moves the value";
     if (row.picture != nullptr) {
       keep(driver.frame, row.picture);
-      EXPECT_GT(changed_in(driver.frame, last, control_of(ControlSlot::mix).rect) +
-                    changed_in(driver.frame, last, control_of(ControlSlot::level).rect),
+      EXPECT_GT(changed_in(driver.frame, last, control_of(ControlSlot::Mix).rect) +
+                    changed_in(driver.frame, last, control_of(ControlSlot::Level).rect),
                 20u);
     }
     last = driver.frame;
@@ -87,10 +87,10 @@ TEST_F(ViewTest, HostMarksRedrawOnlyTheirControl) {
 }
 
 TEST_F(ViewTest, TheIndicationDotHasTheHostsColour) {
-  state->set_indication(test_layout::index(Param::level), 0xFFFF3060);
+  state->set_indication(test_layout::index(Param::Level), 0xFFFF3060);
   ViewDriver driver(*state);
   driver.render();
-  const core::Rect& r = control_of(ControlSlot::level).rect;
+  const core::Rect& r = control_of(ControlSlot::Level).rect;
   const float radius = r.w / 20.0f;
   EXPECT_EQ(pixel(driver.frame, r.x + r.w - radius - 1.0f, r.y + radius + 1.0f) & 0xFFFFFF, 0xFF3060u);
 }

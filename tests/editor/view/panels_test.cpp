@@ -29,7 +29,7 @@ class TestPanel final : public Panel {
   void draw(const core::Pixels& target, const core::Transform& transform) override {
     fill_rounded(target, rect_, current_theme().panel.rgba(), transform);
   }
-  core::CursorShape cursor(core::Point) const override { return core::CursorShape::pointing_hand; }
+  core::CursorShape cursor(core::Point) const override { return core::CursorShape::PointingHand; }
   Reply input(const RawInput& input, EditorState&) override {
     static constexpr std::array<const char*, 8> KINDS{"drop", "down", "up", "move", "leave", "wheel", "key", "focus"};
     script_->inputs.emplace_back(KINDS[input.kind.value.index()]);
@@ -55,18 +55,18 @@ class PanelTest : public ViewTest {
 TEST_F(PanelTest, APressOutsideClosesThePanelAndReachesNoControl) {
   ViewDriver driver(*state);
   driver.view.open_panel(*state, panel());
-  driver.send(press(centre(ControlSlot::level), 100));
-  driver.send(release(centre(ControlSlot::level), 120));
+  driver.send(press(centre(ControlSlot::Level), 100));
+  driver.send(release(centre(ControlSlot::Level), 120));
   EXPECT_EQ(script->inputs, (Names{"down", "up"})) << "inside: the panel's, not the knob's";
 
-  driver.send(press(centre(ControlSlot::route, 0, 22), 200));
+  driver.send(press(centre(ControlSlot::Route, 0, 22), 200));
   EXPECT_EQ(driver.view.panel_count(), 0u);
-  driver.send(release(centre(ControlSlot::route, 0, 22), 220));
-  EXPECT_EQ(value_of(*state, Param::route), 2.0f) << "the press that closed the panel moved no lever";
+  driver.send(release(centre(ControlSlot::Route, 0, 22), 220));
+  EXPECT_EQ(value_of(*state, Param::Route), 2.0f) << "the press that closed the panel moved no lever";
   EXPECT_EQ(script->inputs.size(), 2u);
 
-  driver.click(centre(ControlSlot::route, 0, 22), 400);
-  EXPECT_EQ(value_of(*state, Param::route), 0.0f) << "with the panel gone the lever takes clicks again";
+  driver.click(centre(ControlSlot::Route, 0, 22), 400);
+  EXPECT_EQ(value_of(*state, Param::Route), 0.0f) << "with the panel gone the lever takes clicks again";
 }
 
 TEST_F(PanelTest, TheTopPanelKeepsItsDragAndFiltersTheRest) {
@@ -117,17 +117,17 @@ TEST_F(PanelTest, RepliesOpenReplaceAndClosePanels) {
 
 TEST_F(PanelTest, OpeningAPanelEndsTheDragInProgress) {
   ViewDriver driver(*state);
-  driver.send(move(centre(ControlSlot::level), 0));
-  driver.send(press(centre(ControlSlot::level), 10));
-  driver.send(move(centre(ControlSlot::level, 0, -40), 20));
+  driver.send(move(centre(ControlSlot::Level), 0));
+  driver.send(press(centre(ControlSlot::Level), 10));
+  driver.send(move(centre(ControlSlot::Level, 0, -40), 20));
   EXPECT_TRUE(driver.view.tip_text()) << "the dragged value";
   driver.view.open_panel(*state, panel({600, 10, 80, 40}));
-  EXPECT_EQ(sent_for(Param::level).back().kind, bridge::MessageKind::End);
+  EXPECT_EQ(sent_for(Param::Level).back().kind, bridge::MessageKind::End);
   EXPECT_FALSE(driver.view.tip_text());
   driver.tick(2000);
   EXPECT_FALSE(driver.view.tip_text()) << "no hover rest under a panel";
-  driver.send(move(centre(ControlSlot::level, 0, -80), 2010));
-  EXPECT_NEAR(value_of(*state, Param::level), 4.0f, 1e-4) << "the knob no longer follows";
+  driver.send(move(centre(ControlSlot::Level, 0, -80), 2010));
+  EXPECT_NEAR(value_of(*state, Param::Level), 4.0f, 1e-4) << "the knob no longer follows";
 }
 
 TEST_F(PanelTest, OnlyAnOpaqueThemeLetsAPanelHideTheControlsBeneathIt) {
@@ -143,7 +143,7 @@ TEST_F(PanelTest, OnlyAnOpaqueThemeLetsAPanelHideTheControlsBeneathIt) {
     ViewDriver driver(*state);
     driver.view.open_panel(*state, panel());
     driver.render();
-    host = {{test_layout::index(Param::level), 3.0f + row.alpha / 100.0f}};
+    host = {{test_layout::index(Param::Level), 3.0f + row.alpha / 100.0f}};
     driver.tick(100);
     EXPECT_EQ(driver.render(), row.redrawn) << "Level's controls, unless hidden";
   }
@@ -157,9 +157,9 @@ TEST_F(PanelTest, APanelsUpdateAndCursorReachTheView) {
   driver.tick(100);
   EXPECT_EQ(driver.render(), (Names{"other"}));
   driver.send(move({250, 90}, 200));
-  EXPECT_EQ(driver.view.cursor(*state), core::CursorShape::pointing_hand);
+  EXPECT_EQ(driver.view.cursor(*state), core::CursorShape::PointingHand);
   driver.send(move({700, 20}, 210));
-  EXPECT_EQ(driver.view.cursor(*state), core::CursorShape::arrow);
+  EXPECT_EQ(driver.view.cursor(*state), core::CursorShape::Arrow);
 }
 
 }  // namespace panels_test

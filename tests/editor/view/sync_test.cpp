@@ -37,7 +37,7 @@ TEST_F(ViewTest, IdleTicksRenderNothing) {
     ASSERT_TRUE(driver.render().empty()) << "at " << t << " ms";
   }
   // A tooltip that has appeared stays without being redrawn either.
-  driver.send(move(centre(ControlSlot::mix), 400));
+  driver.send(move(centre(ControlSlot::Mix), 400));
   driver.render();
   driver.tick(900);
   EXPECT_TRUE(driver.view.tip_text());
@@ -52,10 +52,10 @@ TEST_F(ViewTest, HoldSwapsTheDimmingAndRedrawsOnlyWhatReadsIt) {
   ViewDriver driver(*state);
   driver.render();
   const core::Image before = driver.frame;
-  driver.send(move(centre(ControlSlot::hold), 100));
+  driver.send(move(centre(ControlSlot::Hold), 100));
   driver.render();
-  driver.click(centre(ControlSlot::hold), 200);
-  ASSERT_EQ(value_of(*state, Param::hold), 1.0f);
+  driver.click(centre(ControlSlot::Hold), 200);
+  ASSERT_EQ(value_of(*state, Param::Hold), 1.0f);
   // The four controls bound to Hold, and the graph, which shows it too.
   EXPECT_EQ(driver.render(), (Names{"graph", "hold", "level", "release", "sense"}));
   driver.send(leave(300));
@@ -64,7 +64,7 @@ TEST_F(ViewTest, HoldSwapsTheDimmingAndRedrawsOnlyWhatReadsIt) {
   // Level fades and Release and Sense come back: the frame is the one a new view draws of
   // Hold on, and differs from before in each of those controls.
   EXPECT_TRUE(looks_the_same(driver.frame, fresh_frame(*state)));
-  for (const ControlSlot slot : {ControlSlot::level, ControlSlot::release, ControlSlot::sense}) {
+  for (const ControlSlot slot : {ControlSlot::Level, ControlSlot::Release, ControlSlot::Sense}) {
     SCOPED_TRACE(control_of(slot).name);
     const core::PixelRect r = control_of(slot).rect.to_physical(1.0f);
     bool changed = false;
@@ -84,15 +84,15 @@ TEST_F(ViewTest, IncrementalFramesEqualAFreshFullFrame) {
     driver.render();
     double t = 0;
     const auto at = [&] { return t += 40; };
-    for (const ControlSlot slot : {ControlSlot::curve, ControlSlot::detail, ControlSlot::mix}) {
+    for (const ControlSlot slot : {ControlSlot::Curve, ControlSlot::Detail, ControlSlot::Mix}) {
       driver.send(press(centre(slot), at()));
       for (float dy = -5; dy > -80; dy -= 15) driver.send(move(centre(slot, 0, dy), at()));
       driver.send(release(centre(slot, 0, -80), at()));
       driver.render();
     }
-    driver.click(centre(ControlSlot::shape), at());
-    driver.send(wheel(centre(ControlSlot::blur), 3.0f, at()));
-    host = {{test_layout::index(Param::release), 2000.0f}};
+    driver.click(centre(ControlSlot::Shape), at());
+    driver.send(wheel(centre(ControlSlot::Blur), 3.0f, at()));
+    host = {{test_layout::index(Param::Release), 2000.0f}};
     driver.tick(at());
     driver.render();
     driver.send(leave(at()));

@@ -13,7 +13,7 @@ namespace tooltip_test {
 
 // Rests the pointer on the Level knob from `t` until its tooltip shows.
 void rest_on_level(ViewDriver& driver, double t) {
-  driver.send(move(centre(ControlSlot::level), t));
+  driver.send(move(centre(ControlSlot::Level), t));
   driver.tick(t + 499);
   ASSERT_FALSE(driver.view.tip_text()) << "not before 500 ms";
   driver.tick(t + 500);
@@ -24,7 +24,7 @@ TEST_F(ViewTest, ARestOnAKnobNamesItsParameterAndValue) {
   ViewDriver driver(*state);
   rest_on_level(driver, 0);
   EXPECT_FALSE(driver.render().empty());
-  driver.send(release(centre(ControlSlot::level), 600));
+  driver.send(release(centre(ControlSlot::Level), 600));
   driver.send(key(core::Key::Tag::ArrowUp, 610));
   driver.tick(620);
   EXPECT_TRUE(driver.view.tip_text()) << "a release or a key leaves it";
@@ -33,10 +33,10 @@ TEST_F(ViewTest, ARestOnAKnobNamesItsParameterAndValue) {
     const char* name;
     std::function<void(ViewDriver&, double)> act;
   } rows[] = {
-      {"moving the pointer", [](ViewDriver& d, double t) { d.send(move(centre(ControlSlot::level, 1, 0), t)); }},
-      {"pressing", [](ViewDriver& d, double t) { d.send(press(centre(ControlSlot::level), t)); }},
+      {"moving the pointer", [](ViewDriver& d, double t) { d.send(move(centre(ControlSlot::Level, 1, 0), t)); }},
+      {"pressing", [](ViewDriver& d, double t) { d.send(press(centre(ControlSlot::Level), t)); }},
       {"leaving the faceplate", [](ViewDriver& d, double t) { d.send(leave(t)); }},
-      {"turning the wheel", [](ViewDriver& d, double t) { d.send(wheel(centre(ControlSlot::level), 1.0f, t)); }},
+      {"turning the wheel", [](ViewDriver& d, double t) { d.send(wheel(centre(ControlSlot::Level), 1.0f, t)); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -50,18 +50,18 @@ TEST_F(ViewTest, ARestOnAKnobNamesItsParameterAndValue) {
 
 TEST_F(ViewTest, ADraggedKnobsTooltipFollowsItsValue) {
   ViewDriver driver(*state);
-  driver.send(move(centre(ControlSlot::detail), 0));
-  driver.send(press(centre(ControlSlot::detail), 10));
+  driver.send(move(centre(ControlSlot::Detail), 0));
+  driver.send(press(centre(ControlSlot::Detail), 10));
   EXPECT_FALSE(driver.view.tip_text());
-  const model::ParamSpec& detail = test_layout::PARAMS[test_layout::index(Param::detail)];
+  const model::ParamSpec& detail = test_layout::PARAMS[test_layout::index(Param::Detail)];
   for (int step = 1; step <= 6; ++step) {
     SCOPED_TRACE(step);
-    driver.send(move(centre(ControlSlot::detail, 0, -12.0f * step), 10 + 10 * step));
-    const std::string expected = "Detail  " + detail.format(value_of(*state, Param::detail));
+    driver.send(move(centre(ControlSlot::Detail, 0, -12.0f * step), 10 + 10 * step));
+    const std::string expected = "Detail  " + detail.format(value_of(*state, Param::Detail));
     EXPECT_EQ(driver.view.tip_text(), expected);
     EXPECT_FALSE(driver.render().empty());
   }
-  driver.send(release(centre(ControlSlot::detail, 0, -72), 100));
+  driver.send(release(centre(ControlSlot::Detail, 0, -72), 100));
   EXPECT_FALSE(driver.view.tip_text()) << "the drag's tooltip goes with the drag";
 }
 

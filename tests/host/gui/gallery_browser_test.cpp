@@ -38,7 +38,7 @@ constexpr float PRESETS_X = 398; // well left of a preset row's dots
 // The middle of row `r` of either list: rows are 18 high from 3 below the lists' top at 35.
 constexpr float row(int r) { return 35 + 3 + 18 * r + 9; }
 // The places rows over the seeded folders.
-enum Places { user_heading, uncategorised, bass, keys };
+enum Places { UserHeading, Uncategorised, Bass, Keys };
 
 std::string preset_text(std::string_view name, std::string_view values) {
   return fmt::format("# orvane preset\nformat = 1\nname = {}\nproduct = Orvane Gallery\nversion = 0.3.1\n{}", name, values);
@@ -89,7 +89,7 @@ TEST_F(GalleryBrowser, APersonManagesPresetsCompletely) {
   Open o = open_at(1.0f);
   ASSERT_TRUE(at(700, 195));
   const core::Image closed = part(o, BROWSER);
-  ASSERT_TRUE(click(Slot::preset));
+  ASSERT_TRUE(click(Slot::Preset));
   const core::Image opened = part(o, BROWSER);
   EXPECT_FALSE(same(opened, closed)) << "the browser opened";
   shoot(o, "browser");
@@ -103,7 +103,7 @@ TEST_F(GalleryBrowser, APersonManagesPresetsCompletely) {
   // Clearing the search returns to the place the browser showed, the root; Bass lists
   // Deep and Warm Pad.
   ASSERT_TRUE(keys({"ctrl+a", "BackSpace"}));
-  ASSERT_TRUE(click(PLACES_X, row(bass)));
+  ASSERT_TRUE(click(PLACES_X, row(Bass)));
   const core::Image bass_place = part(o, BROWSER);
 
   // Rename Deep inline from its menu.
@@ -126,7 +126,7 @@ TEST_F(GalleryBrowser, APersonManagesPresetsCompletely) {
   EXPECT_FALSE(fs::exists(presets / "New Folder"));
 
   // Drag Sub from Bass onto Leads (places: USER, Uncategorised, Bass, Keys, Leads).
-  ASSERT_TRUE(click(PLACES_X, row(bass)));
+  ASSERT_TRUE(click(PLACES_X, row(Bass)));
   ASSERT_TRUE(drag({PRESETS_X, row(0)}, {PLACES_X, row(4)}));
   EXPECT_TRUE(fs::exists(presets / "Leads" / "Sub.preset"));
   EXPECT_FALSE(fs::exists(presets / "Bass" / "Sub.preset"));
@@ -157,8 +157,8 @@ TEST_F(GalleryBrowser, PicturesAtZoomOneAndTwo) {
   for (const float zoom : {1.0f, 2.0f}) {
     SCOPED_TRACE(zoom);
     Open o = open_at(zoom);
-    ASSERT_TRUE(click(Slot::preset));
-    ASSERT_TRUE(click(PLACES_X, row(bass)));
+    ASSERT_TRUE(click(Slot::Preset));
+    ASSERT_TRUE(click(PLACES_X, row(Bass)));
     ASSERT_TRUE(at(PRESETS_X, row(1)));
     shoot(o, "browser-hover");
     ASSERT_TRUE(press_footer("Export"));
@@ -208,7 +208,7 @@ class GalleryDialogs : public GalleryBrowser {
 
 TEST_F(GalleryDialogs, ImportAndExportGoThroughThePortalWithoutBlockingTheEditor) {
   Open o = open_at(1.0f);
-  ASSERT_TRUE(click(Slot::preset));
+  ASSERT_TRUE(click(Slot::Preset));
 
   // Export every user preset as one library; the export menu opens above its button.
   const fs::path bank = dir / "All.presetbank";

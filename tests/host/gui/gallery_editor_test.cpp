@@ -33,11 +33,11 @@ constexpr core::Rect MENU{460, 104, 138, 78};
 
 TEST_F(GalleryEditor, TheDropdownPicksByKeyboardAndByMouse) {
   Open o = open_at(1.0f);
-  ASSERT_TRUE(click(Slot::colour));
+  ASSERT_TRUE(click(Slot::Colour));
   ASSERT_TRUE(keys({"Down", "Down", "Return"}));
   EXPECT_THAT(o.host->lines(), ElementsAre("gesture-begin 7 Colour", "value 7 Colour 2", "gesture-end 7 Colour"));
 
-  ASSERT_TRUE(click(Slot::colour));
+  ASSERT_TRUE(click(Slot::Colour));
   // Row 4 lies at 107 + 4 x 18 - 9 = 170 .. 188, seen to the list's bottom at 179.
   ASSERT_TRUE(click(520, 174));
   EXPECT_THAT(o.host->lines(), ElementsAre("gesture-begin 7 Colour", "value 7 Colour 4", "gesture-end 7 Colour"));
@@ -48,21 +48,21 @@ TEST_F(GalleryEditor, EscapeAndAClickOutsideCloseTheTopPanelAndNothingElse) {
   Open o = open_at(1.0f);
   ASSERT_TRUE(at(700, 190));
   const core::Image closed = part(o, MENU);
-  ASSERT_TRUE(click(Slot::colour));
+  ASSERT_TRUE(click(Slot::Colour));
   EXPECT_FALSE(same(part(o, MENU), closed)) << "the menu opened";
   ASSERT_TRUE(keys({"Escape"}));
   ASSERT_TRUE(at(700, 190));
   EXPECT_TRUE(same(part(o, MENU), closed)) << "Escape closed it";
 
-  ASSERT_TRUE(click(Slot::colour));
-  ASSERT_TRUE(click(Slot::bypass));
+  ASSERT_TRUE(click(Slot::Colour));
+  ASSERT_TRUE(click(Slot::Bypass));
   EXPECT_TRUE(o.host->lines().empty()) << "the click that closed the menu flipped no switch";
   ASSERT_TRUE(at(700, 190));
   EXPECT_TRUE(same(part(o, MENU), closed));
 
   // Two panels: the control panel over a menu is not possible (the menu is modal), so
   // stack Save As's folder menu on its dialog and close them one at a time.
-  ASSERT_TRUE(click(Slot::save_as));
+  ASSERT_TRUE(click(Slot::SaveAs));
   const core::Image dialog = part(o, DIALOG);
   ASSERT_TRUE(click(DIALOG.x + 160, DIALOG.y + 48));
   EXPECT_FALSE(same(part(o, DIALOG), dialog)) << "the folder menu opened over the dialog";
@@ -77,7 +77,7 @@ TEST_F(GalleryEditor, EscapeAndAClickOutsideCloseTheTopPanelAndNothingElse) {
 
 TEST_F(GalleryEditor, SaveAsTakesTypingSelectAllAPasteAndAFolder) {
   Open o = open_at(1.0f);
-  ASSERT_TRUE(click(Slot::save_as));
+  ASSERT_TRUE(click(Slot::SaveAs));
   ASSERT_TRUE(type("Draft"));
   ASSERT_TRUE(keys({"ctrl+a"}));
   ASSERT_TRUE(type("Lead"));
@@ -98,7 +98,7 @@ TEST_F(GalleryEditor, SaveAsTakesTypingSelectAllAPasteAndAFolder) {
 
 TEST_F(GalleryEditor, AnInvalidNameShowsWhyAndWritesNothing) {
   Open o = open_at(1.0f);
-  ASSERT_TRUE(click(Slot::save_as));
+  ASSERT_TRUE(click(Slot::SaveAs));
   // The message is longer than the room beside the buttons, so it takes the line above them.
   const core::Rect error_line{DIALOG.x + 10, DIALOG.y + DIALOG.h - 58, DIALOG.w - 20, 22};
   const core::Image before = part(o, error_line);
@@ -120,9 +120,9 @@ TEST_F(GalleryEditor, SaveAsTakesTypingWithThePointerOffTheWindowAndGivesTheFocu
     return reply ? reply->focus : xcb_window_t{XCB_WINDOW_NONE};
   };
   Open o = open_at(1.0f);
-  ASSERT_TRUE(click(Slot::bypass));
+  ASSERT_TRUE(click(Slot::Bypass));
   EXPECT_NE(focus(), o.editor) << "the faceplate alone takes no focus: the host keeps its shortcuts";
-  ASSERT_TRUE(click(Slot::save_as));
+  ASSERT_TRUE(click(Slot::SaveAs));
   EXPECT_TRUE(eventually([&] { return focus() == o.editor; })) << "the open Save As holds the focus";
   ASSERT_TRUE(xdotool({"mousemove", "2900", "1100"}) && settle());
   ASSERT_TRUE(type("Lead"));
@@ -147,18 +147,18 @@ TEST_F(GalleryEditor, EveryPanelAtZoomOneAndTwo) {
       shoot(o, name);
       EXPECT_FALSE(same(x.grab(o.top), faceplate)) << name;
     };
-    ASSERT_TRUE(click(Slot::colour));
+    ASSERT_TRUE(click(Slot::Colour));
     ASSERT_TRUE(at(520, 150));
     shows_panel("menu");
     ASSERT_TRUE(keys({"Escape"}));
-    ASSERT_TRUE(click(Slot::save_as));
+    ASSERT_TRUE(click(Slot::SaveAs));
     ASSERT_TRUE(type("a/b"));
     ASSERT_TRUE(keys({"Return", "shift+Home"}));
     shows_panel("save-as-error");
     ASSERT_TRUE(click(DIALOG.x + 160, DIALOG.y + 48));
     shows_panel("folder-menu");
     ASSERT_TRUE(keys({"Escape", "Escape"}));
-    ASSERT_TRUE(click(Slot::panel));
+    ASSERT_TRUE(click(Slot::Panel));
     ASSERT_TRUE(at(DIALOG.x + 200, 120));
     shows_panel("confirm");
     ASSERT_TRUE(at(DIALOG.x + 160, 110, {"click", "1"})) << "Cancel";

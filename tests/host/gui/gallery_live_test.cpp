@@ -65,7 +65,7 @@ class GalleryLive : public GalleryEditor {
   // The centre of meter segment `i` (0 at the bottom, from −48 dB in 2 dB steps) in the
   // left column, in logical units.
   static core::Point segment(uint32_t i) {
-    const core::Rect r = gallery::CONTROLS[gallery::id(Slot::meter)].rect;
+    const core::Rect r = gallery::CONTROLS[gallery::id(Slot::Meter)].rect;
     const core::MeterStyle style;
     const float s = (r.h - 26.0f * style.gap) / 27.0f;
     return {r.x + r.w / 4.0f, r.y + r.h - (static_cast<float>(i) + 0.5f) * s - static_cast<float>(i) * style.gap};
@@ -83,7 +83,7 @@ class GalleryLive : public GalleryEditor {
     while (n < 27 && lit(shot, n)) ++n;
     return n;
   }
-  core::Rect scope() const { return gallery::CONTROLS[gallery::id(Slot::scope)].rect; }
+  core::Rect scope() const { return gallery::CONTROLS[gallery::id(Slot::Scope)].rect; }
 
   std::filesystem::path wav = dir / "sine.wav";
 };
@@ -134,7 +134,7 @@ TEST_F(GalleryLive, MatchSetsLevelSoTheOutputPeaksAtTheTarget) {
   write_sine(wav, 1.0, 0.0);
   Open o = open_at(1.0f, {"--input", wav.string()});
   std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click(Slot::match));
+  ASSERT_TRUE(click(Slot::Match));
   const std::vector<std::string> lines = o.host->lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], "gesture-begin 10 Level");

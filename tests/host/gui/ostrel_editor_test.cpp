@@ -77,7 +77,7 @@ core::PixelRect changed_outside(const core::Image& before, const core::Image& af
 TEST_F(OstrelEditor, DraggingGainUpIsOneGestureOfRisingValuesDrawnOnlyInTheKnobAndItsTooltip) {
   Open o = open();
   const core::Image before = x.grab(o.top);
-  const auto at = centre_of(ControlSlot::gain);
+  const auto at = centre_of(ControlSlot::Gain);
   const int y = std::stoi(at[1]);
   // Pressed and moved up 50 pixels in steps a user's hand would make, then held.
   std::vector<std::string> drag{"mousemove", at[0], at[1], "mousedown", "1"};
@@ -101,8 +101,8 @@ TEST_F(OstrelEditor, DraggingGainUpIsOneGestureOfRisingValuesDrawnOnlyInTheKnobA
 
   // While held: the knob turned and its tooltip is up, one box beside it. The display
   // draws the curve Gain shapes, so it redraws too; nothing else on the faceplate moves.
-  const core::PixelRect knob = rect_of(ControlSlot::gain);
-  const core::PixelRect display = rect_of(ControlSlot::display);
+  const core::PixelRect knob = rect_of(ControlSlot::Gain);
+  const core::PixelRect display = rect_of(ControlSlot::Display);
   EXPECT_FALSE(changed_outside(before, during, {}).w == 0) << "nothing was drawn";
   const core::PixelRect tooltip = changed_outside(before, during, {knob, display});
   EXPECT_GT(tooltip.w, 0u) << "no tooltip";
@@ -114,7 +114,7 @@ TEST_F(OstrelEditor, DraggingGainUpIsOneGestureOfRisingValuesDrawnOnlyInTheKnobA
 TEST_F(OstrelEditor, DoubleClickResetsWheelStepsAndAClickFlipsASwitch) {
   Open o = open();
   // A drag away from the default first, so the reset has something to do.
-  const auto gain = centre_of(ControlSlot::gain);
+  const auto gain = centre_of(ControlSlot::Gain);
   const std::string up = std::to_string(std::stoi(gain[1]) - 30);
   ASSERT_TRUE(xdotool(std::vector<std::string>{"mousemove"} + gain +
                       std::vector<std::string>{"mousedown", "1", "sleep", "0.05", "mousemove", gain[0], up, "sleep",
@@ -128,11 +128,11 @@ TEST_F(OstrelEditor, DoubleClickResetsWheelStepsAndAClickFlipsASwitch) {
     uint32_t id;
     std::function<bool(double)> expected;
   } rows[] = {
-      {"double-click resets Gain to 0 dB", ControlSlot::gain, {"click", "--repeat", "2", "--delay", "80", "1"}, 1,
+      {"double-click resets Gain to 0 dB", ControlSlot::Gain, {"click", "--repeat", "2", "--delay", "80", "1"}, 1,
        [](double v) { return v == 0.0; }},
-      {"wheel up raises Bit Depth from 4", ControlSlot::bit_depth, {"click", "4"}, 4, [](double v) { return v > 4.0; }},
-      {"wheel down lowers it again", ControlSlot::bit_depth, {"click", "5"}, 4, [](double v) { return v <= 4.0; }},
-      {"a click flips Crush Mode to Symmetric", ControlSlot::crush_mode, {"click", "1"}, 6,
+      {"wheel up raises Bit Depth from 4", ControlSlot::BitDepth, {"click", "4"}, 4, [](double v) { return v > 4.0; }},
+      {"wheel down lowers it again", ControlSlot::BitDepth, {"click", "5"}, 4, [](double v) { return v <= 4.0; }},
+      {"a click flips Crush Mode to Symmetric", ControlSlot::CrushMode, {"click", "1"}, 6,
        [](double v) { return v == 1.0; }},
   };
   for (const auto& row : rows) {
@@ -147,7 +147,7 @@ TEST_F(OstrelEditor, DoubleClickResetsWheelStepsAndAClickFlipsASwitch) {
 TEST_F(OstrelEditor, AnEditIsInTheSavedStateWhenTheXServerGoesAway) {
   const fs::path state = dir / "kept.state";
   Open o = open({"--state-out", state});
-  ASSERT_TRUE(xdotool(std::vector<std::string>{"mousemove"} + centre_of(ControlSlot::crush_mode) +
+  ASSERT_TRUE(xdotool(std::vector<std::string>{"mousemove"} + centre_of(ControlSlot::CrushMode) +
                       std::vector<std::string>{"click", "1"}));
   ASSERT_EQ(values_of(o.host->lines(), 6), std::vector<double>{1.0});
   x.stop();

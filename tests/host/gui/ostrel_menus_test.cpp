@@ -87,7 +87,7 @@ TEST_F(OstrelMenus, LoadAFactoryPresetSaveItChangedAndUndo) {
   ASSERT_TRUE(xdotool({"key", "Escape", "sleep", "0.2"}));
 
   // A turn of the Mix knob's wheel, then "Save Preset…" under a name of our own.
-  ASSERT_TRUE(xdotool(std::vector<std::string>{"mousemove"} + at(control_centre(ControlSlot::mix)) +
+  ASSERT_TRUE(xdotool(std::vector<std::string>{"mousemove"} + at(control_centre(ControlSlot::Mix)) +
                       std::vector<std::string>{"sleep", "0.05", "click", "4", "sleep", "0.2"}));
   const auto turned = values_of(o.host->lines(), 7);
   ASSERT_FALSE(turned.empty());
@@ -114,7 +114,7 @@ TEST_F(OstrelMenus, LoadAFactoryPresetSaveItChangedAndUndo) {
 TEST_F(OstrelMenus, TypeAValueIntoBitDepthIsOneGesture) {
   Open o = open(OSTREL_CLAP_PATH);
   (void)o.host->lines();
-  const core::Point knob = control_centre(ControlSlot::bit_depth);
+  const core::Point knob = control_centre(ControlSlot::BitDepth);
   ASSERT_TRUE(click(knob, "3"));
   ASSERT_TRUE(click(menu_row(knob, 2, 0)));
   ASSERT_TRUE(xdotool({"type", "--delay", "20", "6"}));
@@ -170,7 +170,7 @@ TEST_F(OstrelMenus, CopyAndPasteSettingsThroughTheClipboard) {
 TEST_F(OstrelMenus, AHostThatPopsUpMenusShowsOursInItsOwn) {
   Open o = open(OSTREL_CLAP_PATH, {"--host-menu"});
   (void)o.host->lines();
-  const core::Point knob = control_centre(ControlSlot::bit_depth);
+  const core::Point knob = control_centre(ControlSlot::BitDepth);
   ASSERT_TRUE(click(knob, "3"));
   const std::string where = " at " + at(knob)[0] + " " + at(knob)[1];
   EXPECT_THAT(o.host->lines(), ElementsAre("menu 4 Bit Depth" + where, "menu-item 1000000 Show Automation",
@@ -191,7 +191,7 @@ TEST_F(OstrelMenus, AHostThatPopsUpMenusShowsOursInItsOwn) {
 TEST_F(OstrelMenus, AHostWithoutPopupsHasItsItemsInOurMenu) {
   Open o = open(OSTREL_CLAP_PATH, {"--host-menu-items"});
   (void)o.host->lines();
-  const core::Point knob = control_centre(ControlSlot::bit_depth);
+  const core::Point knob = control_centre(ControlSlot::BitDepth);
   ASSERT_TRUE(click(knob, "3"));
   EXPECT_TRUE(o.host->lines(300ms).empty()) << "no host menu: ours is open";
   // Type a Value…, Reset to Default, then the host's Show Automation.

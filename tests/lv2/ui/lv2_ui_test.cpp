@@ -184,11 +184,11 @@ TEST_F(Lv2UiTest, EmbedsInTheParentAndAsksForTheFaceplatesSize) {
 
 TEST_F(Lv2UiTest, AKnobDragFromTheHostsValueWritesRisingValuesToItsPortInsideOneGrab) {
   instantiate();
-  const uint32_t port = ostrel::index(ostrel::Param::bit_depth);
+  const uint32_t port = ostrel::index(ostrel::Param::BitDepth);
   // The knob follows the host first, so the drag starts from the host's value.
   port_event("bit_depth", 8.0f);
   idle_for(100ms);
-  const auto& rect = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::bit_depth)].rect;
+  const auto& rect = ostrel::faceplate::CONTROLS[ostrel::faceplate::id(ostrel::faceplate::ControlSlot::BitDepth)].rect;
   const auto [x, y] = placement().second;
   const int cx = x + static_cast<int>(rect.x + rect.w / 2);
   const int cy = y + static_cast<int>(rect.y + rect.h / 2);

@@ -51,13 +51,13 @@ TEST(PresetDialogs, TheSuggestedNamesExactExtensionPicksTheSettings) {
     DialogRequest expected;
   } rows[] = {
       {"library", "User presets.presetbank",
-       {DialogKind::save_file, "Export User Presets", 7, "User presets.presetbank", {"Preset library", {"presetbank"}}}},
+       {DialogKind::SaveFile, "Export User Presets", 7, "User presets.presetbank", {"Preset library", {"presetbank"}}}},
       {"preset", "Warm Pad.preset",
-       {DialogKind::save_file, "Export Preset", 7, "Warm Pad.preset", {"Preset", {"preset"}}}},
-      {"upper case", "x.PRESETBANK", {DialogKind::save_file, "Export Preset", 7, "x.PRESETBANK", {"Preset", {"preset"}}}},
-      {"no dot", "presetbank", {DialogKind::save_file, "Export Preset", 7, "presetbank", {"Preset", {"preset"}}}},
+       {DialogKind::SaveFile, "Export Preset", 7, "Warm Pad.preset", {"Preset", {"preset"}}}},
+      {"upper case", "x.PRESETBANK", {DialogKind::SaveFile, "Export Preset", 7, "x.PRESETBANK", {"Preset", {"preset"}}}},
+      {"no dot", "presetbank", {DialogKind::SaveFile, "Export Preset", 7, "presetbank", {"Preset", {"preset"}}}},
       {"import", std::nullopt,
-       {DialogKind::open_file, "Import Presets", 7, "", {"Preset or library", {"preset", "presetbank"}}}},
+       {DialogKind::OpenFile, "Import Presets", 7, "", {"Preset or library", {"preset", "presetbank"}}}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "native/x11/waker.h"
 
@@ -45,6 +47,31 @@ TEST_F(WakerTest, WakesEveryPeriodWhenArmedAndOtherwiseOnlyWhenNothingPumps) {
   const int driven = wakes_over(waker, 320, true);
   EXPECT_LT(driven, armed / 2) << "a host that pumps needs no wake-ups from the window's timer";
   EXPECT_GE(wakes_over(waker, 200, false), 1) << "a host that stopped pumping is woken all the same";
+}
+
+// A motion that comes right after the main thread answered the last one must wake it again
+// at once, not when the window's timer next comes round. The timer here is ten seconds
+// away, so every wake comes from the connection; each of 100 rounds makes the connection
+// readable just after a pump, and the median wait stays far below one frame.
+TEST_F(WakerTest, WakesForTheNextInputRightAfterAPump) {
+  Waker waker(fds_[0], 10'000.0, [this] { ++wakes_; });
+  waker.set_timer(false);
+  std::vector<double> waits;
+  for (int round = 0; round < 100; ++round) {
+    const int before = wakes_.load();
+    const char byte = 'x';
+    ASSERT_EQ(write(fds_[1], &byte, 1), 1);
+    const auto written = Clock::now();
+    while (wakes_.load() == before && Clock::now() - written < std::chrono::seconds(2)) std::this_thread::yield();
+    ASSERT_GT(wakes_.load(), before) << "round " << round << ": no wake within 2 s";
+    waits.push_back(std::chrono::duration<double, std::milli>(Clock::now() - written).count());
+    // The main thread reads what came, then tells the waker it has.
+    char read_back = 0;
+    ASSERT_EQ(read(fds_[0], &read_back, 1), 1);
+    waker.pumped();
+  }
+  std::ranges::sort(waits);
+  EXPECT_LT(waits[waits.size() / 2], 4.0) << "median wait in ms";
 }
 
 }  // namespace waker_test
