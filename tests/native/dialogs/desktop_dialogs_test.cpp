@@ -113,6 +113,10 @@ TEST_F(ClockedDialogs, AnUnansweredDialogIsClosedAfterItsWaitAndTheNextPressOpen
     EXPECT_TRUE(quiet_for(std::chrono::milliseconds(100)));
     skipped += PortalDialog::ANSWER_WAIT + std::chrono::seconds(1);
     EXPECT_EQ(next_event(*io), IoEvent::failed(no_answer));
+    // The portal hears that Close after the user hears the failure: wait for it, so the
+    // next row counts its calls from a settled list.
+    ASSERT_TRUE(wait_calls(before + 4));
+    EXPECT_TRUE(calls()[before + 3].starts_with("Close	")) << calls()[before + 3];
   }
 
   // A Response the portal sent but nobody can read ends the request without the wait.
